@@ -1,0 +1,68 @@
+#pragma once
+
+// Crowd core
+#include <mvkCore/Log.h>
+
+#include <exception>
+#include <new>
+#include <sstream>
+#include <string>
+#include <utility>
+
+namespace mvk::redshiftplugin {
+
+// Every message of the extension is filed under this module and this source path, so log
+// filters written against earlier builds keep working.
+constexpr int kExtensionLogModule = 1;
+constexpr const char* kExtensionLogFile =
+    "src/crowd/mvkCrowdRedShiftMayaExtension/redshift2649/../_shared/global/"
+    "mvkCrowdRedShiftMayaExtension";
+
+// Severities the extension uses.
+constexpr int kLogSerious = 0;
+constexpr int kLogMissingData = 1;
+constexpr int kLogProgress = 2;
+
+// Asks the log first and only then composes the text, so a refused message costs nothing.
+// compose receives a std::ostream& to stream the pieces of the text into.
+template <class Compose>
+void logMessage(int severity, int line, const char* function, Compose&& compose) {
+    mvk::Log& log = mvk::getLog();
+    const auto module = static_cast<mvk::LogModule>(kExtensionLogModule);
+    const auto level = static_cast<mvk::LogSeverity>(severity);
+    if (!log.mustLog(module, level)) {
+        return;
+    }
+    std::ostringstream text;
+    std::forward<Compose>(compose)(static_cast<std::ostream&>(text));
+    log.trace(module, level, text.str().c_str(), kExtensionLogFile, line, function);
+}
+
+namespace detail {
+inline void reportEscapedException(const char* entryPoint, const char* what) noexcept {
+    try {
+        logMessage(kLogSerious, 0, entryPoint, [&](std::ostream& s) {
+            s << entryPoint << " stopped early: " << what
+              << ". The render contexts are kept as they were when it stopped.";
+        });
+    } catch (...) {
+        // Out of memory even for the message: staying alive matters more than saying why.
+    }
+}
+}  // namespace detail
+
+// Runs the body of an exported entry point. The plug-in calls us through a C interface, so an
+// exception escaping here would take the whole Maya session down; instead it is logged at
+// severity 0 under the entry point's name and the call returns.
+template <class Body>
+void runEntryPoint(const char* entryPoint, Body&& body) noexcept {
+    try {
+        std::forward<Body>(body)();
+    } catch (const std::exception& e) {
+        detail::reportEscapedException(entryPoint, e.what());
+    } catch (...) {
+        detail::reportEscapedException(entryPoint, "unknown exception");
+    }
+}
+
+}  // namespace mvk::redshiftplugin
