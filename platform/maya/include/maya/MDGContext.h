@@ -1,0 +1,24 @@
+#pragma once
+
+#include <mayastub/Export.h>
+#include <maya/MStatus.h>
+#include <maya/MTime.h>
+
+// Evaluation context. The stand-in's graph holds no animation, so every context reads the
+// stored values; a timed context only remembers its time.
+class MAYA_STUB_EXPORT MDGContext {
+public:
+    MDGContext();
+    MDGContext(const MTime& when);
+    MDGContext(const MDGContext& other) = default;
+    MDGContext& operator=(const MDGContext& other) = default;
+
+    bool isNormal(MStatus* status = nullptr) const;
+    MStatus getTime(MTime& when) const;
+
+    static MDGContext fsNormal;
+
+private:
+    MTime m_time;
+    bool m_normal;
+};

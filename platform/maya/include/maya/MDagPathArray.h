@@ -1,0 +1,4 @@
+#pragma once
+
+// MDagPathArray is declared beside MDagPath.
+#include <maya/MDagPath.h>

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <mayastub/Export.h>
+#include <maya/MFn.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+
+class MAYA_STUB_EXPORT MFnBase {
+public:
+    MFnBase();
+    virtual ~MFnBase();
+
+    virtual MFn::Type type() const;
+    bool hasObj(MFn::Type type) const;
+    bool hasObj(const MObject& object) const;
+    MObject object(MStatus* status = nullptr) const;
+    // Attaches when this set accepts the object's type; otherwise detaches and fails with
+    // kInvalidParameter.
+    virtual MStatus setObject(const MObject& object);
+
+protected:
+    // Which objects a set accepts; the base accepts any live node.
+    virtual bool stubAccepts(const MObject& object) const;
+
+    MObject m_object;
+
+private:
+    MFnBase(const MFnBase&) = delete;
+    MFnBase& operator=(const MFnBase&) = delete;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <mayastub/Export.h>
+#include <maya/MFn.h>
+
+#include <cstdint>
+
+// A reference to one node of the current scene. It never owns the node: once the node is deleted
+// or the scene reset, the object is dead (isNull() stays false, but function sets refuse it and
+// MObjectHandle reports it dead).
+class MAYA_STUB_EXPORT MObject {
+public:
+    MObject();
+    MObject(const MObject& other);
+    ~MObject();
+    MObject& operator=(const MObject& other);
+
+    bool isNull() const { return m_serial == 0; }
+    MFn::Type apiType() const;
+    bool hasFn(MFn::Type type) const;
+    const char* apiTypeStr() const;
+
+    bool operator==(const MObject& other) const {
+        return m_slot == other.m_slot && m_serial == other.m_serial;
+    }
+    bool operator!=(const MObject& other) const { return !(*this == other); }
+
+    static const MObject kNullObj;
+
+    // The stand-in's own: slot and serial number of the node it names (0 for null).
+    uint32_t stubSlot() const { return m_slot; }
+    uint32_t stubSerial() const { return m_serial; }
+    static MObject stubMake(uint32_t slot, uint32_t serial);
+
+private:
+    uint32_t m_slot = 0;
+    uint32_t m_serial = 0;
+};

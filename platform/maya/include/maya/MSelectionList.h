@@ -1,0 +1,45 @@
+#pragma once
+
+#include <mayastub/Export.h>
+#include <maya/MDagPath.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
+
+#include <vector>
+
+class MStringArray;
+
+// add(pattern) matches node names, or DAG paths when the pattern holds '|'. Each '|' component
+// and each ':' namespace segment is matched on its own, '*' and '?' never cross either. Without
+// searchChildNamespacesToo only root-namespace names (or the namespaces the pattern spells out)
+// match; with it the pattern also matches below any namespace. One item per match; no match
+// adds nothing and returns kInvalidParameter.
+class MAYA_STUB_EXPORT MSelectionList {
+public:
+    MSelectionList();
+    MSelectionList(const MSelectionList& other);
+    ~MSelectionList();
+    MSelectionList& operator=(const MSelectionList& other);
+
+    MStatus add(const MString& matchString, bool searchChildNamespacesToo = false);
+    MStatus add(const MObject& object, bool mergeWithExisting = false);
+    MStatus add(const MDagPath& path, bool mergeWithExisting = false);
+    MStatus remove(unsigned int index);
+    MStatus clear();
+    bool isEmpty(MStatus* status = nullptr) const;
+    unsigned int length(MStatus* status = nullptr) const;
+
+    MStatus getDependNode(unsigned int index, MObject& object) const;
+    MStatus getDagPath(unsigned int index, MDagPath& path) const;
+    MStatus getSelectionStrings(MStringArray& strings) const;
+    bool hasItem(const MObject& object, MStatus* status = nullptr) const;
+
+private:
+    struct Item {
+        MObject node;
+        MDagPath path;
+        bool hasPath;
+    };
+    std::vector<Item> m_items;
+};

@@ -1,0 +1,1 @@
+#include <mayastub/Scene.h>
