@@ -1,0 +1,283 @@
+#pragma once
+
+// Byte-level access to parameter blocks: little-endian, unaligned, NUL-terminated strings on every
+// host. ByteStream writes blocks and reads trusted ones; BlockCursor reads untrusted ones.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+namespace mvk {
+namespace redshiftplugin {
+
+namespace bytes {
+
+#if defined(__BYTE_ORDER__) && defined(__ORDER_BIG_ENDIAN__) && \
+    __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr bool kHostIsLittleEndian = false;
+#else
+constexpr bool kHostIsLittleEndian = true;
+#endif
+
+template <class U>
+inline U byteSwap(U v) {
+    U r = 0;
+    for (unsigned i = 0; i < sizeof(U); ++i) {
+        r = static_cast<U>((r << 8) | ((v >> (8 * i)) & 0xff));
+    }
+    return r;
+}
+
+template <size_t N>
+struct UnsignedOfSize;
+template <>
+struct UnsignedOfSize<1> {
+    using type = uint8_t;
+};
+template <>
+struct UnsignedOfSize<2> {
+    using type = uint16_t;
+};
+template <>
+struct UnsignedOfSize<4> {
+    using type = uint32_t;
+};
+template <>
+struct UnsignedOfSize<8> {
+    using type = uint64_t;
+};
+
+// Floats travel as their bit pattern, so NaN payloads and -0.0 survive.
+template <class T>
+inline void store(uint8_t* p, T value) {
+    static_assert(std::is_arithmetic<T>::value, "blocks carry numbers only");
+    using U = typename UnsignedOfSize<sizeof(T)>::type;
+    U u;
+    std::memcpy(&u, &value, sizeof(T));
+    if (!kHostIsLittleEndian) {
+        u = byteSwap(u);
+    }
+    std::memcpy(p, &u, sizeof(T));
+}
+
+template <class T>
+inline T load(const uint8_t* p) {
+    static_assert(std::is_arithmetic<T>::value, "blocks carry numbers only");
+    using U = typename UnsignedOfSize<sizeof(T)>::type;
+    U u;
+    std::memcpy(&u, p, sizeof(T));
+    if (!kHostIsLittleEndian) {
+        u = byteSwap(u);
+    }
+    T value;
+    std::memcpy(&value, &u, sizeof(T));
+    return value;
+}
+
+}  // namespace bytes
+
+// Writing: a growable buffer. The block writer sizes it exactly before the first append, so a
+// block costs one allocation and copyOut hands that buffer over instead of copying it.
+// Reading: a borrowed pointer and a position, no length; only for blocks the writer made.
+class ByteStream {
+  public:
+    ByteStream() = default;
+    explicit ByteStream(const uint8_t* data) : read_(data) {}
+    ~ByteStream() { delete[] buffer_; }
+    ByteStream(const ByteStream&) = delete;
+    ByteStream& operator=(const ByteStream&) = delete;
+
+    // Room for `total` bytes in all, allocated once.
+    void reserve(uint64_t total) {
+        if (total > capacity_) {
+            reallocate(total);
+        }
+    }
+
+    template <class T>
+    void appendValue(T value) {
+        bytes::store(grow(sizeof(T)), value);
+    }
+
+    void appendString(const char* text, size_t length) {
+        uint8_t* p = grow(length + 1);
+        std::memcpy(p, text, length);
+        p[length] = 0;
+    }
+
+    void appendString(const std::string& text) {
+        // c_str() is NUL-terminated, so one copy takes the terminator along.
+        std::memcpy(grow(text.size() + 1), text.c_str(), text.size() + 1);
+    }
+
+    uint64_t size() const { return size_; }
+
+    // Hands out a buffer of exactly size() bytes from operator new[]; the stream is empty after.
+    void copyOut(uint8_t*& data, uint64_t& size) {
+        if (size_ != capacity_) {
+            reallocate(size_);
+        }
+        data = buffer_;
+        size = size_;
+        buffer_ = nullptr;
+        size_ = capacity_ = 0;
+    }
+
+    template <class T>
+    void readValue(T& value) {
+        value = bytes::load<T>(read_ + position_);
+        position_ += sizeof(T);
+    }
+
+    void readString(std::string& text) {
+        const char* p = reinterpret_cast<const char*>(read_ + position_);
+        const size_t length = std::strlen(p);
+        text.assign(p, length);
+        position_ += length + 1;
+    }
+
+    // Advances past a string and reports its bytes without copying them.
+    const char* skipString(size_t& length) {
+        const char* p = reinterpret_cast<const char*>(read_ + position_);
+        length = std::strlen(p);
+        position_ += length + 1;
+        return p;
+    }
+
+    uint8_t readByte() { return read_[position_++]; }
+
+    uint64_t position() const { return position_; }
+
+  private:
+    uint8_t* grow(uint64_t n) {
+        if (capacity_ - size_ < n) {
+            reallocate(size_ + n > 2 * capacity_ ? size_ + n : 2 * capacity_);
+        }
+        uint8_t* p = buffer_ + size_;
+        size_ += n;
+        return p;
+    }
+
+    void reallocate(uint64_t capacity) {
+        uint8_t* fresh = new uint8_t[capacity];
+        if (size_ != 0) {
+            std::memcpy(fresh, buffer_, size_);
+        }
+        delete[] buffer_;
+        buffer_ = fresh;
+        capacity_ = capacity;
+    }
+
+    uint8_t* buffer_ = nullptr;
+    uint64_t size_ = 0;
+    uint64_t capacity_ = 0;
+    const uint8_t* read_ = nullptr;
+    uint64_t position_ = 0;
+};
+
+enum class BlockFault : uint8_t { None, PastEnd, NoTerminator, NotABool, TrailingBytes };
+
+// A bounds-checked view of an untrusted block. Every read goes through take(); the first fault
+// sticks, later reads return zero and leave the position where the fault happened, so a whole
+// record can be read and checked once at the end.
+class BlockCursor {
+  public:
+    BlockCursor(const uint8_t* data, uint64_t size) : data_(data), size_(data ? size : 0) {}
+
+    bool ok() const { return fault_ == BlockFault::None; }
+    BlockFault fault() const { return fault_; }
+    uint64_t offset() const { return offset_; }
+    uint64_t size() const { return size_; }
+
+    // The one bounds check. `item` names what is being read for the error; a `group` with an
+    // index names an element of a repeated item ("shadingEngineNames[3].key").
+    const uint8_t* take(uint64_t n, const char* item, const char* group = nullptr,
+                        int64_t index = -1, BlockFault onShort = BlockFault::PastEnd) {
+        if (fault_ != BlockFault::None) {
+            return nullptr;
+        }
+        if (n > size_ - offset_) {
+            fail(onShort, item, group, index, n);
+            return nullptr;
+        }
+        const uint8_t* p = data_ + offset_;
+        offset_ += n;
+        return p;
+    }
+
+    template <class T>
+    T readValue(const char* item, const char* group = nullptr, int64_t index = -1) {
+        const uint8_t* p = take(sizeof(T), item, group, index);
+        return p ? bytes::load<T>(p) : T();
+    }
+
+    // A bool byte other than 0 or 1 is damage: no record can hold it and write it back.
+    uint8_t readBool(const char* item) {
+        const uint8_t* p = take(1, item);
+        if (p == nullptr) {
+            return 0;
+        }
+        if (*p > 1) {
+            offset_ -= 1;
+            fail(BlockFault::NotABool, item, nullptr, -1, *p);
+            return 0;
+        }
+        return *p;
+    }
+
+    // The string's bytes without the NUL; a string whose NUL lies past the end needs more bytes
+    // than are left, so the bounds check refuses it.
+    const char* readString(size_t& length, const char* item, const char* group = nullptr,
+                           int64_t index = -1) {
+        length = 0;
+        if (fault_ != BlockFault::None) {
+            return nullptr;
+        }
+        const uint64_t left = size_ - offset_;
+        const void* nul = left != 0 ? std::memchr(data_ + offset_, 0, left) : nullptr;
+        const uint64_t need =
+            nul ? static_cast<uint64_t>(static_cast<const uint8_t*>(nul) - (data_ + offset_)) + 1
+                : left + 1;
+        const uint8_t* p = take(need, item, group, index, BlockFault::NoTerminator);
+        if (p == nullptr) {
+            return nullptr;
+        }
+        length = need - 1;
+        return reinterpret_cast<const char*>(p);
+    }
+
+    // Bytes after the last item are damage too.
+    bool expectEnd(const char* item) {
+        if (fault_ == BlockFault::None && offset_ != size_) {
+            fail(BlockFault::TrailingBytes, item, nullptr, -1, size_ - offset_);
+        }
+        return ok();
+    }
+
+    // Composed only on failure, so checking a good block allocates nothing.
+    std::string errorItem() const;
+    std::string errorMessage() const;
+
+  private:
+    void fail(BlockFault fault, const char* item, const char* group, int64_t index,
+              uint64_t detail) {
+        fault_ = fault;
+        item_ = item;
+        group_ = group;
+        index_ = index;
+        detail_ = detail;
+    }
+
+    const uint8_t* data_;
+    uint64_t size_;
+    uint64_t offset_ = 0;
+    BlockFault fault_ = BlockFault::None;
+    const char* item_ = nullptr;
+    const char* group_ = nullptr;
+    int64_t index_ = -1;
+    uint64_t detail_ = 0;  // bytes needed, the bad byte, or bytes left over
+};
+
+}  // namespace redshiftplugin
+}  // namespace mvk

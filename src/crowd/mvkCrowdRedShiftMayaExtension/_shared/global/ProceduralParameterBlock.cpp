@@ -1,0 +1,416 @@
+#include "ProceduralParameterBlock.h"
+
+#include <sstream>
+#include <type_traits>
+
+#include "ByteStream.h"
+
+namespace mvk {
+namespace redshiftplugin {
+
+namespace {
+
+// The block's item sequence, written down once. Sizing, writing, the trusting reader and the
+// checking reader (with or without the item lister) all walk it, so they cannot drift apart.
+// Each op's flag() hands back the raw byte it saw, and the conditions test those bytes exactly.
+template <class Op, class Record>
+void walkBlock(Op& op, Record& r) {
+    using K = BlockItemKind;
+    op.value("version", r.version, K::U8);
+    op.string("crowdFields", r.crowdFields);
+    op.string("cacheName", r.cacheName);
+    op.string("cacheFileDir", r.cacheFileDir);
+    op.string("characterFiles", r.characterFiles);
+    op.string("dirmap", r.dirmap);
+    op.string("shadingNamespaces", r.shadingNamespaces);
+    op.string("proxyShadingEngine", r.proxyShadingEngine);
+    op.map("shadingEngineNames", r.shadingEngineNames);
+    op.value("frame", r.frame, K::F32);
+    op.value("objectIDBase", r.objectIDBase, K::I32);
+    op.value("objectIDMode", r.objectIDMode, K::I32);
+    if (op.flag("motionBlur", r.motionBlur) == 1) {
+        op.value("motionBlurStart", r.motionBlurStart, K::F32);
+        op.value("motionBlurWindowSize", r.motionBlurWindowSize, K::F32);
+        op.value("motionBlurSamples", r.motionBlurSamples, K::U32);
+    }
+    op.floats("proxyWorldMatrix", r.proxyWorldMatrix, K::Matrix);
+    op.floats("proxyWorldInverseMatrix", r.proxyWorldInverseMatrix, K::Matrix);
+    bool perspectiveFrustum = false;
+    if (op.flag("enableFrustumCulling", r.enableFrustumCulling) == 1) {
+        // Any byte but 0 counts as orthographic.
+        if (op.flag("cameraIsOrtho", r.cameraIsOrtho) == 0) {
+            perspectiveFrustum = true;
+            op.value("frustumMargin", r.frustumMargin, K::F32);
+            op.value("cameraMargin", r.cameraMargin, K::F32);
+            op.floats("cameraMatrixA", r.cameraMatrixA, K::Matrix);
+            op.floats("cameraMatrixB", r.cameraMatrixB, K::Matrix);
+        }
+    }
+    if (op.flag("enableLOD", r.enableLOD) == 1 || perspectiveFrustum) {
+        op.floats("cameraLocalPosition", r.cameraLocalPosition, K::Vector3);
+    }
+    op.value("renderEntityFraction", r.renderEntityFraction, K::F32);
+    op.value("geometryTag", r.geometryTag, K::I32);
+    op.flag("instancingEnabled", r.instancingEnabled);
+    op.value("logLevel", r.logLevel, K::I32);
+    op.flag("enableLayout", r.enableLayout);
+    op.string("layoutFile", r.layoutFile);
+    op.string("terrainFile", r.terrainFile);
+    op.flag("primaryVisibility", r.primaryVisibility);
+    op.flag("castsShadows", r.castsShadows);
+    op.flag("receiveShadows", r.receiveShadows);
+    op.flag("visibleInReflections", r.visibleInReflections);
+    op.flag("visibleInRefractions", r.visibleInRefractions);
+    op.flag("rsEnableTesselation", r.rsEnableTesselation);
+    op.value("rsSubdivisionRule", r.rsSubdivisionRule, K::I16);
+    op.flag("rsScreenSpaceAdaptive", r.rsScreenSpaceAdaptive);
+    op.flag("rsSmoothSubdiv", r.rsSmoothSubdiv);
+    op.value("rsMinEdgeLength", r.rsMinEdgeLength, K::F32);
+    op.value("rsMaxSubdivisions", r.rsMaxSubdivisions, K::I32);
+    op.value("rsOutOfFrustumFactor", r.rsOutOfFrustumFactor, K::F32);
+    op.flag("rsEnableMatte", r.rsEnableMatte);
+    op.flag("rsMatteShowBackground", r.rsMatteShowBackground);
+    op.value("rsMatteAlpha", r.rsMatteAlpha, K::F32);
+}
+
+constexpr const char* kLastItem = "rsMatteAlpha";
+constexpr const char* kEndOfBlock = "end of block";
+
+template <size_t N>
+constexpr size_t countOf(const float (&)[N]) {
+    return N;
+}
+
+struct SizeOp {
+    uint64_t size = 0;
+
+    template <class T>
+    void value(const char*, const T&, BlockItemKind) {
+        size += sizeof(T);
+    }
+    uint8_t flag(const char*, const bool& field) {
+        size += 1;
+        return field ? 1 : 0;
+    }
+    void string(const char*, const std::string& field) { size += field.size() + 1; }
+    template <size_t N>
+    void floats(const char*, const float (&)[N], BlockItemKind) {
+        size += N * sizeof(float);
+    }
+    void map(const char*, const ShadingEngineNameMap& field) {
+        size += sizeof(uint64_t);
+        for (const auto& entry : field) {
+            size += entry.first.size() + entry.second.size() + 2;
+        }
+    }
+};
+
+struct WriteOp {
+    ByteStream& out;
+
+    template <class T>
+    void value(const char*, const T& field, BlockItemKind) {
+        out.appendValue(field);
+    }
+    uint8_t flag(const char*, const bool& field) {
+        const uint8_t byte = field ? 1 : 0;
+        out.appendValue(byte);
+        return byte;
+    }
+    void string(const char*, const std::string& field) { out.appendString(field); }
+    template <size_t N>
+    void floats(const char*, const float (&field)[N], BlockItemKind) {
+        for (size_t i = 0; i < N; ++i) {
+            out.appendValue(field[i]);
+        }
+    }
+    void map(const char*, const ShadingEngineNameMap& field) {
+        out.appendValue(static_cast<uint64_t>(field.size()));
+        for (const auto& entry : field) {
+            out.appendString(entry.first);
+            out.appendString(entry.second);
+        }
+    }
+};
+
+struct TrustingReadOp {
+    ByteStream& in;
+
+    template <class T>
+    void value(const char*, T& field, BlockItemKind) {
+        in.readValue(field);
+    }
+    // The record keeps a true bool; the condition sees the byte as it was.
+    uint8_t flag(const char*, bool& field) {
+        const uint8_t byte = in.readByte();
+        field = byte != 0;
+        return byte;
+    }
+    void string(const char*, std::string& field) { in.readString(field); }
+    template <size_t N>
+    void floats(const char*, float (&field)[N], BlockItemKind) {
+        for (size_t i = 0; i < N; ++i) {
+            in.readValue(field[i]);
+        }
+    }
+    // Merges into what the map holds: a key present in both takes the block's value.
+    void map(const char*, ShadingEngineNameMap& field) {
+        uint64_t count = 0;
+        in.readValue(count);
+        for (uint64_t i = 0; i < count; ++i) {
+            size_t keyLength = 0;
+            const char* key = in.skipString(keyLength);
+            size_t valueLength = 0;
+            const char* value = in.skipString(valueLength);
+            field[std::string(key, keyLength)].assign(value, valueLength);
+        }
+    }
+};
+
+// Checking touches no record; what it finds goes to a sink, which for the checked reader does
+// nothing and compiles away, and for the lister keeps every item.
+struct NoSink {
+    template <class T>
+    void value(const char*, uint64_t, BlockItemKind, T) {}
+    void string(const char*, uint64_t, const char*, size_t) {}
+    void floats(const char*, uint64_t, BlockItemKind, const float*, size_t) {}
+    void mapEntry(uint64_t, const char*, size_t, const char*, size_t) {}
+    void map(const char*, uint64_t, uint64_t) {}
+};
+
+class ItemSink {
+  public:
+    explicit ItemSink(std::vector<BlockItem>& items) : items_(items) {}
+
+    template <class T>
+    void value(const char* name, uint64_t offset, BlockItemKind kind, T v) {
+        BlockItem& item = add(name, offset, sizeof(T), kind);
+        if constexpr (std::is_floating_point<T>::value) {
+            item.floats.push_back(static_cast<float>(v));
+        } else {
+            item.integer = static_cast<int64_t>(v);
+        }
+    }
+    void string(const char* name, uint64_t offset, const char* text, size_t length) {
+        add(name, offset, length + 1, BlockItemKind::String).text.assign(text, length);
+    }
+    void floats(const char* name, uint64_t offset, BlockItemKind kind, const float* v,
+                size_t count) {
+        add(name, offset, count * sizeof(float), kind).floats.assign(v, v + count);
+    }
+    void mapEntry(uint64_t offset, const char* key, size_t keyLength, const char* value,
+                  size_t valueLength) {
+        BlockMapEntry entry;
+        entry.key.assign(key, keyLength);
+        entry.value.assign(value, valueLength);
+        entry.offset = offset;
+        entries_.push_back(std::move(entry));
+    }
+    void map(const char* name, uint64_t offset, uint64_t size) {
+        add(name, offset, size, BlockItemKind::Map).entries = std::move(entries_);
+        entries_.clear();
+    }
+
+  private:
+    BlockItem& add(const char* name, uint64_t offset, uint64_t size, BlockItemKind kind) {
+        items_.emplace_back();
+        BlockItem& item = items_.back();
+        item.name = name;
+        item.offset = offset;
+        item.size = size;
+        item.kind = kind;
+        return item;
+    }
+
+    std::vector<BlockItem>& items_;
+    std::vector<BlockMapEntry> entries_;
+};
+
+template <class Sink>
+struct CheckOp {
+    BlockCursor& in;
+    Sink& sink;
+
+    template <class T>
+    void value(const char* name, const T&, BlockItemKind kind) {
+        const uint64_t at = in.offset();
+        const T v = in.readValue<T>(name);
+        if (in.ok()) {
+            sink.value(name, at, kind, v);
+        }
+    }
+    uint8_t flag(const char* name, const bool&) {
+        const uint64_t at = in.offset();
+        const uint8_t byte = in.readBool(name);
+        if (in.ok()) {
+            sink.value(name, at, BlockItemKind::Bool, byte);
+        }
+        return byte;
+    }
+    void string(const char* name, const std::string&) {
+        const uint64_t at = in.offset();
+        size_t length = 0;
+        const char* text = in.readString(length, name);
+        if (text != nullptr) {
+            sink.string(name, at, text, length);
+        }
+    }
+    template <size_t N>
+    void floats(const char* name, const float (&)[N], BlockItemKind kind) {
+        const uint64_t at = in.offset();
+        const uint8_t* p = in.take(N * sizeof(float), name);
+        if constexpr (std::is_same<Sink, NoSink>::value) {
+            (void)p;
+            (void)at;
+            (void)kind;
+        } else if (p != nullptr) {
+            float v[N];
+            for (size_t i = 0; i < N; ++i) {
+                v[i] = bytes::load<float>(p + i * sizeof(float));
+            }
+            sink.floats(name, at, kind, v, N);
+        }
+    }
+    void map(const char* name, const ShadingEngineNameMap&) {
+        const uint64_t at = in.offset();
+        const uint64_t count = in.readValue<uint64_t>("count", name);
+        // Stops at the first damaged entry: a damaged count cannot make this spin.
+        for (uint64_t i = 0; i < count && in.ok(); ++i) {
+            const uint64_t entryAt = in.offset();
+            size_t keyLength = 0;
+            const char* key = in.readString(keyLength, "key", name, static_cast<int64_t>(i));
+            size_t valueLength = 0;
+            const char* value = in.readString(valueLength, "value", name, static_cast<int64_t>(i));
+            if (key != nullptr && value != nullptr) {
+                sink.mapEntry(entryAt, key, keyLength, value, valueLength);
+            }
+        }
+        if (in.ok()) {
+            sink.map(name, at, in.offset() - at);
+        }
+    }
+};
+
+template <class Sink>
+bool checkBlock(const uint8_t* data, uint64_t size, Sink& sink, BlockReadError* error) {
+    static const ProxyRenderParams unused;
+    BlockCursor cursor(data, size);
+    CheckOp<Sink> op{cursor, sink};
+    walkBlock(op, unused);
+    if (cursor.expectEnd(kEndOfBlock)) {
+        return true;
+    }
+    if (error != nullptr) {
+        error->item = cursor.errorItem();
+        error->offset = cursor.offset();
+        error->message = cursor.errorMessage();
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string BlockCursor::errorItem() const {
+    if (item_ == nullptr) {
+        return std::string();
+    }
+    if (group_ == nullptr) {
+        return item_;
+    }
+    std::string name = group_;
+    if (index_ >= 0) {
+        name += '[';
+        name += std::to_string(index_);
+        name += ']';
+    }
+    name += '.';
+    name += item_;
+    return name;
+}
+
+std::string BlockCursor::errorMessage() const {
+    std::ostringstream text;
+    switch (fault_) {
+        case BlockFault::None:
+            break;
+        case BlockFault::PastEnd:
+            text << "needs " << detail_ << (detail_ == 1 ? " byte" : " bytes") << ", only "
+                 << size_ - offset_ << " left in the block";
+            break;
+        case BlockFault::NoTerminator:
+            text << "string has no terminating NUL before the end of the block";
+            break;
+        case BlockFault::NotABool:
+            text << "bool byte is " << detail_ << ", not 0 or 1";
+            break;
+        case BlockFault::TrailingBytes:
+            text << detail_ << (detail_ == 1 ? " byte" : " bytes") << " left after the last item ("
+                 << kLastItem << ")";
+            break;
+    }
+    return text.str();
+}
+
+const char* blockItemKindName(BlockItemKind kind) {
+    switch (kind) {
+        case BlockItemKind::U8:
+            return "u8";
+        case BlockItemKind::Bool:
+            return "bool";
+        case BlockItemKind::I16:
+            return "i16";
+        case BlockItemKind::I32:
+            return "i32";
+        case BlockItemKind::U32:
+            return "u32";
+        case BlockItemKind::F32:
+            return "f32";
+        case BlockItemKind::String:
+            return "string";
+        case BlockItemKind::Matrix:
+            return "matrix";
+        case BlockItemKind::Vector3:
+            return "vec3";
+        case BlockItemKind::Map:
+            return "map";
+    }
+    return "?";
+}
+
+void serializeProxyRenderParams(const ProxyRenderParams& params, uint8_t*& data, uint64_t& size) {
+    SizeOp sizer;
+    walkBlock(sizer, params);
+    ByteStream out;
+    out.reserve(sizer.size);
+    WriteOp writer{out};
+    walkBlock(writer, params);
+    out.copyOut(data, size);
+}
+
+void deserializeProxyRenderParams(ProxyRenderParams& params, const uint8_t* data) {
+    ByteStream in(data);
+    TrustingReadOp reader{in};
+    walkBlock(reader, params);
+}
+
+bool deserializeProxyRenderParamsChecked(ProxyRenderParams& params, const uint8_t* data,
+                                         uint64_t size, BlockReadError* error) {
+    // Check first, then read what is now known to be a sound block: the target stays untouched
+    // on failure without a scratch copy, and a good block reads exactly as the trusting reader.
+    NoSink sink;
+    if (!checkBlock(data, size, sink, error)) {
+        return false;
+    }
+    deserializeProxyRenderParams(params, data);
+    return true;
+}
+
+bool readBlockItems(const uint8_t* data, uint64_t size, std::vector<BlockItem>& items,
+                    BlockReadError* error) {
+    items.clear();
+    ItemSink sink(items);
+    return checkBlock(data, size, sink, error);
+}
+
+}  // namespace redshiftplugin
+}  // namespace mvk
