@@ -18,10 +18,7 @@ constexpr const char* kExtensionLogFile =
     "src/crowd/mvkCrowdRedShiftMayaExtension/redshift2649/../_shared/global/"
     "mvkCrowdRedShiftMayaExtension";
 
-// Severities the extension uses.
-constexpr int kLogSerious = 0;
-constexpr int kLogMissingData = 1;
-constexpr int kLogProgress = 2;
+// Severities are the crowd core's: mvk::kLogSerious, mvk::kLogMissingData, mvk::kLogProgress.
 
 // Asks the log first and only then composes the text, so a refused message costs nothing.
 // compose receives a std::ostream& to stream the pieces of the text into.

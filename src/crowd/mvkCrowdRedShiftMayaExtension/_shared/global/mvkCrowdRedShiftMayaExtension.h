@@ -57,6 +57,7 @@ class RedShiftContextContainer {
 
     // The procedurals that shrinking resizes dropped, in the order they were dropped.
     const std::vector<DroppedProcedural>& droppedProcedurals() const { return m_dropped; }
+    std::vector<DroppedProcedural>& droppedProcedurals() { return m_dropped; }
 
     // Used inside the library only (not exported).
     static RedShiftContextContainer& createInstance();  // creates the singleton if absent

@@ -1,0 +1,140 @@
+#include "SceneQueries.h"
+
+// Maya
+#include <maya/MFnDagNode.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MObjectHandle.h>
+#include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
+
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+namespace mvk::redshiftplugin {
+
+namespace {
+constexpr MFn::Type kShadingEngineType = static_cast<MFn::Type>(320);
+}  // namespace
+
+void ConnectedNodeArray::append(const MObject& node) {
+    if (count + 1 > capacity) {
+        const uint64_t grown = 2 * capacity + 8;
+        if (grown > std::numeric_limits<size_t>::max() / sizeof(MObject)) {
+            throw std::bad_alloc();
+        }
+        auto* fresh =
+            static_cast<MObject*>(std::malloc(static_cast<size_t>(grown) * sizeof(MObject)));
+        if (fresh == nullptr) {
+            throw std::bad_alloc();
+        }
+        // Copy everything (the new node too, which may live in the old storage) before the old
+        // elements go, so a failed copy leaves the array as it was.
+        uint64_t built = 0;
+        try {
+            for (; built < count; ++built) {
+                new (&fresh[built]) MObject(storage[built]);
+            }
+            new (&fresh[count]) MObject(node);
+        } catch (...) {
+            while (built > 0) {
+                fresh[--built].~MObject();
+            }
+            std::free(fresh);
+            throw;
+        }
+        for (uint64_t i = 0; i < count; ++i) {
+            storage[i].~MObject();
+        }
+        std::free(storage);
+        storage = fresh;
+        capacity = grown;
+        ++count;
+        return;
+    }
+    new (&storage[count]) MObject(node);
+    ++count;
+}
+
+void ConnectedNodeArray::release() {
+    for (uint64_t i = 0; i < count; ++i) {
+        storage[i].~MObject();
+    }
+    count = 0;
+    std::free(storage);
+    storage = nullptr;
+    capacity = 0;
+}
+
+MStatus collectConnectedNodes(const MObject& node, MFn::Type type, ConnectedNodeArray& result) {
+    MStatus status = MS::kSuccess;
+    MObject subject(node);
+    MFnDependencyNode fn(subject, &status);
+    if (!status) {
+        return status;
+    }
+    MPlugArray plugs;
+    status = fn.getConnections(plugs);
+    const unsigned int plugCount = plugs.length();
+    for (unsigned int i = 0; i < plugCount; ++i) {
+        MPlugArray others;
+        plugs[i].connectedTo(others, true, true, &status);
+        const unsigned int otherCount = others.length();
+        for (unsigned int j = 0; j < otherCount; ++j) {
+            MObject other = others[j].node();
+            if (!other.hasFn(type)) {
+                continue;
+            }
+            bool known = false;
+            for (uint64_t k = 0; k < result.count; ++k) {
+                if (result[k] == other) {
+                    known = true;
+                    break;
+                }
+            }
+            if (!known) {
+                result.append(other);
+            }
+        }
+    }
+    return status;
+}
+
+MObject findInstanceShadingEngine(const MDagPath& instance) {
+    MFnDagNode fn(instance);
+    MStatus status;
+    MPlug groups = fn.findPlug(MString("instObjGroups"), true, &status);
+    if (!status) {
+        return MObject::kNullObj;
+    }
+    MPlug element = groups.elementByLogicalIndex(instance.instanceNumber(), &status);
+    if (!status) {
+        return MObject::kNullObj;
+    }
+    MPlugArray driven;
+    element.connectedTo(driven, false, true, &status);
+    if (!status) {
+        return MObject::kNullObj;
+    }
+    const unsigned int drivenCount = driven.length();
+    for (unsigned int i = 0; i < drivenCount; ++i) {
+        MObject candidate = driven[i].node();
+        if (candidate.hasFn(kShadingEngineType)) {
+            return candidate;
+        }
+    }
+    return MObject::kNullObj;
+}
+
+MString uniqueShadingEngineName(const MObject& node) {
+    MObject subject(node);
+    MFnDependencyNode fn(subject);
+    MString name = fn.name();
+    name += "<";
+    MObjectHandle handle(subject);
+    name += handle.hashCode();
+    name += ">";
+    return name;
+}
+
+}  // namespace mvk::redshiftplugin
