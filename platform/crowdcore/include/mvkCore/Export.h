@@ -1,0 +1,11 @@
+#pragma once
+
+#if defined(_WIN32)
+#if defined(mvkCore_EXPORTS)
+#define MVK_CORE_API __declspec(dllexport)
+#else
+#define MVK_CORE_API __declspec(dllimport)
+#endif
+#else
+#define MVK_CORE_API __attribute__((visibility("default")))
+#endif

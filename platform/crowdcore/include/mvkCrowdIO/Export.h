@@ -1,0 +1,11 @@
+#pragma once
+
+#if defined(_WIN32)
+#if defined(mvkCrowdIO_EXPORTS)
+#define MVK_CROWDIO_API __declspec(dllexport)
+#else
+#define MVK_CROWDIO_API __declspec(dllimport)
+#endif
+#else
+#define MVK_CROWDIO_API __attribute__((visibility("default")))
+#endif

@@ -1,0 +1,248 @@
+#include <mvkCore/Character.h>
+
+#include <mvkCore/Log.h>
+
+#include "Portability.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace mvk {
+
+namespace {
+
+const char* const kSourceFile = "platform/crowdcore/src/Character.cpp";
+
+// What a file holds, parsed once however many namespaces it is loaded under.
+struct ParsedFile {
+    std::string name;
+    std::vector<std::string> groups;
+};
+
+struct CharacterCache {
+    std::string baseFolder;
+    uint64_t parseCount = 0;
+    std::map<std::string, ParsedFile> files;
+    // Keyed by resolved path, then namespace.
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<MirvakCharacter>> characters;
+
+    ~CharacterCache() { characters.clear(); }
+};
+
+CharacterCache& cache() {
+    static CharacterCache instance;
+    return instance;
+}
+
+std::string trim(const std::string& text) {
+    const char* const blanks = " \t\r\n\f\v";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    const size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> split(const std::string& text, bool keepBlank) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(';', start);
+        const std::string part =
+            trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (keepBlank || !part.empty()) {
+            parts.push_back(part);
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string resolve(const std::string& given, const std::string& baseFolder) {
+    std::filesystem::path path = std::filesystem::u8path(given);
+    if (path.is_relative() && !baseFolder.empty()) {
+        path = std::filesystem::u8path(baseFolder) / path;
+    }
+    return path.lexically_normal().u8string();
+}
+
+void report(const std::string& path, const std::string& reason) {
+    Log& log = getLog();
+    if (!log.mustLog(kLogModuleCore, kLogSerious)) {
+        return;
+    }
+    std::ostringstream text;
+    text << "Cannot load character file \"" << path << "\": " << reason;
+    log.trace(kLogModuleCore, kLogSerious, text.str().c_str(), kSourceFile, __LINE__,
+              "loadCharacterFiles");
+}
+
+bool parse(const std::string& contents, ParsedFile& parsed, std::string& reason) {
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(contents);
+    } catch (const nlohmann::json::parse_error& error) {
+        reason = std::string("malformed JSON: ") + error.what();
+        return false;
+    }
+    if (!document.is_object()) {
+        reason = "the top level is not a JSON object";
+        return false;
+    }
+    const auto name = document.find("character");
+    if (name != document.end()) {
+        if (!name->is_string()) {
+            reason = "\"character\" is not a string";
+            return false;
+        }
+        parsed.name = name->get<std::string>();
+    }
+    const auto groups = document.find("shadingGroups");
+    if (groups == document.end()) {
+        reason = "\"shadingGroups\" is missing";
+        return false;
+    }
+    if (!groups->is_array()) {
+        reason = "\"shadingGroups\" is not an array";
+        return false;
+    }
+    for (size_t i = 0; i < groups->size(); ++i) {
+        const nlohmann::json& group = (*groups)[i];
+        if (!group.is_string() || group.get_ref<const std::string&>().empty()) {
+            std::ostringstream message;
+            message << "\"shadingGroups\"[" << i << "] is not a non-empty string";
+            reason = message.str();
+            return false;
+        }
+        parsed.groups.push_back(group.get<std::string>());
+    }
+    return true;
+}
+
+const ParsedFile* parsedFile(const std::string& resolved, std::string& reason) {
+    CharacterCache& state = cache();
+    const auto found = state.files.find(resolved);
+    if (found != state.files.end()) {
+        return &found->second;
+    }
+    std::string contents;
+    if (!portability::readWholeFile(resolved, contents, reason)) {
+        return nullptr;
+    }
+    ++state.parseCount;
+    ParsedFile parsed;
+    if (!parse(contents, parsed, reason)) {
+        return nullptr;
+    }
+    return &state.files.emplace(resolved, std::move(parsed)).first->second;
+}
+
+std::unique_ptr<MirvakCharacter> build(const std::string& resolved, const ParsedFile& parsed,
+                                       const std::string& shadingNamespace) {
+    std::unique_ptr<MirvakCharacter> character(new MirvakCharacter());
+    character->name = parsed.name.c_str();
+    character->path = resolved.c_str();
+    PODArray<ShadingGroup>& groups = character->shadingGroups;
+    if (!parsed.groups.empty()) {
+        void* storage = std::malloc(parsed.groups.size() * sizeof(ShadingGroup));
+        if (storage == nullptr) {
+            throw std::bad_alloc();
+        }
+        groups.storage = static_cast<ShadingGroup*>(storage);
+        groups.capacity = parsed.groups.size();
+        for (const std::string& group : parsed.groups) {
+            const std::string name =
+                shadingNamespace.empty() ? group : shadingNamespace + ":" + group;
+            new (&groups.storage[groups.count])
+                ShadingGroup{MvkString(name, getDefaultAllocator())};
+            ++groups.count;
+        }
+    }
+    return character;
+}
+
+MirvakCharacter* load(const std::string& given, const std::string& shadingNamespace) {
+    CharacterCache& state = cache();
+    const std::string resolved = resolve(given, state.baseFolder);
+    const auto key = std::make_pair(resolved, shadingNamespace);
+    const auto found = state.characters.find(key);
+    if (found != state.characters.end()) {
+        return found->second.get();
+    }
+    std::string reason;
+    const ParsedFile* parsed = parsedFile(resolved, reason);
+    if (parsed == nullptr) {
+        report(resolved, reason);
+        return nullptr;
+    }
+    return state.characters.emplace(key, build(resolved, *parsed, shadingNamespace))
+        .first->second.get();
+}
+
+}  // namespace
+
+MirvakCharacter::MirvakCharacter() : name(getDefaultAllocator()), path(getDefaultAllocator()) {}
+
+MirvakCharacter::~MirvakCharacter() {
+    for (uint64_t i = 0; i < shadingGroups.count; ++i) {
+        shadingGroups.storage[i].~ShadingGroup();
+    }
+    shadingGroups.release();
+}
+
+void loadCharacterFiles(PODArray<MirvakCharacter*>& characters, const MvkString& characterFiles,
+                        const MvkString& shadingNamespaces) {
+    const std::vector<std::string> files = split(characterFiles.c_str(), false);
+    const std::vector<std::string> namespaces = split(shadingNamespaces.c_str(), true);
+    for (size_t k = 0; k < files.size(); ++k) {
+        const std::string shadingNamespace = k < namespaces.size() ? namespaces[k] : std::string();
+        MirvakCharacter* character = nullptr;
+        try {
+            character = load(files[k], shadingNamespace);
+        } catch (const std::exception& error) {
+            report(files[k], error.what());
+        }
+        if (!characters.append(character)) {
+            report(files[k], "out of memory for the character list");
+            return;
+        }
+    }
+}
+
+void setCharacterBaseFolder(const std::string& folder) {
+    cache().baseFolder = folder;
+}
+
+std::string characterBaseFolder() {
+    return cache().baseFolder;
+}
+
+uint64_t characterFileParseCount() {
+    return cache().parseCount;
+}
+
+void resetCharacterParseCount() {
+    cache().parseCount = 0;
+}
+
+uint64_t cachedCharacterCount() {
+    return cache().characters.size();
+}
+
+void clearCharacterCache() {
+    cache().characters.clear();
+    cache().files.clear();
+}
+
+}  // namespace mvk

@@ -1,0 +1,11 @@
+#pragma once
+
+#if defined(_WIN32)
+#if defined(RedshiftCore_EXPORTS)
+#define RS_CORE_API __declspec(dllexport)
+#else
+#define RS_CORE_API __declspec(dllimport)
+#endif
+#else
+#define RS_CORE_API __attribute__((visibility("default")))
+#endif

@@ -1,0 +1,93 @@
+#include <redshift/RSCore.h>
+#include <redshift/RSProceduralRegistry.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+
+const uint32_t kDefaultAPIVersion = 2613;
+
+struct AllocationState {
+    std::mutex mutex;
+    std::unordered_set<void*> live;
+    uint64_t failNext = 0;
+    uint64_t invalidFrees = 0;
+};
+
+// Never destroyed: arrays in other libraries' static objects may free after our statics are gone.
+AllocationState& allocations() {
+    static AllocationState* state = new AllocationState();
+    return *state;
+}
+
+uint32_t g_apiVersion = kDefaultAPIVersion;
+
+}  // namespace
+
+uint32_t RS_GetAPIVersion() {
+    return g_apiVersion;
+}
+
+void RS_SetAPIVersion(uint32_t version) {
+    g_apiVersion = version;
+}
+
+void RS_ResetAPIVersion() {
+    g_apiVersion = kDefaultAPIVersion;
+}
+
+void* RSAlloc(uint64_t bytes) {
+    AllocationState& state = allocations();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.failNext > 0) {
+        --state.failNext;
+        return nullptr;
+    }
+    if (bytes > SIZE_MAX) {
+        return nullptr;
+    }
+    void* pointer = std::malloc(bytes != 0 ? static_cast<size_t>(bytes) : 1);
+    if (pointer == nullptr) {
+        return nullptr;
+    }
+    try {
+        state.live.insert(pointer);
+    } catch (...) {
+        std::free(pointer);
+        return nullptr;
+    }
+    return pointer;
+}
+
+void RSFree(void* pointer) {
+    if (pointer == nullptr) {
+        return;
+    }
+    AllocationState& state = allocations();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.live.erase(pointer) == 0) {
+        ++state.invalidFrees;
+        return;
+    }
+    std::free(pointer);
+}
+
+void RS_FailNextAllocations(uint64_t n) {
+    AllocationState& state = allocations();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.failNext = n;
+}
+
+uint64_t RS_LiveAllocationCount() {
+    AllocationState& state = allocations();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.live.size();
+}
+
+uint64_t RS_InvalidFreeCount() {
+    AllocationState& state = allocations();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.invalidFrees;
+}
