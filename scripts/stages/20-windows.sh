@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# 64-bit Windows: cross build with mingw-w64 into $BUILD_DIR-windows (build-windows/ by default),
+# every test executable under wine, then the host's report under wine against the native one.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+native=${BUILD_DIR:-$root/build}
+build=${WINDOWS_BUILD_DIR:-${BUILD_DIR:+$BUILD_DIR-windows}}
+build=${build:-$root/build-windows}
+jobs=$(nproc)
+started=$SECONDS
+step() { echo "--- [windows $((SECONDS - started))s] $*"; }
+
+bash "$root/scripts/install-deps.sh" cmake ninja-build googletest nlohmann-json3-dev jq \
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+
+step "configure $build"
+(cd "$root" && cmake --preset windows -B "$build" "$@")
+step "build"
+cmake --build "$build" --parallel "$jobs"
+
+# A throw-away wine prefix, so no state of an earlier run (or of the user's ~/.wine) leaks in.
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+wineserver=/usr/lib/wine/wineserver64
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/mvk-wine.XXXXXX")
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+work=$(mktemp -d "${TMPDIR:-/tmp}/mvk-windows.XXXXXX")
+cleanup() {
+  "$wineserver" -k >/dev/null 2>&1 || true
+  rm -rf "$WINEPREFIX" "$work"
+}
+trap cleanup EXIT
+step "wine prefix $WINEPREFIX"
+"$wine" wineboot --init >/dev/null 2>&1
+"$wineserver" -w
+
+step "ctest under wine"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+if [ -f "$root/src/crowd/mvkCrowdRedShiftMayaExtension/redshift2649/CMakeLists.txt" ]; then
+  # The export table check is part of the run above; make sure it was not left out.
+  ctest --test-dir "$build" -N -R windows_extension_dll_exports | grep -q "Total Tests: 1" || {
+    echo "the export table test of the extension DLL is not registered" >&2
+    exit 1
+  }
+fi
+
+if [ ! -f "$root/tools/crowdproxy/CMakeLists.txt" ]; then
+  step "no host yet: end-to-end comparison skipped"
+  step "done in $((SECONDS - started))s"
+  exit 0
+fi
+host_linux=$native/bin/crowdproxy
+host_windows=$build/bin/crowdproxy.exe
+[ -x "$host_linux" ] || { echo "$host_linux missing: build natively first (scripts/build.sh)" >&2; exit 1; }
+[ -f "$host_windows" ] || { echo "$host_windows missing" >&2; exit 1; }
+
+# Paths are the one thing allowed to differ: the scene as given and anything under the source tree.
+normalise() {
+  jq --arg root "$root" '
+    def unpath: if type == "string" and test("^[A-Za-z]:[\\\\/]") then .[2:] | gsub("\\\\"; "/")
+                else . end
+                | if type == "string" and startswith($root) then "<root>" + .[($root | length):]
+                  else . end;
+    (if has("scene") then .scene = "<scene>" else . end) | walk(unpath)' "$1"
+}
+
+step "crowdproxy translate --json: Linux against Windows"
+mkdir -p "$work/linux/blocks" "$work/windows/blocks"
+"$host_linux" translate --json --blocks "$work/linux/blocks" >"$work/linux/report.json"
+"$wine" "$host_windows" translate --json --blocks "$work/windows/blocks" >"$work/windows/report.json"
+normalise "$work/linux/report.json" >"$work/linux/report.norm.json"
+normalise "$work/windows/report.json" >"$work/windows/report.norm.json"
+if ! diff -u "$work/linux/report.norm.json" "$work/windows/report.norm.json"; then
+  echo "the Windows report differs from the Linux one (diff above: - Linux, + Windows)" >&2
+  exit 1
+fi
+jq -e '.procedurals | length > 0' "$work/linux/report.json" >/dev/null || {
+  echo "the bundled example produced no procedural; nothing was compared" >&2
+  exit 1
+}
+
+# The blocks are the bytes the procedural reads: both builds must write the same ones, and each
+# must read the other's back.
+step "parameter blocks: Linux against Windows"
+(cd "$work/linux/blocks" && ls) >"$work/linux/blocks.txt"
+(cd "$work/windows/blocks" && ls) >"$work/windows/blocks.txt"
+diff -u "$work/linux/blocks.txt" "$work/windows/blocks.txt"
+while read -r block; do
+  cmp "$work/linux/blocks/$block" "$work/windows/blocks/$block"
+  "$host_linux" inspect "$work/linux/blocks/$block" --json >"$work/linux/inspect.json"
+  "$wine" "$host_windows" inspect "$work/linux/blocks/$block" --json >"$work/windows/inspect.json"
+  cmp "$work/linux/inspect.json" "$work/windows/inspect.json"
+done <"$work/linux/blocks.txt"
+step "done in $((SECONDS - started))s ($(wc -l <"$work/linux/blocks.txt") blocks compared)"
