@@ -1,0 +1,295 @@
+#include "Cli.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace crowdproxy {
+
+namespace {
+
+// Accepts "--name value" and "--name=value"; advances i past what it used.
+bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
+               std::string& value, std::string& error) {
+    const std::string& arg = args[i];
+    if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+        arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= args.size()) {
+        error = "option " + name + " needs a value";
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool optionMatches(const std::string& arg, const std::string& name) {
+    return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+                           arg[name.size()] == '=');
+}
+
+bool parseFrame(const std::string& text, double& value) {
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+bool parseUnsigned32(const std::string& text, uint32_t& value) {
+    if (text.empty() || text.size() > 10) {
+        return false;
+    }
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (v > 0xFFFFFFFFull) {
+        return false;
+    }
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool isHelp(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCommandLine& parsed,
+                    std::string& error) {
+    TranslateOptions& options = parsed.translate;
+    bool sceneGiven = false;
+    bool positionalOnly = false;
+    for (size_t i = first; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        if (!positionalOnly && isHelp(arg)) {
+            parsed.command = Command::TranslateHelp;
+            return true;
+        }
+        if (!positionalOnly && arg == "--") {
+            positionalOnly = true;
+        } else if (!positionalOnly && arg == "--json") {
+            options.json = true;
+        } else if (!positionalOnly && optionMatches(arg, "--camera")) {
+            if (!takeValue(args, i, "--camera", value, error)) {
+                return false;
+            }
+            options.camera = value;
+            options.cameraGiven = true;
+        } else if (!positionalOnly && optionMatches(arg, "--time")) {
+            if (!takeValue(args, i, "--time", value, error)) {
+                return false;
+            }
+            if (!parseFrame(value, options.time)) {
+                error = "--time needs a finite number (a frame), not \"" + value + "\"";
+                return false;
+            }
+            options.timeGiven = true;
+        } else if (!positionalOnly && optionMatches(arg, "--blocks")) {
+            if (!takeValue(args, i, "--blocks", value, error)) {
+                return false;
+            }
+            if (value.empty()) {
+                error = "--blocks needs a folder";
+                return false;
+            }
+            options.blocksDir = value;
+        } else if (!positionalOnly && optionMatches(arg, "--log-level")) {
+            if (!takeValue(args, i, "--log-level", value, error)) {
+                return false;
+            }
+            if (value != "0" && value != "1" && value != "2") {
+                error = "--log-level must be 0, 1 or 2, not \"" + value + "\"";
+                return false;
+            }
+            options.logLevel = value[0] - '0';
+        } else if (!positionalOnly && optionMatches(arg, "--api-version")) {
+            if (!takeValue(args, i, "--api-version", value, error)) {
+                return false;
+            }
+            if (!parseUnsigned32(value, options.apiVersion)) {
+                error = "--api-version needs an unsigned 32-bit number, not \"" + value + "\"";
+                return false;
+            }
+            options.apiVersionGiven = true;
+        } else if (!positionalOnly && optionMatches(arg, "--extension")) {
+            if (!takeValue(args, i, "--extension", value, error)) {
+                return false;
+            }
+            if (value.empty()) {
+                error = "--extension needs a file";
+                return false;
+            }
+            options.extension = value;
+        } else if (!positionalOnly && arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg + " for translate";
+            return false;
+        } else {
+            if (sceneGiven) {
+                error =
+                    "translate takes one scene, got \"" + options.scene + "\" and \"" + arg + "\"";
+                return false;
+            }
+            if (arg.empty()) {
+                error = "the scene file name is empty";
+                return false;
+            }
+            options.scene = arg;
+            sceneGiven = true;
+        }
+    }
+    parsed.command = Command::Translate;
+    return true;
+}
+
+bool parseInspect(const std::vector<std::string>& args, size_t first, ParsedCommandLine& parsed,
+                  std::string& error) {
+    InspectOptions& options = parsed.inspect;
+    bool fileGiven = false;
+    bool positionalOnly = false;
+    for (size_t i = first; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!positionalOnly && isHelp(arg)) {
+            parsed.command = Command::InspectHelp;
+            return true;
+        }
+        if (!positionalOnly && arg == "--") {
+            positionalOnly = true;
+        } else if (!positionalOnly && arg == "--json") {
+            options.json = true;
+        } else if (!positionalOnly && arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg + " for inspect";
+            return false;
+        } else {
+            if (fileGiven) {
+                error = "inspect takes one block file, got \"" + options.blockFile + "\" and \"" +
+                        arg + "\"";
+                return false;
+            }
+            if (arg.empty()) {
+                error = "the block file name is empty";
+                return false;
+            }
+            options.blockFile = arg;
+            fileGiven = true;
+        }
+    }
+    if (!fileGiven) {
+        error = "inspect needs a block file";
+        return false;
+    }
+    parsed.command = Command::Inspect;
+    return true;
+}
+
+}  // namespace
+
+bool parseCommandLine(const std::vector<std::string>& args, ParsedCommandLine& parsed,
+                      std::string& error) {
+    if (args.size() < 2) {
+        error = "no command given";
+        return false;
+    }
+    const std::string& command = args[1];
+    if (isHelp(command) || command == "help") {
+        if (command == "help" && args.size() > 2) {
+            if (args[2] == "translate") {
+                parsed.command = Command::TranslateHelp;
+                return true;
+            }
+            if (args[2] == "inspect") {
+                parsed.command = Command::InspectHelp;
+                return true;
+            }
+            error = "no help on \"" + args[2] + "\"";
+            return false;
+        }
+        parsed.command = Command::MainHelp;
+        return true;
+    }
+    if (command == "--version") {
+        parsed.command = Command::Version;
+        return true;
+    }
+    if (command == "translate") {
+        return parseTranslate(args, 2, parsed, error);
+    }
+    if (command == "inspect") {
+        return parseInspect(args, 2, parsed, error);
+    }
+    error = command.size() > 1 && command[0] == '-' ? "unknown option " + command
+                                                    : "unknown command \"" + command + "\"";
+    return false;
+}
+
+const char* mainHelpText() {
+    return "Usage: crowdproxy translate [SCENE.ma] [options]\n"
+           "       crowdproxy inspect BLOCKFILE [--json]\n"
+           "       crowdproxy --help | --version\n"
+           "\n"
+           "Plays the renderer's plug-in for crowd render proxies without Maya or a renderer:\n"
+           "loads the extension, translates a Maya ASCII scene and reports what the procedural\n"
+           "of every proxy node would receive.\n"
+           "\n"
+           "Commands:\n"
+           "  translate   translate a scene (the bundled example when none is given)\n"
+           "  inspect     list the items of a parameter block file written by --blocks\n"
+           "\n"
+           "Run 'crowdproxy COMMAND --help' for the options of a command.\n"
+           "Exit status: 0 done, 1 an input could not be read, 2 wrong usage.\n";
+}
+
+const char* translateHelpText() {
+    return "Usage: crowdproxy translate [SCENE.ma] [--camera NAME] [--time FRAME] [--json]\n"
+           "                            [--blocks DIR] [--log-level 0|1|2] [--api-version N]\n"
+           "                            [--extension PATH]\n"
+           "\n"
+           "Reads SCENE.ma (the bundled example when none is given), loads the extension and\n"
+           "runs Register, Eval, QueryMaterials, Create and PurgeAll on every CrowdRenderProxy\n"
+           "node, then reports what the renderer core received.\n"
+           "\n"
+           "Options:\n"
+           "  --camera NAME      render camera, by node name or DAG path, transform or shape\n"
+           "                     (default: persp when the scene has it, else no camera)\n"
+           "  --time FRAME       frame in the scene's time unit (default: the scene's current\n"
+           "                     time, else 1)\n"
+           "  --json             print one JSON report on stdout; log records go into it\n"
+           "  --blocks DIR       write each procedural's parameter block to DIR as\n"
+           "                     <index>_<node>.block (DIR is created when missing)\n"
+           "  --log-level L      log threshold: 0 serious, 1 missing data, 2 progress (default 2)\n"
+           "  --api-version N    renderer API version the core reports (default 2613)\n"
+           "  --extension PATH   extension library to load (default: the one next to crowdproxy)\n"
+           "  -h, --help         show this help\n"
+           "\n"
+           "Exit status: 0 translated (missing attributes and refused procedurals are reported),\n"
+           "1 an input could not be read, 2 wrong usage.\n";
+}
+
+const char* inspectHelpText() {
+    return "Usage: crowdproxy inspect BLOCKFILE [--json]\n"
+           "\n"
+           "Reads a procedural parameter block with the length-checked reader and lists each\n"
+           "item with its byte offset, size, name and value.\n"
+           "\n"
+           "Options:\n"
+           "  --json       print {\"blockSize\": N, \"params\": {...}} instead of the listing\n"
+           "  -h, --help   show this help\n"
+           "\n"
+           "Exit status: 0 the block is whole, 1 the file cannot be read or the block ends early\n"
+           "or runs past its items (the message names the item and the byte offset), 2 wrong "
+           "usage.\n";
+}
+
+}  // namespace crowdproxy

@@ -1,0 +1,48 @@
+// Command line of crowdproxy: what the user asked for, checked before anything is loaded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace crowdproxy {
+
+// Exit statuses other tools rely on.
+enum ExitCode : int { kExitOk = 0, kExitInputError = 1, kExitUsage = 2 };
+
+struct TranslateOptions {
+    std::string scene;  // empty: the bundled example
+    std::string camera;
+    bool cameraGiven = false;
+    double time = 1.0;
+    bool timeGiven = false;
+    bool json = false;
+    std::string blocksDir;
+    int logLevel = 2;
+    uint32_t apiVersion = 0;
+    bool apiVersionGiven = false;
+    std::string extension;  // empty: next to the executable
+};
+
+struct InspectOptions {
+    std::string blockFile;
+    bool json = false;
+};
+
+enum class Command { MainHelp, Version, TranslateHelp, InspectHelp, Translate, Inspect };
+
+struct ParsedCommandLine {
+    Command command = Command::MainHelp;
+    TranslateOptions translate;
+    InspectOptions inspect;
+};
+
+// False on wrong usage, with a one-line reason in error.
+bool parseCommandLine(const std::vector<std::string>& args, ParsedCommandLine& parsed,
+                      std::string& error);
+
+const char* mainHelpText();
+const char* translateHelpText();
+const char* inspectHelpText();
+
+}  // namespace crowdproxy

@@ -1,0 +1,143 @@
+#include "HostObjects.h"
+
+// Maya
+#include <maya/MFnCamera.h>
+#include <maya/MMatrix.h>
+#include <maya/MStatus.h>
+
+// Renderer core
+#include <redshift/RSProceduralRegistry.h>
+
+#include <cmath>
+
+namespace crowdproxy {
+
+namespace {
+
+RSMatrix4x4 toRenderer(const MMatrix& m) {
+    RSMatrix4x4 out;
+    for (unsigned int r = 0; r < 4; ++r) {
+        for (unsigned int c = 0; c < 4; ++c) {
+            out.m[4 * r + c] = static_cast<float>(m(r, c));
+        }
+    }
+    return out;
+}
+
+MMatrix zFlip() {
+    MMatrix flip;
+    flip(2, 2) = -1.0;
+    return flip;
+}
+
+// Maya's camera defaults, for values a scene leaves unusable.
+constexpr double kDefaultFocalLength = 35.0;            // millimetres
+constexpr double kDefaultHorizontalAperture = 1.41732;  // inches
+constexpr double kDefaultVerticalAperture = 0.94488;
+constexpr double kDefaultNearClip = 0.1;  // centimetres
+constexpr double kDefaultFarClip = 10000.0;
+constexpr double kDefaultOrthoWidth = 30.0;
+
+double positiveOr(double value, double fallback) {
+    return std::isfinite(value) && value > 0.0 ? value : fallback;
+}
+
+// The projection of a camera looking down its -z axis onto the unit cube, in row-vector form
+// (the transpose of the usual column-vector matrix).
+MMatrix projection(const MFnCamera& camera) {
+    double hfa = positiveOr(camera.horizontalFilmAperture(), kDefaultHorizontalAperture);
+    double vfa = positiveOr(camera.verticalFilmAperture(), kDefaultVerticalAperture);
+    double n = positiveOr(camera.nearClippingPlane(), kDefaultNearClip);
+    double f = positiveOr(camera.farClippingPlane(), kDefaultFarClip);
+    if (!(f > n)) {
+        n = kDefaultNearClip;
+        f = kDefaultFarClip;
+    }
+    MMatrix p;
+    if (camera.isOrtho()) {
+        double width = positiveOr(camera.orthoWidth(), kDefaultOrthoWidth);
+        double height = width * vfa / hfa;
+        p(0, 0) = 2.0 / width;
+        p(1, 1) = 2.0 / height;
+        p(2, 2) = -2.0 / (f - n);
+        p(3, 2) = -(f + n) / (f - n);
+        p(3, 3) = 1.0;
+        return p;
+    }
+    double focal = positiveOr(camera.focalLength(), kDefaultFocalLength);
+    p(0, 0) = 2.0 * focal / (hfa * 25.4);
+    p(1, 1) = 2.0 * focal / (vfa * 25.4);
+    p(2, 2) = -(f + n) / (f - n);
+    p(2, 3) = -1.0;
+    p(3, 2) = -2.0 * f * n / (f - n);
+    p(3, 3) = 0.0;
+    return p;
+}
+
+}  // namespace
+
+CrowdProcedural::CrowdProcedural(const RSProceduralInfo& info) : RSProcedural(info) {
+    record_.name = GetName() ? GetName() : "";
+    for (int i = 0; i < 4; ++i) {
+        record_.typeId[i] = GetTypeId(i);
+    }
+    const uint8_t* block = GetBlock();
+    if (block && GetBlockSize() > 0) {
+        record_.block.assign(block, block + GetBlockSize());
+    }
+    record_.blockRead = mvk::redshiftplugin::deserializeProxyRenderParamsChecked(
+        record_.params, record_.block.data(), record_.block.size(), &record_.blockError);
+}
+
+bool CrowdProcedural::PostCreateStepA() {
+    record_.postCreate.push_back("PostCreateStepA");
+    return true;
+}
+
+bool CrowdProcedural::PostCreateStepB() {
+    record_.postCreate.push_back("PostCreateStepB");
+    return true;
+}
+
+bool CrowdProcedural::PostCreateQuery(void*, void*, void*, void*) {
+    record_.postCreate.push_back("PostCreateQuery");
+    return true;
+}
+
+void CrowdProcedural::SetTransforms(RSArray<RSMatrix4x4>& transforms) {
+    // The caller frees the array right after this call.
+    record_.transforms.clear();
+    for (uint64_t i = 0; i < transforms.Size(); ++i) {
+        record_.transforms.push_back(transforms[i]);
+    }
+}
+
+bool registerCrowdProceduralType() {
+    RSProceduralTypeId id;
+    for (int i = 0; i < 4; ++i) {
+        id.words[i] = kCrowdProceduralTypeId[i];
+    }
+    return RS_RegisterProceduralType(id, "crowd", [](const RSProceduralInfo& info) {
+        return static_cast<RSProcedural*>(new CrowdProcedural(info));
+    });
+}
+
+RSMatrix4x4 HostCamera::GetMatrixB(int) {
+    MStatus status;
+    MFnCamera camera(camera_, &status);
+    if (!camera_.isValid() || !status) {
+        return toRenderer(MMatrix());
+    }
+    MMatrix flip = zFlip();
+    return toRenderer(flip * projection(camera) * flip);
+}
+
+RSMatrix4x4 HostCamera::GetMatrixA() {
+    MMatrix world;
+    if (camera_.isValid()) {
+        world = camera_.inclusiveMatrix();
+    }
+    return toRenderer(zFlip() * world.inverse());
+}
+
+}  // namespace crowdproxy

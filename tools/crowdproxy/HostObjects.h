@@ -1,0 +1,79 @@
+// The renderer's side of a translation, played by the host: the crowd procedural type, the
+// object that receives procedurals and the render camera.
+#pragma once
+
+#include <maya/MDagPath.h>
+
+#include <redshift/RSCore.h>
+#include <redshift/RSPluginObjects.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ProceduralParameterBlock.h"
+
+namespace crowdproxy {
+
+// The four words the crowd procedural type is known by.
+constexpr uint32_t kCrowdProceduralTypeId[4] = {0xE4C47F68u, 0x2582466Bu, 0xBB52267Du, 0x900BC173u};
+
+// What a crowd procedural received and made of it, kept for the report.
+struct ProceduralRecord {
+    std::string name;
+    uint32_t typeId[4] = {0, 0, 0, 0};
+    std::vector<uint8_t> block;
+    bool blockRead = false;
+    mvk::redshiftplugin::ProxyRenderParams params;
+    mvk::redshiftplugin::BlockReadError blockError;
+    std::vector<std::string> postCreate;
+    std::vector<RSMatrix4x4> transforms;
+};
+
+// Reads its block with the length-checked reader as soon as it exists, as the real procedural
+// does when the renderer hands it over, and records every call it gets.
+class CrowdProcedural : public RSProcedural {
+  public:
+    explicit CrowdProcedural(const RSProceduralInfo& info);
+    bool PostCreateStepA() override;
+    bool PostCreateStepB() override;
+    bool PostCreateQuery(void* out0, void* out1, void* out2, void* out3) override;
+    void SetTransforms(RSArray<RSMatrix4x4>& transforms) override;
+
+    const ProceduralRecord& record() const { return record_; }
+
+  private:
+    ProceduralRecord record_;
+};
+
+// Registers CrowdProcedural with the renderer core under kCrowdProceduralTypeId.
+bool registerCrowdProceduralType();
+
+class HostReceiver : public ProceduralReceiver {
+  public:
+    void OnPurge() override { ++purges_; }
+    void AttachProcedural(RSProcedural* procedural) override { attached_.push_back(procedural); }
+
+    const std::vector<RSProcedural*>& attached() const { return attached_; }
+    uint64_t purgeCount() const { return purges_; }
+
+  private:
+    std::vector<RSProcedural*> attached_;
+    uint64_t purges_ = 0;
+};
+
+// Matrices of the render camera in the renderer's mirrored space. An invalid path stands for
+// a camera at the origin with an identity projection.
+class HostCamera : public RenderCamera {
+  public:
+    explicit HostCamera(const MDagPath& camera) : camera_(camera) {}
+    // ZFlip x P x ZFlip, P the camera's projection for row vectors (p' = p x P).
+    RSMatrix4x4 GetMatrixB(int which) override;
+    // ZFlip x inverse(camera world matrix).
+    RSMatrix4x4 GetMatrixA() override;
+
+  private:
+    MDagPath camera_;
+};
+
+}  // namespace crowdproxy

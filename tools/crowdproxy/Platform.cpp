@@ -1,0 +1,175 @@
+#include "Platform.h"
+
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <shellapi.h>
+#include <fcntl.h>
+#include <io.h>
+#include <cstdio>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
+
+namespace crowdproxy {
+
+#if defined(_WIN32)
+
+namespace {
+
+std::wstring toWide(const std::string& text) {
+    if (text.empty()) {
+        return std::wstring();
+    }
+    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+    return wide;
+}
+
+std::string toUtf8(const wchar_t* text, int length) {
+    if (length == 0) {
+        return std::string();
+    }
+    int n = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, length, &utf8[0], n, nullptr, nullptr);
+    return utf8;
+}
+
+std::string lastErrorText() {
+    DWORD code = GetLastError();
+    char* buffer = nullptr;
+    DWORD n = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    std::string text = n ? std::string(buffer, n) : "error " + std::to_string(code);
+    if (buffer) {
+        LocalFree(buffer);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
+SharedLibrary::~SharedLibrary() {
+    if (handle_) {
+        FreeLibrary(static_cast<HMODULE>(handle_));
+    }
+}
+
+bool SharedLibrary::open(const std::string& utf8Path, std::string& error) {
+    HMODULE module = LoadLibraryW(toWide(utf8Path).c_str());
+    if (!module) {
+        error = lastErrorText();
+        return false;
+    }
+    handle_ = module;
+    return true;
+}
+
+void* SharedLibrary::symbol(const char* name) const {
+    if (!handle_) {
+        return nullptr;
+    }
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
+}
+
+std::string executableFolder() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
+        if (n == 0) {
+            return std::string();
+        }
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    size_t slash = buffer.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) {
+        return std::string();
+    }
+    return toUtf8(buffer.data(), static_cast<int>(slash));
+}
+
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide) {
+        for (int i = 0; i < count; ++i) {
+            args.push_back(toUtf8(wide[i], static_cast<int>(wcslen(wide[i]))));
+        }
+        LocalFree(wide);
+        return args;
+    }
+    for (int i = 0; i < argc; ++i) {
+        args.emplace_back(argv[i]);
+    }
+    return args;
+}
+
+void setBinaryStandardStreams() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+
+#else
+
+SharedLibrary::~SharedLibrary() {
+    if (handle_) {
+        dlclose(handle_);
+    }
+}
+
+bool SharedLibrary::open(const std::string& utf8Path, std::string& error) {
+    // A bare file name would send dlopen searching the system folders; we mean this very file.
+    std::string path = utf8Path.find('/') == std::string::npos ? "./" + utf8Path : utf8Path;
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* reason = dlerror();
+        error = reason ? reason : "unknown loader error";
+        return false;
+    }
+    return true;
+}
+
+void* SharedLibrary::symbol(const char* name) const {
+    if (!handle_) {
+        return nullptr;
+    }
+    return dlsym(handle_, name);
+}
+
+std::string executableFolder() {
+    std::string buffer(4096, '\0');
+    ssize_t n = readlink("/proc/self/exe", &buffer[0], buffer.size() - 1);
+    if (n <= 0) {
+        return std::string();
+    }
+    buffer.resize(static_cast<size_t>(n));
+    size_t slash = buffer.rfind('/');
+    if (slash == std::string::npos) {
+        return std::string();
+    }
+    return slash == 0 ? std::string("/") : buffer.substr(0, slash);
+}
+
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void setBinaryStandardStreams() {}
+
+#endif
+
+}  // namespace crowdproxy

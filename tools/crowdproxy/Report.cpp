@@ -1,0 +1,157 @@
+#include "Report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace crowdproxy {
+
+using mvk::redshiftplugin::BlockItem;
+using mvk::redshiftplugin::BlockItemKind;
+
+std::string formatFloat(float value) {
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-inf" : "inf";
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    return buffer;
+}
+
+Json jsonFloat(float value) {
+    if (!std::isfinite(value)) {
+        return formatFloat(value);
+    }
+    // Going through the 9-digit text makes the writer print those digits, not the double's tail.
+    return std::strtod(formatFloat(value).c_str(), nullptr);
+}
+
+Json jsonFloats(const float* values, size_t count) {
+    Json array = Json::array();
+    for (size_t i = 0; i < count; ++i) {
+        array.push_back(jsonFloat(values[i]));
+    }
+    return array;
+}
+
+Json paramsToJson(const std::vector<BlockItem>& items) {
+    Json params = Json::object();
+    for (const BlockItem& item : items) {
+        Json value;
+        switch (item.kind) {
+            case BlockItemKind::Bool:
+                value = item.integer != 0;
+                break;
+            case BlockItemKind::U8:
+            case BlockItemKind::I16:
+            case BlockItemKind::I32:
+            case BlockItemKind::U32:
+                value = item.integer;
+                break;
+            case BlockItemKind::F32:
+                value = item.floats.empty() ? Json() : jsonFloat(item.floats[0]);
+                break;
+            case BlockItemKind::Matrix:
+            case BlockItemKind::Vector3:
+                value = jsonFloats(item.floats.data(), item.floats.size());
+                break;
+            case BlockItemKind::String:
+                value = item.text;
+                break;
+            case BlockItemKind::Map:
+                value = Json::object();
+                for (const auto& entry : item.entries) {
+                    value[entry.key] = entry.value;
+                }
+                break;
+        }
+        params[item.name] = value;
+    }
+    return params;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+            char buffer[8];
+            if (c == '"' || c == '\\') {
+                buffer[0] = '\\';
+                buffer[1] = static_cast<char>(c);
+                buffer[2] = '\0';
+            } else {
+                std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+            }
+            out += buffer;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string itemValueText(const BlockItem& item) {
+    switch (item.kind) {
+        case BlockItemKind::Bool:
+            return item.integer ? "true" : "false";
+        case BlockItemKind::U8:
+        case BlockItemKind::I16:
+        case BlockItemKind::I32:
+        case BlockItemKind::U32:
+            return std::to_string(item.integer);
+        case BlockItemKind::F32:
+            return item.floats.empty() ? std::string() : formatFloat(item.floats[0]);
+        case BlockItemKind::Vector3: {
+            std::string text;
+            for (size_t i = 0; i < item.floats.size(); ++i) {
+                text += (i ? " " : "") + formatFloat(item.floats[i]);
+            }
+            return text;
+        }
+        case BlockItemKind::Matrix: {
+            // Row by row, so the translation row is easy to spot.
+            std::string text;
+            for (size_t i = 0; i < item.floats.size(); ++i) {
+                text += (i == 0 ? "" : i % 4 == 0 ? " | " : " ") + formatFloat(item.floats[i]);
+            }
+            return text;
+        }
+        case BlockItemKind::String:
+            return quoted(item.text);
+        case BlockItemKind::Map:
+            return std::to_string(item.entries.size()) +
+                   (item.entries.size() == 1 ? " entry" : " entries");
+    }
+    return std::string();
+}
+
+std::string blockFileName(uint64_t index, const std::string& nodeName) {
+    std::string name = std::to_string(index) + "_";
+    for (size_t i = 0; i < nodeName.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(nodeName[i]);
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '.' || c == '-';
+        name += keep ? static_cast<char>(c) : '_';
+        // A UTF-8 sequence is one character and becomes one '_'.
+        size_t trail = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+        size_t k = 0;
+        while (k < trail && i + 1 + k < nodeName.size() &&
+               (static_cast<unsigned char>(nodeName[i + 1 + k]) & 0xC0) == 0x80) {
+            ++k;
+        }
+        if (k == trail) {
+            i += trail;
+        }
+    }
+    return name + ".block";
+}
+
+std::string dumpJson(const Json& json) {
+    return json.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace crowdproxy

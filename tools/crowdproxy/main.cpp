@@ -1,0 +1,61 @@
+// crowdproxy: plays the renderer's plug-in for crowd render proxies, without Maya or a renderer.
+#include <exception>
+#include <iostream>
+#include <new>
+
+#include "Cli.h"
+#include "Inspect.h"
+#include "Platform.h"
+#include "Translate.h"
+
+#ifndef CROWDPROXY_VERSION
+#define CROWDPROXY_VERSION "0.0.0"
+#endif
+
+namespace {
+
+int run(int argc, char** argv) {
+    using namespace crowdproxy;
+    setBinaryStandardStreams();
+    ParsedCommandLine parsed;
+    std::string error;
+    if (!parseCommandLine(commandLineArguments(argc, argv), parsed, error)) {
+        std::cerr << "crowdproxy: " << error << "\n" << mainHelpText();
+        return kExitUsage;
+    }
+    switch (parsed.command) {
+        case Command::MainHelp:
+            std::cout << mainHelpText();
+            return kExitOk;
+        case Command::TranslateHelp:
+            std::cout << translateHelpText();
+            return kExitOk;
+        case Command::InspectHelp:
+            std::cout << inspectHelpText();
+            return kExitOk;
+        case Command::Version:
+            std::cout << "crowdproxy " << CROWDPROXY_VERSION << "\n";
+            return kExitOk;
+        case Command::Inspect:
+            return runInspect(parsed.inspect);
+        case Command::Translate:
+            return runTranslate(parsed.translate);
+    }
+    return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever still escapes is reported, never a crash.
+    try {
+        int status = run(argc, argv);
+        std::cout.flush();
+        return status;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "crowdproxy: out of memory\n";
+    } catch (const std::exception& e) {
+        std::cerr << "crowdproxy: " << e.what() << "\n";
+    }
+    return crowdproxy::kExitInputError;
+}
