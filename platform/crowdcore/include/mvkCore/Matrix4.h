@@ -36,11 +36,12 @@ class MVK_CORE_API Matrix4 {
     float* data() { return m; }
     const float* data() const { return m; }
 
-    // Makes this the inverse of source (source may be this) by Gauss-Jordan elimination with
-    // partial pivoting in single precision and returns the determinant of source. A matrix is
-    // singular when a pivot is exactly zero or a value is not finite; then 0 is returned and this
-    // becomes the zero matrix, or the identity when identityIfSingular is true. A nearly singular
-    // matrix inverts to large values.
+    // Makes this the inverse of source (source may be this) and returns the determinant of
+    // source. Gauss-Jordan elimination with partial pivoting in single precision, on the 3 x 3
+    // part alone when the last column is (0, 0, 0, 1). A matrix is singular when a pivot is
+    // exactly zero or a value is not finite: then 0 is returned and this becomes the zero matrix,
+    // or the identity when identityIfSingular is true. A nearly singular matrix inverts to large
+    // values.
     float inverse(const Matrix4& source, bool identityIfSingular);
 
     static Matrix4 identity() { return Matrix4(true); }
