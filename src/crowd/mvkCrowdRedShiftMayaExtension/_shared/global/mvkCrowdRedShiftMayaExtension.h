@@ -71,7 +71,7 @@ class RedShiftContextContainer {
     void forgetDroppedProcedurals() { m_dropped.clear(); }
 
   private:
-    RedShiftContextContainer();
+    MVK_EXTENSION_API RedShiftContextContainer();
     void grow(uint64_t newCapacity);
 
     uint64_t m_count;
