@@ -8,6 +8,9 @@
 namespace {
 
 const uint32_t kDefaultAPIVersion = 2613;
+// Larger requests are refused outright: no scene needs them, and sanitizer and valgrind runs
+// treat such a malloc as an error of its own.
+const uint64_t kLargestAllocation = uint64_t(1) << 40;
 
 struct AllocationState {
     std::mutex mutex;
@@ -45,7 +48,7 @@ void* RSAlloc(uint64_t bytes) {
         --state.failNext;
         return nullptr;
     }
-    if (bytes > SIZE_MAX) {
+    if (bytes > kLargestAllocation || bytes > SIZE_MAX) {
         return nullptr;
     }
     void* pointer = std::malloc(bytes != 0 ? static_cast<size_t>(bytes) : 1);

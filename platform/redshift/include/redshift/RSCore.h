@@ -8,7 +8,8 @@
 // Version of the running core: 2613 unless the host set another one.
 RS_CORE_API uint32_t RS_GetAPIVersion();
 
-// Null when the storage cannot be had (or a test asked for a failure). RSAlloc(0) gives a
+// Null when the storage cannot be had, for more than 1 TiB, or when a test asked for a
+// failure. RSAlloc(0) gives a
 // distinct block too. RSFree accepts null and ignores pointers that RSAlloc did not hand out.
 RS_CORE_API void* RSAlloc(uint64_t bytes);
 RS_CORE_API void RSFree(void* pointer);
