@@ -1,0 +1,347 @@
+#include "Lexer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace mayaascii::detail {
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool endsBareWord(char c) {
+    return isSpace(c) || c == '\n' || c == ';' || c == '"' || c == '(' || c == ')';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool looksNumeric(const std::string& s) {
+    size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+    }
+    return i < s.size() && isDigit(s[i]);
+}
+
+}  // namespace
+
+Lexer::Lexer(ByteSource& source, size_t chunk)
+    : source_(source), buffer_(chunk < 16 ? 16 : chunk), chunk_(buffer_.size()) {}
+
+bool Lexer::fail(const std::string& what, int line) {
+    if (error_.empty()) {
+        error_ = what;
+        errorLine_ = line;
+    }
+    return false;
+}
+
+bool Lexer::more() {
+    if (atEnd_ || failed()) {
+        return false;
+    }
+    if (pos_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    if (end_ == buffer_.size()) {
+        // Only a single token that does not fit makes the buffer grow, and only so far.
+        if (buffer_.size() >= kMaxToken + chunk_) {
+            return fail("a token is longer than 16 MiB", line_);
+        }
+        buffer_.resize(std::min(buffer_.size() * 2, kMaxToken + chunk_));
+    }
+    const size_t count = source_.read(buffer_.data() + end_, buffer_.size() - end_);
+    if (count == 0) {
+        atEnd_ = true;
+        if (source_.failed()) {
+            fail("the file could not be read to its end", line_);
+        }
+        return false;
+    }
+    end_ += count;
+    return true;
+}
+
+const Token& Lexer::next() {
+    if (pushedBack_) {
+        pushedBack_ = false;
+        return token_;
+    }
+    token_.text.clear();
+    token_.number = 0.0;
+    if (failed()) {
+        token_.kind = TokenKind::Error;
+        return token_;
+    }
+    for (;;) {
+        if (pos_ == end_ && !more()) {
+            token_.kind = failed() ? TokenKind::Error : TokenKind::EndOfFile;
+            token_.line = line_;
+            return token_;
+        }
+        const char c = buffer_[pos_];
+        if (c == '\n') {
+            ++line_;
+            ++pos_;
+        } else if (isSpace(c)) {
+            ++pos_;
+        } else if (c == '/') {
+            if (pos_ + 1 == end_ && !more() && failed()) {
+                token_.kind = TokenKind::Error;
+                return token_;
+            }
+            if (pos_ + 1 == end_ || buffer_[pos_ + 1] != '/') {
+                break;
+            }
+            // A comment runs to the end of its line; the newline is counted above.
+            for (;;) {
+                const char* start = buffer_.data() + pos_;
+                const void* newline = std::memchr(start, '\n', end_ - pos_);
+                if (newline != nullptr) {
+                    pos_ = static_cast<const char*>(newline) - buffer_.data();
+                    break;
+                }
+                pos_ = end_;
+                if (!more()) {
+                    break;
+                }
+            }
+        } else {
+            break;
+        }
+    }
+    token_.line = line_;
+    const char c = buffer_[pos_];
+    switch (c) {
+        case ';':
+            ++pos_;
+            token_.kind = TokenKind::End;
+            token_.text = ";";
+            return token_;
+        case '(':
+            ++pos_;
+            token_.kind = TokenKind::LParen;
+            return token_;
+        case ')':
+            ++pos_;
+            token_.kind = TokenKind::RParen;
+            return token_;
+        case '"':
+            if (!scanString(token_)) {
+                token_.kind = TokenKind::Error;
+            }
+            return token_;
+        default:
+            break;
+    }
+    scanBare(token_);
+    if (failed()) {
+        token_.kind = TokenKind::Error;
+    } else if (token_.text == "+") {
+        token_.kind = TokenKind::Plus;
+    }
+    return token_;
+}
+
+void Lexer::scanBare(Token& t) {
+    size_t length = 0;
+    for (;;) {
+        while (pos_ + length < end_ && !endsBareWord(buffer_[pos_ + length])) {
+            ++length;
+        }
+        if (pos_ + length < end_ || !more()) {
+            break;
+        }
+    }
+    t.text.assign(buffer_.data() + pos_, length);
+    pos_ += length;
+    t.kind = TokenKind::Word;
+    const std::string& s = t.text;
+    if (s.size() > 1 && s[0] == '-' && isLetter(s[1])) {
+        t.kind = TokenKind::Flag;
+    } else if (looksNumeric(s)) {
+        const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+        const char* last = s.data() + s.size();
+        double value = 0.0;
+        const auto parsed = std::from_chars(first, last, value);
+        if (parsed.ec == std::errc() && parsed.ptr == last) {
+            t.kind = TokenKind::Number;
+            t.number = value;
+        }
+    }
+}
+
+bool Lexer::scanString(Token& t) {
+    const int startLine = line_;
+    t.kind = TokenKind::String;
+    ++pos_;
+    for (;;) {
+        if (pos_ == end_ && !more()) {
+            return failed() ? false : fail("unterminated string", startLine);
+        }
+        size_t run = pos_;
+        while (run < end_ && buffer_[run] != '"' && buffer_[run] != '\\' && buffer_[run] != '\n') {
+            ++run;
+        }
+        t.text.append(buffer_.data() + pos_, run - pos_);
+        pos_ = run;
+        if (t.text.size() > kMaxToken) {
+            return fail("a string is longer than 16 MiB", startLine);
+        }
+        if (pos_ == end_) {
+            continue;
+        }
+        const char c = buffer_[pos_];
+        if (c == '"') {
+            ++pos_;
+            return true;
+        }
+        if (c == '\n') {
+            // Maya writes line breaks in strings as \n; a raw one means the quote was never closed.
+            return fail("unterminated string", startLine);
+        }
+        if (pos_ + 1 == end_ && !more()) {
+            return failed() ? false : fail("unterminated string", startLine);
+        }
+        const char escaped = buffer_[pos_ + 1];
+        pos_ += 2;
+        switch (escaped) {
+            case 'n':
+                t.text.push_back('\n');
+                break;
+            case 't':
+                t.text.push_back('\t');
+                break;
+            case 'r':
+                t.text.push_back('\r');
+                break;
+            case '\n':
+                ++line_;  // a continued line adds nothing to the string
+                break;
+            default:
+                t.text.push_back(escaped);
+                break;
+        }
+    }
+}
+
+bool Lexer::skipString() {
+    const int startLine = line_;
+    ++pos_;
+    for (;;) {
+        if (pos_ == end_ && !more()) {
+            return failed() ? false : fail("unterminated string", startLine);
+        }
+        const char* base = buffer_.data();
+        const char* p = base + pos_;
+        const char* e = base + end_;
+        const char* limit = e;
+        if (const void* q = std::memchr(p, '"', limit - p)) {
+            limit = static_cast<const char*>(q);
+        }
+        if (const void* b = std::memchr(p, '\\', limit - p)) {
+            limit = static_cast<const char*>(b);
+        }
+        if (std::memchr(p, '\n', limit - p) != nullptr) {
+            return fail("unterminated string", startLine);
+        }
+        pos_ = limit - base;
+        if (limit == e) {
+            continue;
+        }
+        if (*limit == '"') {
+            ++pos_;
+            return true;
+        }
+        if (pos_ + 1 == end_ && !more()) {
+            return failed() ? false : fail("unterminated string", startLine);
+        }
+        if (buffer_[pos_ + 1] == '\n') {
+            ++line_;
+        }
+        pos_ += 2;
+    }
+}
+
+bool Lexer::skipStatement() {
+    if (pushedBack_) {
+        pushedBack_ = false;
+        if (token_.kind == TokenKind::End) {
+            return true;
+        }
+        if (token_.kind == TokenKind::EndOfFile || token_.kind == TokenKind::Error) {
+            return false;
+        }
+    }
+    if (failed()) {
+        return false;
+    }
+    for (;;) {
+        if (pos_ == end_ && !more()) {
+            return false;
+        }
+        const char* base = buffer_.data();
+        const char* p = base + pos_;
+        const char* e = base + end_;
+        const char* limit = e;
+        if (const void* semi = std::memchr(p, ';', limit - p)) {
+            limit = static_cast<const char*>(semi);
+        }
+        if (const void* q = std::memchr(p, '"', limit - p)) {
+            limit = static_cast<const char*>(q);
+        }
+        if (const void* s = std::memchr(p, '/', limit - p)) {
+            limit = static_cast<const char*>(s);
+        }
+        line_ += static_cast<int>(std::count(p, limit, '\n'));
+        pos_ = limit - base;
+        if (limit == e) {
+            continue;
+        }
+        if (*limit == ';') {
+            ++pos_;
+            return true;
+        }
+        if (*limit == '"') {
+            if (!skipString()) {
+                return false;
+            }
+            continue;
+        }
+        if (pos_ + 1 == end_ && !more()) {
+            if (failed()) {
+                return false;
+            }
+            pos_ = end_;
+            continue;
+        }
+        if (buffer_[pos_ + 1] != '/') {
+            ++pos_;
+            continue;
+        }
+        for (;;) {
+            const char* start = buffer_.data() + pos_;
+            if (const void* newline = std::memchr(start, '\n', end_ - pos_)) {
+                pos_ = static_cast<const char*>(newline) - buffer_.data();
+                break;
+            }
+            pos_ = end_;
+            if (!more()) {
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace mayaascii::detail

@@ -1,0 +1,77 @@
+#pragma once
+
+// Splits MEL statements as Maya writes them into tokens, pulling bytes from a ByteSource in
+// fixed-size pieces. Values that nobody keeps are passed over with skipStatement(), which only
+// looks for the ';' that ends the statement and never builds tokens.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ByteSource.h"
+
+namespace mayaascii::detail {
+
+enum class TokenKind {
+    Word,    // bare word: node type, ":time1", "yes", "f", ...
+    Flag,    // "-n", "-type"; never a negative number
+    Number,  // "12", "-0.5", "3e-05"
+    String,  // "..." with its escapes decoded
+    LParen,  // '(' of a string join
+    RParen,  // ')'
+    Plus,    // '+' of a string join
+    End,     // ';'
+    EndOfFile,
+    Error,  // see Lexer::error()
+};
+
+struct Token {
+    TokenKind kind = TokenKind::EndOfFile;
+    std::string text;  // the word, the flag with its '-', the number as written, the decoded string
+    double number = 0.0;
+    int line = 0;
+};
+
+class Lexer {
+  public:
+    static constexpr size_t kDefaultChunk = size_t(1) << 20;
+    // Longest token kept in memory; anything longer is an input error, not a reason to grow.
+    static constexpr size_t kMaxToken = size_t(16) << 20;
+
+    explicit Lexer(ByteSource& source, size_t chunk = kDefaultChunk);
+
+    // Next token; after an Error every call returns Error again.
+    const Token& next();
+    // Puts the last token back, so that the following next() returns it once more.
+    void unget() { pushedBack_ = true; }
+    // Passes over everything up to and including the next ';' outside strings and comments.
+    // False at the end of the input (or on an error), with error() set.
+    bool skipStatement();
+
+    int line() const { return line_; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+    int errorLine() const { return errorLine_; }
+
+  private:
+    bool more();  // appends input after end_, keeping [pos_, end_); false at the end
+    bool fail(const std::string& what, int line);
+    bool scanString(Token& t);
+    void scanBare(Token& t);
+    bool skipString();
+
+    ByteSource& source_;
+    std::vector<char> buffer_;
+    size_t chunk_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    bool atEnd_ = false;
+    int line_ = 1;
+    Token token_;
+    bool pushedBack_ = false;
+    std::string error_;
+    int errorLine_ = 0;
+};
+
+}  // namespace mayaascii::detail

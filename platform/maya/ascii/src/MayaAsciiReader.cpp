@@ -1,0 +1,1325 @@
+#include <mayaascii/MayaAsciiReader.h>
+
+// Maya stand-in
+#include <maya/MDagPath.h>
+#include <maya/MMatrix.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MTime.h>
+#include <mayastub/Scene.h>
+
+// reader
+#include "ByteSource.h"
+#include "Lexer.h"
+#include "ReaderInternal.h"
+#include "Units.h"
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+#include <utility>
+
+namespace mayaascii {
+namespace detail {
+
+namespace {
+
+using mayastub::AttrType;
+using mayastub::Value;
+
+// Everything a statement other than setAttr says fits in far fewer tokens.
+constexpr size_t kMaxStatementTokens = 4096;
+// A setAttr value list longer than this is bulk data (vertices, weights): nobody reads it.
+constexpr size_t kMaxUntypedNumbers = 16;
+// stringArray and componentList values are kept; past this many items they are not.
+constexpr size_t kMaxArrayItems = 1u << 20;
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct FlagSpec {
+    const char* shortName;
+    const char* longName;
+    int arity;
+};
+
+const FlagSpec kCreateNodeFlags[] = {
+    {"n", "name", 1}, {"p", "parent", 1}, {"s", "shared", 0}, {"ss", "skipSelect", 0}};
+const FlagSpec kSelectFlags[] = {{"ne", "noExpand", 0},
+                                 {"r", "replace", 0},
+                                 {"add", "add", 0},
+                                 {"cl", "clear", 0},
+                                 {"d", "deselect", 0}};
+const FlagSpec kRenameFlags[] = {{"uid", "uuid", 1}, {"is", "ignoreShape", 0}};
+const FlagSpec kParentFlags[] = {{"s", "shape", 0},       {"nc", "noConnections", 0},
+                                 {"r", "relative", 0},    {"a", "absolute", 0},
+                                 {"add", "addObject", 0}, {"w", "world", 0},
+                                 {"nis", "noInvScale", 0}};
+const FlagSpec kConnectFlags[] = {
+    {"na", "nextAvailable", 0}, {"f", "force", 0}, {"l", "lock", 1}, {"rd", "referenceDest", 1}};
+const FlagSpec kCurrentUnitFlags[] = {{"l", "linear", 1},
+                                      {"a", "angle", 1},
+                                      {"t", "time", 1},
+                                      {"f", "fullName", 0},
+                                      {"ua", "updateAnimation", 1}};
+const FlagSpec kAddAttrFlags[] = {
+    {"ln", "longName", 1},
+    {"sn", "shortName", 1},
+    {"nn", "niceName", 1},
+    {"at", "attributeType", 1},
+    {"dt", "dataType", 1},
+    {"dv", "defaultValue", 1},
+    {"ci", "cachedInternally", 1},
+    {"h", "hidden", 1},
+    {"k", "keyable", 1},
+    {"s", "storable", 1},
+    {"r", "readable", 1},
+    {"w", "writable", 1},
+    {"p", "parent", 1},
+    {"m", "multi", 0},
+    {"nc", "numberOfChildren", 1},
+    {"min", "minValue", 1},
+    {"max", "maxValue", 1},
+    {"smn", "softMinValue", 1},
+    {"smx", "softMaxValue", 1},
+    {"en", "enumName", 1},
+    {"dcb", "defaultChannelBox", 1},
+    {"uac", "usedAsColor", 0},
+    {"im", "indexMatters", 1},
+    {"uaf", "usedAsFilename", 0},
+    {"hnv", "hasMinValue", 1},
+    {"hxv", "hasMaxValue", 1},
+    {"hsn", "hasSoftMinValue", 1},
+    {"hsx", "hasSoftMaxValue", 1},
+    {"con", "connectable", 1},
+    {"ct", "category", 1},
+    {"uap", "usedAsProxy", 0},
+    {"da", "disconnectBehaviour", 1},
+};
+const FlagSpec kFileFlags[] = {
+    {"rdi", "referenceDepthInfo", 1},
+    {"ns", "namespace", 1},
+    {"rfn", "referenceNode", 1},
+    {"op", "options", 1},
+    {"typ", "type", 1},
+    {"dr", "deferReference", 1},
+    {"r", "reference", 0},
+    {"i", "import", 0},
+    {"rpr", "renamingPrefix", 1},
+    {"shd", "sharedNodes", 1},
+    {"mnc", "mergeNamespacesOnClash", 1},
+    {"gl", "groupLocator", 0},
+    {"gr", "groupReference", 0},
+    {"lck", "lockReference", 0},
+    {"rpl", "renamePrefix", 1},
+};
+const FlagSpec kSetAttrFlags[] = {
+    {"k", "keyable", 1}, {"l", "lock", 1},          {"cb", "channelBox", 1},
+    {"s", "size", 1},    {"ch", "capacityHint", 1}, {"av", "alteredValue", 0},
+    {"c", "caching", 1}, {"cl", "clamp", 0},        {"type", "type", 1},
+};
+
+template <size_t N>
+const FlagSpec* findFlag(const FlagSpec (&specs)[N], const std::string& flag) {
+    const char* name = flag.c_str() + 1;
+    for (const FlagSpec& spec : specs) {
+        if (std::strcmp(name, spec.shortName) == 0 || std::strcmp(name, spec.longName) == 0) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
+struct DefaultNode {
+    const char* name;
+    const char* type;
+};
+
+// Nodes every Maya scene has and files name with a leading ':' without creating them.
+const DefaultNode kDefaultNodes[] = {
+    {"time1", "time"},
+    {"initialShadingGroup", "shadingEngine"},
+    {"initialParticleSE", "shadingEngine"},
+    {"lambert1", "lambert"},
+    {"standardSurface1", "standardSurface"},
+    {"openPBR_shader1", "openPBRSurface"},
+    {"particleCloud1", "particleCloud"},
+    {"defaultLightSet", "objectSet"},
+    {"defaultObjectSet", "objectSet"},
+    {"renderPartition", "partition"},
+    {"characterPartition", "partition"},
+    {"lightList1", "lightList"},
+    {"lightLinker1", "lightLinker"},
+    {"initialMaterialInfo", "materialInfo"},
+    {"defaultResolution", "resolution"},
+    {"defaultRenderGlobals", "renderGlobals"},
+    {"defaultRenderQuality", "renderQuality"},
+    {"hardwareRenderGlobals", "hwRenderGlobals"},
+    {"hardwareRenderingGlobals", "hardwareRenderingGlobals"},
+    {"renderGlobalsList1", "renderGlobalsList"},
+    {"defaultShaderList1", "defaultShaderList"},
+    {"defaultTextureList1", "defaultTextureList"},
+    {"defaultRenderUtilityList1", "defaultRenderUtilityList"},
+    {"defaultRenderingList1", "defaultRenderingList"},
+    {"postProcessList1", "postProcessList"},
+    {"defaultColorMgtGlobals", "colorManagementGlobals"},
+    {"ikSystem", "ikSystem"},
+    {"sequenceManager1", "sequenceManager"},
+    {"strokeGlobals", "strokeGlobals"},
+    {"globalCacheControl", "globalCacheControl"},
+    {"dof1", "dof"},
+};
+
+// Long names of the short names Maya writes, for attributes created on nodes of types the
+// stand-in does not know.
+const std::pair<const char*, const char*> kShortToLong[] = {
+    {"t", "translate"},
+    {"r", "rotate"},
+    {"s", "scale"},
+    {"v", "visibility"},
+    {"ro", "rotateOrder"},
+    {"rp", "rotatePivot"},
+    {"sp", "scalePivot"},
+    {"sh", "shear"},
+    {"ra", "rotateAxis"},
+    {"rpt", "rotatePivotTranslate"},
+    {"spt", "scalePivotTranslate"},
+    {"msg", "message"},
+    {"io", "intermediateObject"},
+    {"iog", "instObjGroups"},
+    {"wm", "worldMatrix"},
+    {"pm", "parentMatrix"},
+    {"wim", "worldInverseMatrix"},
+    {"ihi", "isHistoricallyInteresting"},
+    {"nds", "nodeState"},
+    {"fl", "focalLength"},
+};
+
+// Data that nothing in the graph reads: the value is passed over unseen.
+const char* const kBulkTypes[] = {
+    "polyFaces",       "dataPolyComponent",
+    "nurbsCurve",      "nurbsSurface",
+    "nurbsTrimface",   "dataReferenceEdits",
+    "Int32Array",      "doubleArray",
+    "floatArray",      "vectorArray",
+    "pointArray",      "mesh",
+    "lattice",         "subd",
+    "sphere",          "cone",
+    "dataBezierCurve", "subdiv",
+    "attributeAlias",  "cellArray",
+};
+const char* const kMeshBulkAttributes[] = {"vt", "ed",   "fc",   "n",    "pt",     "uvsp", "vn",
+                                           "fn", "vrts", "edge", "face", "colors", "clr",  "cd"};
+
+template <size_t N>
+bool isOneOf(const char* const (&names)[N], const std::string& name) {
+    for (const char* candidate : names) {
+        if (name == candidate) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isBoolWord(const std::string& word, bool& value) {
+    if (word == "yes" || word == "on" || word == "true") {
+        value = true;
+        return true;
+    }
+    if (word == "no" || word == "off" || word == "false") {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+std::string statusText(const MStatus& status) {
+    const MString text = status.errorString();
+    const char* chars = text.asChar();
+    return chars != nullptr ? std::string(chars) : std::string();
+}
+
+// "|a|b.iog[0].og" -> node "|a|b", plug "iog[0].og". Node names never hold a '.'.
+bool splitPlug(const std::string& nodeDotPlug, std::string& node, std::string& plug) {
+    const size_t dot = nodeDotPlug.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == nodeDotPlug.size()) {
+        return false;
+    }
+    node = nodeDotPlug.substr(0, dot);
+    plug = nodeDotPlug.substr(dot + 1);
+    return true;
+}
+
+// "iog[0].og[1].gcl": the top attribute "iog", whether it is indexed, and whether more follows.
+struct PlugShape {
+    std::string top;
+    std::string leaf;
+    bool topIndexed = false;
+    bool nested = false;
+    bool range = false;
+};
+
+PlugShape shapeOf(const std::string& plugPath) {
+    PlugShape shape;
+    const size_t topEnd = plugPath.find_first_of("[.");
+    shape.top = plugPath.substr(0, topEnd);
+    shape.topIndexed = topEnd != std::string::npos && plugPath[topEnd] == '[';
+    shape.nested = plugPath.find('.') != std::string::npos;
+    shape.range = plugPath.find(':') != std::string::npos;
+    const size_t lastDot = plugPath.rfind('.');
+    const size_t leafStart = lastDot == std::string::npos ? 0 : lastDot + 1;
+    const size_t leafEnd = plugPath.find('[', leafStart);
+    shape.leaf = plugPath.substr(
+        leafStart, leafEnd == std::string::npos ? std::string::npos : leafEnd - leafStart);
+    return shape;
+}
+
+// One value token of a statement, detached from the lexer.
+struct Item {
+    TokenKind kind;
+    std::string text;
+    double number;
+    int line;
+};
+
+Item itemOf(const Token& token) {
+    return Item{token.kind, token.text, token.number, token.line};
+}
+
+struct ParsedArgs {
+    std::map<std::string, Item> flags;  // by short name; the last one given wins
+    std::vector<Item> args;
+    std::vector<std::string> unknownFlags;
+};
+
+class Reader {
+  public:
+    Reader(ByteSource& source, const std::string& name, size_t chunk)
+        : lexer_(source, chunk), file_(name) {}
+
+    ReadResult run();
+
+  private:
+    // Statement plumbing. Every bool below is false once reading must stop (result_ holds why).
+    bool fatal(const std::string& what, int line);
+    bool lexerFailure();
+    bool skipRest();
+    bool collect(std::vector<Item>& items);
+    template <size_t N>
+    void parseArgs(const std::vector<Item>& items, const FlagSpec (&specs)[N], ParsedArgs& out);
+    void warn(const std::string& what) { warnAt(statementLine_, what); }
+    void warnAt(int line, const std::string& what);
+
+    bool doCreateNode();
+    bool doSelect();
+    bool doRename();
+    bool doParent();
+    bool doConnectAttr();
+    bool doAddAttr();
+    bool doCurrentUnit();
+    bool doFile();
+    bool doSetAttr();
+
+    void setValue(const MObject& node, const std::string& nodeLabel, const std::string& plugPath,
+                  const std::string& type, const std::vector<Item>& values);
+    bool buildValue(const std::string& type, const std::vector<Item>& values, Value& out,
+                    std::string& why);
+    Value inInternalUnits(const MObject& node, const std::string& leaf, const Value& value);
+    MObject resolveNode(const std::string& name, std::string& why);
+    bool createAttributeFor(const MObject& node, const PlugShape& shape, AttrType type, bool multi);
+
+    Lexer lexer_;
+    std::string file_;
+    ReadResult result_;
+    int statementLine_ = 0;
+    size_t warningsLeftOut_ = 0;
+
+    MObject current_;
+    double linearFactor_ = 1.0;           // centimetres per file unit
+    double angularFactor_ = kPi / 180.0;  // radians per file unit
+    std::set<std::string> referencesWarned_;
+    std::map<std::string, UnitKind> dynamicUnits_;  // "node.longName"
+};
+
+ReadResult Reader::run() {
+    for (;;) {
+        const Token& token = lexer_.next();
+        if (token.kind == TokenKind::Error) {
+            lexerFailure();
+            break;
+        }
+        if (token.kind == TokenKind::EndOfFile) {
+            result_.ok = true;
+            break;
+        }
+        if (token.kind == TokenKind::End) {
+            continue;
+        }
+        statementLine_ = token.line;
+        bool going = true;
+        if (token.kind != TokenKind::Word) {
+            warn("a statement cannot start with '" + token.text + "'; skipped");
+            going = skipRest();
+        } else {
+            const std::string command = token.text;
+            if (command == "setAttr") {
+                going = doSetAttr();
+            } else if (command == "connectAttr") {
+                going = doConnectAttr();
+            } else if (command == "createNode") {
+                going = doCreateNode();
+            } else if (command == "rename") {
+                going = doRename();
+            } else if (command == "select") {
+                going = doSelect();
+            } else if (command == "addAttr") {
+                going = doAddAttr();
+            } else if (command == "parent") {
+                going = doParent();
+            } else if (command == "currentUnit") {
+                going = doCurrentUnit();
+            } else if (command == "file") {
+                going = doFile();
+            } else if (command == "requires" || command == "fileInfo" || command == "lockNode" ||
+                       command == "relationship" || command == "dataStructure") {
+                going = skipRest();
+            } else {
+                warn("command '" + command + "' is not read; statement skipped");
+                going = skipRest();
+            }
+        }
+        if (!going) {
+            break;
+        }
+    }
+    if (warningsLeftOut_ != 0) {
+        std::ostringstream text;
+        text << file_ << ": " << warningsLeftOut_ << " further warnings left out";
+        result_.warnings.push_back(Diagnostic{0, text.str()});
+    }
+    return std::move(result_);
+}
+
+bool Reader::fatal(const std::string& what, int line) {
+    std::ostringstream text;
+    text << file_ << ':' << line << ": " << what;
+    result_.ok = false;
+    result_.error = text.str();
+    result_.errorLine = line;
+    return false;
+}
+
+bool Reader::lexerFailure() {
+    if (lexer_.failed()) {
+        return fatal(lexer_.error(), lexer_.errorLine());
+    }
+    return fatal("the statement is not ended by ';'", statementLine_);
+}
+
+void Reader::warnAt(int line, const std::string& what) {
+    if (result_.warnings.size() >= kMaxWarnings) {
+        ++warningsLeftOut_;
+        return;
+    }
+    std::ostringstream text;
+    text << file_ << ':' << line << ": " << what;
+    result_.warnings.push_back(Diagnostic{line, text.str()});
+}
+
+bool Reader::skipRest() {
+    return lexer_.skipStatement() ? true : lexerFailure();
+}
+
+// The tokens up to the ';', with ( "a" + "b" ) joins folded into one string.
+bool Reader::collect(std::vector<Item>& items) {
+    for (;;) {
+        const Token& token = lexer_.next();
+        switch (token.kind) {
+            case TokenKind::End:
+                return true;
+            case TokenKind::EndOfFile:
+            case TokenKind::Error:
+                return lexerFailure();
+            case TokenKind::LParen: {
+                Item joined{TokenKind::String, std::string(), 0.0, token.line};
+                bool expectString = true;
+                for (;;) {
+                    const Token& part = lexer_.next();
+                    if (part.kind == TokenKind::EndOfFile || part.kind == TokenKind::Error) {
+                        return lexerFailure();
+                    }
+                    if (part.kind == TokenKind::RParen && !expectString) {
+                        break;
+                    }
+                    if (expectString && part.kind == TokenKind::String) {
+                        joined.text += part.text;
+                        if (joined.text.size() > Lexer::kMaxToken) {
+                            return fatal("a joined string is longer than 16 MiB", joined.line);
+                        }
+                        expectString = false;
+                    } else if (!expectString && part.kind == TokenKind::Plus) {
+                        expectString = true;
+                    } else {
+                        warnAt(part.line,
+                               "only strings joined with '+' may stand in ( ); "
+                               "statement skipped");
+                        items.clear();
+                        if (part.kind == TokenKind::End) {
+                            return true;
+                        }
+                        return skipRest();
+                    }
+                }
+                items.push_back(std::move(joined));
+                break;
+            }
+            default:
+                items.push_back(itemOf(token));
+                break;
+        }
+        if (items.size() > kMaxStatementTokens) {
+            warn("statement too long to be read; skipped");
+            items.clear();
+            return skipRest();
+        }
+    }
+}
+
+template <size_t N>
+void Reader::parseArgs(const std::vector<Item>& items, const FlagSpec (&specs)[N],
+                       ParsedArgs& out) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (item.kind != TokenKind::Flag) {
+            out.args.push_back(item);
+            continue;
+        }
+        const FlagSpec* spec = findFlag(specs, item.text);
+        if (spec == nullptr) {
+            out.unknownFlags.push_back(item.text);
+            continue;
+        }
+        if (spec->arity == 0) {
+            out.flags[spec->shortName] = item;
+        } else if (i + 1 < items.size() && items[i + 1].kind != TokenKind::Flag) {
+            out.flags[spec->shortName] = items[++i];
+        } else {
+            warnAt(item.line, "flag " + item.text + " has no value");
+        }
+    }
+}
+
+MObject Reader::resolveNode(const std::string& name, std::string& why) {
+    MStatus status;
+    MObject node = mayastub::findNode(name, &status);
+    if (status) {
+        return node;
+    }
+    if (status == MS::kInvalidParameter) {
+        why = "'" + name + "' names more than one node";
+        return MObject();
+    }
+    // Default nodes exist in every scene but no file creates them: make each on first use.
+    if (name.size() > 1 && name[0] == ':' && name.find_first_of(":|", 1) == std::string::npos) {
+        const std::string bare = name.substr(1);
+        const char* type = "unknown";
+        for (const DefaultNode& entry : kDefaultNodes) {
+            if (bare == entry.name) {
+                type = entry.type;
+            }
+        }
+        MStatus created;
+        node = mayastub::createNode(type, bare, MObject(), &created);
+        if (created && mayastub::nodeName(node) == bare) {
+            return node;
+        }
+        if (created) {
+            mayastub::deleteNode(node);
+        }
+    }
+    why = "no node named '" + name + "'";
+    return MObject();
+}
+
+bool Reader::doCreateNode() {
+    std::vector<Item> items;
+    if (!collect(items)) {
+        return false;
+    }
+    if (items.empty()) {
+        return true;  // a statement given up on inside collect()
+    }
+    ParsedArgs parsed;
+    parseArgs(items, kCreateNodeFlags, parsed);
+    current_ = MObject();
+    if (parsed.args.empty() ||
+        (parsed.args[0].kind != TokenKind::Word && parsed.args[0].kind != TokenKind::String)) {
+        warn("createNode needs a node type");
+        return true;
+    }
+    const std::string type = parsed.args[0].text;
+    std::string name;
+    std::string parent;
+    if (auto it = parsed.flags.find("n"); it != parsed.flags.end()) {
+        if (it->second.kind != TokenKind::String && it->second.kind != TokenKind::Word) {
+            warn("createNode -n needs a name, not '" + it->second.text + "'");
+            return true;
+        }
+        name = it->second.text;
+    }
+    if (auto it = parsed.flags.find("p"); it != parsed.flags.end()) {
+        if (it->second.kind != TokenKind::String && it->second.kind != TokenKind::Word) {
+            warn("createNode -p needs a node name, not '" + it->second.text + "'");
+            return true;
+        }
+        parent = it->second.text;
+    }
+    if (parsed.flags.count("s") != 0 && !name.empty()) {
+        // A shared node merges with the one the scene already has.
+        MStatus found;
+        const MObject existing =
+            mayastub::findNode(parent.empty() ? name : parent + "|" + name, &found);
+        if (found && mayastub::nodeType(existing) == type) {
+            current_ = existing;
+            return true;
+        }
+    }
+    if (!parent.empty()) {
+        MStatus found;
+        mayastub::findNode(parent, &found);
+        if (!found) {
+            warn("createNode " + type + ": no parent node named '" + parent + "'");
+            return true;
+        }
+    }
+    MStatus status;
+    MObject node = mayastub::createNode(type, name, parent, &status);
+    if (!status) {
+        warn("createNode " + type + " '" + name + "' failed: " + statusText(status));
+        return true;
+    }
+    current_ = node;
+    return true;
+}
+
+bool Reader::doSelect() {
+    std::vector<Item> items;
+    if (!collect(items)) {
+        return false;
+    }
+    ParsedArgs parsed;
+    parseArgs(items, kSelectFlags, parsed);
+    current_ = MObject();
+    if (parsed.flags.count("cl") != 0 || parsed.args.empty()) {
+        return true;
+    }
+    const Item& target = parsed.args.back();
+    if (target.kind != TokenKind::Word && target.kind != TokenKind::String) {
+        warn("select needs a node name, not '" + target.text + "'");
+        return true;
+    }
+    std::string why;
+    current_ = resolveNode(target.text, why);
+    if (current_.isNull()) {
+        warn("select: " + why);
+    }
+    return true;
+}
+
+bool Reader::doRename() {
+    std::vector<Item> items;
+    if (!collect(items)) {
+        return false;
+    }
+    ParsedArgs parsed;
+    parseArgs(items, kRenameFlags, parsed);
+    if (parsed.args.empty()) {
+        return true;  // rename -uid: identifiers mean nothing to the stand-in
+    }
+    for (const Item& arg : parsed.args) {
+        if (arg.kind != TokenKind::Word && arg.kind != TokenKind::String) {
+            warn("rename needs names, not '" + arg.text + "'");
+            return true;
+        }
+    }
+    MObject node = current_;
+    std::string newName = parsed.args.back().text;
+    if (parsed.args.size() >= 2) {
+        std::string why;
+        node = resolveNode(parsed.args[0].text, why);
+        if (node.isNull()) {
+            warn("rename: " + why);
+            return true;
+        }
+    } else if (node.isNull()) {
+        warn("rename with one name needs a current node");
+        return true;
+    }
+    MStatus status;
+    mayastub::renameNode(node, newName, &status);
+    if (!status) {
+        warn("rename to '" + newName + "' failed: " + statusText(status));
+    }
+    return true;
+}
+
+bool Reader::doParent() {
+    std::vector<Item> items;
+    if (!collect(items)) {
+        return false;
+    }
+    ParsedArgs parsed;
+    parseArgs(items, kParentFlags, parsed);
+    const bool toWorld = parsed.flags.count("w") != 0;
+    const bool add = parsed.flags.count("add") != 0;
+    if (parsed.args.size() < (toWorld ? 1u : 2u)) {
+        warn("parent needs a child and a parent");
+        return true;
+    }
+    std::vector<MObject> nodes;
+    for (const Item& arg : parsed.args) {
+        std::string why;
+        MObject node = arg.kind == TokenKind::Number ? MObject() : resolveNode(arg.text, why);
+        if (node.isNull()) {
+            warn("parent: " + (why.empty() ? "'" + arg.text + "' is not a node name" : why));
+            return true;
+        }
+        nodes.push_back(node);
+    }
+    MObject parent;
+    if (!toWorld) {
+        parent = nodes.back();
+        nodes.pop_back();
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const MStatus status =
+            add ? mayastub::addParent(nodes[i], parent) : mayastub::setParent(nodes[i], parent);
+        if (!status) {
+            warn("parent of '" + parsed.args[i].text + "' failed: " + statusText(status));
+        }
+    }
+    return true;
+}
+
+bool Reader::createAttributeFor(const MObject& node, const PlugShape& shape, AttrType type,
+                                bool multi) {
+    if (shape.nested || shape.top.empty()) {
+        return false;  // the compound it belongs to cannot be guessed
+    }
+    mayastub::AttrSpec spec;
+    spec.longName = shape.top;
+    for (const auto& entry : kShortToLong) {
+        if (shape.top == entry.first) {
+            spec.longName = entry.second;
+            spec.shortName = entry.first;
+        }
+    }
+    spec.type = type;
+    spec.multi = multi || shape.topIndexed;
+    return static_cast<bool>(mayastub::addAttribute(node, spec));
+}
+
+bool Reader::doConnectAttr() {
+    std::vector<Item> items;
+    if (!collect(items)) {
+        return false;
+    }
+    if (items.empty()) {
+        return true;
+    }
+    ParsedArgs parsed;
+    parseArgs(items, kConnectFlags, parsed);
+    if (parsed.args.size() != 2 || parsed.args[0].kind == TokenKind::Number ||
+        parsed.args[1].kind == TokenKind::Number) {
+        warn("connectAttr needs a source and a destination plug");
+        return true;
+    }
+    mayastub::ConnectOptions options;
+    options.nextAvailable = parsed.flags.count("na") != 0;
+    options.force = parsed.flags.count("f") != 0;
+
+    const std::string& src = parsed.args[0].text;
+    const std::string& dst = parsed.args[1].text;
+    std::string srcNodeName, srcPlug, dstNodeName, dstPlug;
+    if (!splitPlug(src, srcNodeName, srcPlug) || !splitPlug(dst, dstNodeName, dstPlug)) {
+        warn("connectAttr: '" + (splitPlug(src, srcNodeName, srcPlug) ? dst : src) +
+             "' is not a node.attribute plug");
+        return true;
+    }
+    std::string why;
+    const MObject srcNode = resolveNode(srcNodeName, why);
+    const MObject dstNode = srcNode.isNull() ? MObject() : resolveNode(dstNodeName, why);
+    if (srcNode.isNull() || dstNode.isNull()) {
+        warn("connectAttr " + src + " " + dst + ": " + why);
+        return true;
+    }
+    // Nodes of types the stand-in does not know get the attributes a file connects.
+    const PlugShape srcShape = shapeOf(srcPlug);
+    const PlugShape dstShape = shapeOf(dstPlug);
+    const bool srcMissing = !mayastub::hasAttribute(srcNode, srcShape.top);
+    const bool dstMissing = !mayastub::hasAttribute(dstNode, dstShape.top);
+    if (srcMissing || dstMissing) {
+        mayastub::AttrInfo other;
+        AttrType type = AttrType::kMessage;
+        if (srcMissing && !dstMissing && mayastub::attributeInfo(dstNode, dstShape.leaf, other)) {
+            type = other.type;
+        } else if (dstMissing && !srcMissing &&
+                   mayastub::attributeInfo(srcNode, srcShape.leaf, other)) {
+            type = other.type;
+        }
+        if (srcMissing && !createAttributeFor(srcNode, srcShape, type, false)) {
+            warn("connectAttr: " + srcNodeName + " has no attribute '" + srcPlug + "'");
+            return true;
+        }
+        if (dstMissing && !createAttributeFor(dstNode, dstShape, type, options.nextAvailable)) {
+            warn("connectAttr: " + dstNodeName + " has no attribute '" + dstPlug + "'");
+            return true;
+        }
+    }
+    const MStatus status = mayastub::connectAttr(src, dst, options);
+    if (!status) {
+        warn("connectAttr " + src + " " + dst + " failed: " + statusText(status));
+    }
+    return true;
+}
+
+bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind& unit) {
+    static const std::pair<const char*, AttrType> kAttributeTypes[] = {
+        {"bool", AttrType::kBool},
+        {"byte", AttrType::kShort},
+        {"char", AttrType::kShort},
+        {"short", AttrType::kShort},
+        {"enum", AttrType::kShort},
+        {"long", AttrType::kInt},
+        {"int", AttrType::kInt},
+        {"float", AttrType::kFloat},
+        {"floatLinear", AttrType::kFloat},
+        {"floatAngle", AttrType::kFloat},
+        {"double", AttrType::kDouble},
+        {"doubleLinear", AttrType::kDouble},
+        {"doubleAngle", AttrType::kDouble},
+        {"time", AttrType::kTime},
+        {"double2", AttrType::kDouble2},
+        {"double3", AttrType::kDouble3},
+        {"float2", AttrType::kFloat2},
+        {"float3", AttrType::kFloat3},
+        {"long2", AttrType::kInt2},
+        {"long3", AttrType::kInt3},
+        {"short2", AttrType::kShort2},
+        {"short3", AttrType::kShort3},
+        {"matrix", AttrType::kMatrix},
+        {"fltMatrix", AttrType::kMatrix},
+        {"message", AttrType::kMessage},
+        {"compound", AttrType::kCompound},
+        {"reflectance", AttrType::kFloat3},
+        {"spectrum", AttrType::kFloat3},
+        {"reflectanceRGB", AttrType::kFloat3},
+        {"spectrumRGB", AttrType::kFloat3},
+        {"generic", AttrType::kMessage},
+        {"typed", AttrType::kMessage},
+    };
+    static const std::pair<const char*, AttrType> kDataTypes[] = {
+        {"string", AttrType::kString},
+        {"stringArray", AttrType::kStringArray},
+        {"componentList", AttrType::kStringArray},
+        {"matrix", AttrType::kMatrix},
+        {"double2", AttrType::kDouble2},
+        {"double3", AttrType::kDouble3},
+        {"float2", AttrType::kFloat2},
+        {"float3", AttrType::kFloat3},
+        {"long2", AttrType::kInt2},
+        {"long3", AttrType::kInt3},
+        {"short2", AttrType::kShort2},
+        {"short3", AttrType::kShort3},
+    };
+    unit = UnitKind::kNone;
+    if (!dataType) {
+        if (name == "doubleLinear" || name == "floatLinear") {
+            unit = UnitKind::kLinear;
+        } else if (name == "doubleAngle" || name == "floatAngle") {
+            unit = UnitKind::kAngular;
+        }
+        for (const auto& entry : kAttributeTypes) {
+            if (name == entry.first) {
+                type = entry.second;
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const auto& entry : kDataTypes) {
+        if (name == entry.first) {
+            type = entry.second;
+            return true;
+        }
+    }
+    type = AttrType::kMessage;  // generic data (meshes, curves, arrays) carries no value here
+    return true;
+}
+
+bool Reader::doAddAttr() {
+    std::vector<Item> items;
+    if (!collect(items)) {
+        return false;
+    }
+    if (items.empty()) {
+        return true;
+    }
+    ParsedArgs parsed;
+    parseArgs(items, kAddAttrFlags, parsed);
+    MObject node = current_;
+    if (!parsed.args.empty()) {
+        std::string why;
+        node = resolveNode(parsed.args.back().text, why);
+        if (node.isNull()) {
+            warn("addAttr: " + why);
+            return true;
+        }
+    }
+    if (node.isNull()) {
+        warn("addAttr with no current node");
+        return true;
+    }
+    auto flagText = [&parsed](const char* name, std::string& out) {
+        auto it = parsed.flags.find(name);
+        if (it == parsed.flags.end()) {
+            return false;
+        }
+        out = it->second.text;
+        return true;
+    };
+    mayastub::AttrSpec spec;
+    std::string shortName;
+    flagText("ln", spec.longName);
+    flagText("sn", shortName);
+    if (spec.longName.empty()) {
+        spec.longName = shortName;
+    }
+    if (spec.longName.empty()) {
+        warn("addAttr needs -ln or -sn");
+        return true;
+    }
+    spec.shortName = shortName == spec.longName ? std::string() : shortName;
+    UnitKind unit = UnitKind::kNone;
+    std::string typeName;
+    spec.type = AttrType::kDouble;
+    if (flagText("at", typeName)) {
+        if (!attrTypeOf(typeName, false, spec.type, unit)) {
+            warn("addAttr " + spec.longName + ": attribute type '" + typeName + "' not known");
+            return true;
+        }
+    } else if (flagText("dt", typeName)) {
+        attrTypeOf(typeName, true, spec.type, unit);
+    }
+    spec.multi = parsed.flags.count("m") != 0;
+    flagText("p", spec.parent);
+    if (auto it = parsed.flags.find("dv"); it != parsed.flags.end()) {
+        if (it->second.kind == TokenKind::Number) {
+            double number = it->second.number;
+            if (unit == UnitKind::kLinear) {
+                number *= linearFactor_;
+            } else if (unit == UnitKind::kAngular) {
+                number *= angularFactor_;
+            }
+            spec.defaultValue = Value(number).convertedTo(spec.type);
+        } else {
+            warn("addAttr " + spec.longName + ": -dv needs a number");
+        }
+    }
+    const MStatus status = mayastub::addAttribute(node, spec);
+    if (!status) {
+        warn("addAttr " + spec.longName + " failed: " + statusText(status));
+        return true;
+    }
+    if (unit != UnitKind::kNone) {
+        dynamicUnits_[mayastub::nodeName(node) + "." + spec.longName] = unit;
+    }
+    return true;
+}
+
+bool Reader::doCurrentUnit() {
+    std::vector<Item> items;
+    if (!collect(items)) {
+        return false;
+    }
+    ParsedArgs parsed;
+    parseArgs(items, kCurrentUnitFlags, parsed);
+    if (auto it = parsed.flags.find("l"); it != parsed.flags.end()) {
+        if (!linearUnitFactor(it->second.text, linearFactor_)) {
+            warn("linear unit '" + it->second.text + "' not known; centimetres assumed");
+            linearFactor_ = 1.0;
+        }
+    }
+    if (auto it = parsed.flags.find("a"); it != parsed.flags.end()) {
+        if (!angularUnitFactor(it->second.text, angularFactor_)) {
+            warn("angular unit '" + it->second.text + "' not known; degrees assumed");
+            angularFactor_ = kPi / 180.0;
+        }
+    }
+    if (auto it = parsed.flags.find("t"); it != parsed.flags.end()) {
+        MTime::Unit unit = MTime::kFilm;
+        if (!mayastub::timeUnitFromString(it->second.text, unit) || !mayastub::setTimeUnit(unit)) {
+            warn("time unit '" + it->second.text + "' not known; the time unit is unchanged");
+        }
+    }
+    return true;
+}
+
+bool Reader::doFile() {
+    std::vector<Item> items;
+    if (!collect(items)) {
+        return false;
+    }
+    ParsedArgs parsed;
+    parseArgs(items, kFileFlags, parsed);
+    if (parsed.flags.count("r") == 0 && parsed.flags.count("rdi") == 0) {
+        return true;
+    }
+    // Both the depth line and the load line describe one reference: say it once.
+    std::string path = parsed.args.empty() ? std::string() : parsed.args.back().text;
+    std::string key = path;
+    if (auto it = parsed.flags.find("rfn"); it != parsed.flags.end()) {
+        key = it->second.text;
+    }
+    if (referencesWarned_.insert(key).second) {
+        warn("referenced file '" + path + "' is not read");
+    }
+    return true;
+}
+
+bool Reader::buildValue(const std::string& type, const std::vector<Item>& values, Value& out,
+                        std::string& why) {
+    auto numbers = [&values, &why](size_t count, double* into) {
+        if (values.size() != count) {
+            std::ostringstream text;
+            text << count << " numbers are needed, " << values.size() << " given";
+            why = text.str();
+            return false;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (values[i].kind != TokenKind::Number) {
+                why = "a number is needed, not '" + values[i].text + "'";
+                return false;
+            }
+            into[i] = values[i].number;
+        }
+        return true;
+    };
+    double n[16] = {};
+    if (type.empty()) {
+        if (values.size() == 1) {
+            const Item& v = values[0];
+            bool flag = false;
+            if (v.kind == TokenKind::Number) {
+                out = Value(v.number);
+            } else if (v.kind == TokenKind::String) {
+                out = Value(v.text);
+            } else if (v.kind == TokenKind::Word && isBoolWord(v.text, flag)) {
+                out = Value(flag);
+            } else {
+                why = "'" + v.text + "' is not a value";
+                return false;
+            }
+            return true;
+        }
+        if (values.size() == 2 && numbers(2, n)) {
+            out = Value(mayastub::Double2{n[0], n[1]});
+            return true;
+        }
+        if (values.size() == 3 && numbers(3, n)) {
+            out = Value(mayastub::Double3{n[0], n[1], n[2]});
+            return true;
+        }
+        if (values.size() == 16 && numbers(16, n)) {
+            double m[4][4];
+            std::memcpy(m, n, sizeof m);
+            out = Value(MMatrix(m));
+            return true;
+        }
+        if (why.empty()) {
+            why = "a list of this many values is not kept";
+        }
+        return false;
+    }
+    if (type == "string") {
+        if (values.size() != 1 || values[0].kind != TokenKind::String) {
+            why = values.empty() ? "a string is needed"
+                                 : "a string is needed, not '" + values[0].text + "'";
+            return false;
+        }
+        out = Value(values[0].text);
+        return true;
+    }
+    if (type == "double2" || type == "float2" || type == "long2" || type == "short2") {
+        if (!numbers(2, n)) {
+            return false;
+        }
+        if (type == "double2") {
+            out = Value(mayastub::Double2{n[0], n[1]});
+        } else if (type == "float2") {
+            out = Value(mayastub::Float2{float(n[0]), float(n[1])});
+        } else if (type == "long2") {
+            out = Value(mayastub::Int2{int32_t(n[0]), int32_t(n[1])});
+        } else {
+            out = Value(mayastub::Short2{int16_t(n[0]), int16_t(n[1])});
+        }
+        return true;
+    }
+    if (type == "double3" || type == "float3" || type == "long3" || type == "short3") {
+        if (!numbers(3, n)) {
+            return false;
+        }
+        if (type == "double3") {
+            out = Value(mayastub::Double3{n[0], n[1], n[2]});
+        } else if (type == "float3") {
+            out = Value(mayastub::Float3{float(n[0]), float(n[1]), float(n[2])});
+        } else if (type == "long3") {
+            out = Value(mayastub::Int3{int32_t(n[0]), int32_t(n[1]), int32_t(n[2])});
+        } else {
+            out = Value(mayastub::Short3{int16_t(n[0]), int16_t(n[1]), int16_t(n[2])});
+        }
+        return true;
+    }
+    if (type == "matrix") {
+        if (!values.empty() && values[0].kind != TokenKind::Number) {
+            return false;  // the "xform" form: a decomposed transform nobody reads back
+        }
+        if (!numbers(16, n)) {
+            return false;
+        }
+        double m[4][4];
+        std::memcpy(m, n, sizeof m);
+        out = Value(MMatrix(m));
+        return true;
+    }
+    if (type == "stringArray" || type == "componentList") {
+        if (values.empty() || values[0].kind != TokenKind::Number || values[0].number < 0 ||
+            values[0].number != double(size_t(values[0].number))) {
+            why = "a count is needed first";
+            return false;
+        }
+        const size_t count = size_t(values[0].number);
+        if (count != values.size() - 1) {
+            std::ostringstream text;
+            text << count << " strings announced, " << values.size() - 1 << " given";
+            why = text.str();
+            return false;
+        }
+        mayastub::StringArray strings;
+        strings.reserve(count);
+        for (size_t i = 1; i < values.size(); ++i) {
+            if (values[i].kind != TokenKind::String) {
+                why = "a string is needed, not '" + values[i].text + "'";
+                return false;
+            }
+            strings.push_back(values[i].text);
+        }
+        out = Value(strings);
+        return true;
+    }
+    why = "values of type '" + type + "' are not kept";
+    return false;
+}
+
+Value Reader::inInternalUnits(const MObject& node, const std::string& leaf, const Value& value) {
+    if (linearFactor_ == 1.0 && angularFactor_ == 1.0) {
+        return value;
+    }
+    UnitKind kind = UnitKind::kNone;
+    mayastub::AttrInfo info;
+    if (mayastub::attributeInfo(node, leaf, info)) {
+        if (info.dynamic) {
+            auto it = dynamicUnits_.find(mayastub::nodeName(node) + "." + info.longName);
+            if (it == dynamicUnits_.end() && !info.parent.empty()) {
+                it = dynamicUnits_.find(mayastub::nodeName(node) + "." + info.parent);
+            }
+            if (it != dynamicUnits_.end()) {
+                kind = it->second;
+            }
+        } else {
+            kind = builtInUnitKind(info.longName);
+        }
+    }
+    const double factor = kind == UnitKind::kLinear    ? linearFactor_
+                          : kind == UnitKind::kAngular ? angularFactor_
+                                                       : 1.0;
+    if (factor == 1.0) {
+        return value;
+    }
+    switch (value.type()) {
+        case AttrType::kDouble:
+        case AttrType::kFloat:
+            return Value(value.asDouble() * factor);
+        case AttrType::kDouble2:
+            return Value(
+                mayastub::Double2{value.component(0) * factor, value.component(1) * factor});
+        case AttrType::kDouble3:
+        case AttrType::kFloat3: {
+            const mayastub::Double3 v = value.asDouble3();
+            return Value(mayastub::Double3{v[0] * factor, v[1] * factor, v[2] * factor});
+        }
+        default:
+            return value;
+    }
+}
+
+void Reader::setValue(const MObject& node, const std::string& nodeLabel,
+                      const std::string& plugPath, const std::string& type,
+                      const std::vector<Item>& values) {
+    Value value;
+    std::string why;
+    if (!buildValue(type, values, value, why)) {
+        warn("setAttr " + nodeLabel + "." + plugPath + ": " + why);
+        return;
+    }
+    const PlugShape shape = shapeOf(plugPath);
+    if (!mayastub::hasAttribute(node, shape.top)) {
+        if (!createAttributeFor(node, shape, value.type(), false)) {
+            warn("setAttr: " + nodeLabel + " has no attribute '" + plugPath + "'");
+            return;
+        }
+    }
+    const MStatus status =
+        mayastub::setAttr(node, plugPath, inInternalUnits(node, shape.leaf, value));
+    if (!status) {
+        warn("setAttr " + nodeLabel + "." + plugPath + " failed: " + statusText(status));
+    }
+}
+
+bool Reader::doSetAttr() {
+    std::string plug;
+    std::string type;
+    bool havePlug = false;
+    bool ended = false;
+    for (;;) {
+        const Token& token = lexer_.next();
+        if (token.kind == TokenKind::EndOfFile || token.kind == TokenKind::Error) {
+            return lexerFailure();
+        }
+        if (token.kind == TokenKind::End) {
+            ended = true;
+            break;
+        }
+        if (token.kind == TokenKind::Flag) {
+            const FlagSpec* spec = findFlag(kSetAttrFlags, token.text);
+            if (spec == nullptr) {
+                warn("setAttr: flag " + token.text + " not known; statement skipped");
+                return skipRest();
+            }
+            if (spec->arity == 0) {
+                continue;
+            }
+            const bool isType = std::strcmp(spec->shortName, "type") == 0;
+            const Token& argument = lexer_.next();
+            if (argument.kind == TokenKind::EndOfFile || argument.kind == TokenKind::Error) {
+                return lexerFailure();
+            }
+            if (argument.kind == TokenKind::End) {
+                ended = true;
+                break;
+            }
+            if (isType) {
+                type = argument.text;
+            }
+            continue;
+        }
+        if (!havePlug && (token.kind == TokenKind::String || token.kind == TokenKind::Word)) {
+            plug = token.text;
+            havePlug = true;
+            continue;
+        }
+        lexer_.unget();
+        break;
+    }
+    if (!havePlug) {
+        warn("setAttr needs a plug");
+        return ended ? true : skipRest();
+    }
+    MObject node;
+    std::string nodeLabel;
+    std::string plugPath;
+    if (!plug.empty() && plug[0] == '.') {
+        node = current_;
+        plugPath = plug.substr(1);
+        if (node.isNull()) {
+            warn("setAttr " + plug + " with no current node");
+            return ended ? true : skipRest();
+        }
+        nodeLabel = mayastub::nodeName(node);
+    } else {
+        std::string why;
+        if (!splitPlug(plug, nodeLabel, plugPath)) {
+            warn("setAttr: '" + plug + "' is not a plug");
+            return ended ? true : skipRest();
+        }
+        node = resolveNode(nodeLabel, why);
+        if (node.isNull()) {
+            warn("setAttr " + plug + ": " + why);
+            return ended ? true : skipRest();
+        }
+    }
+    if (ended || plugPath.empty()) {
+        return true;  // flags only: sizes, locks, keyable state
+    }
+    // Bulk data is passed over without being looked at.
+    const PlugShape shape = shapeOf(plugPath);
+    if (shape.range || isOneOf(kBulkTypes, type) ||
+        (isOneOf(kMeshBulkAttributes, shape.leaf) && mayastub::nodeType(node) == "mesh")) {
+        return skipRest();
+    }
+    const bool isArray = type == "stringArray" || type == "componentList";
+    const size_t limit = isArray ? kMaxArrayItems : kMaxUntypedNumbers;
+    std::vector<Item> values;
+    for (;;) {
+        const Token& token = lexer_.next();
+        if (token.kind == TokenKind::End) {
+            break;
+        }
+        if (token.kind == TokenKind::EndOfFile || token.kind == TokenKind::Error) {
+            return lexerFailure();
+        }
+        if (token.kind == TokenKind::LParen) {
+            lexer_.unget();
+            std::vector<Item> rest;
+            if (!collect(rest)) {
+                return false;
+            }
+            values.insert(values.end(), rest.begin(), rest.end());
+            break;
+        }
+        if (values.size() == limit) {
+            return skipRest();  // longer than anything the graph keeps
+        }
+        values.push_back(itemOf(token));
+    }
+    setValue(node, nodeLabel, plugPath, type, values);
+    return true;
+}
+
+}  // namespace
+
+ReadResult readFromSource(ByteSource& source, const std::string& nameForMessages, size_t chunk) {
+    Reader reader(source, nameForMessages, chunk);
+    return reader.run();
+}
+
+}  // namespace detail
+
+ReadResult readMayaAsciiFile(const std::string& path) {
+    detail::FileSource source;
+    std::string why;
+    if (!source.open(path, why)) {
+        ReadResult result;
+        result.error = path + ": cannot open: " + why;
+        return result;
+    }
+    return detail::readFromSource(source, path, detail::Lexer::kDefaultChunk);
+}
+
+ReadResult readMayaAsciiText(std::string_view text, const std::string& nameForMessages) {
+    detail::MemorySource source(text);
+    return detail::readFromSource(source, nameForMessages, detail::Lexer::kDefaultChunk);
+}
+
+}  // namespace mayaascii
