@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <sstream>
 #include <utility>
@@ -27,6 +28,8 @@ struct ParsedFile {
 };
 
 struct CharacterCache {
+    // Entry points are called one at a time, but benchmarks and hosts may load from threads.
+    std::recursive_mutex mutex;
     std::string baseFolder;
     uint64_t parseCount = 0;
     std::map<std::string, ParsedFile> files;
@@ -203,6 +206,7 @@ MirvakCharacter::~MirvakCharacter() {
 
 void loadCharacterFiles(PODArray<MirvakCharacter*>& characters, const MvkString& characterFiles,
                         const MvkString& shadingNamespaces) {
+    std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     const std::vector<std::string> files = split(characterFiles.c_str(), false);
     const std::vector<std::string> namespaces = split(shadingNamespaces.c_str(), true);
     for (size_t k = 0; k < files.size(); ++k) {
@@ -212,6 +216,8 @@ void loadCharacterFiles(PODArray<MirvakCharacter*>& characters, const MvkString&
             character = load(files[k], shadingNamespace);
         } catch (const std::exception& error) {
             report(files[k], error.what());
+        } catch (...) {
+            report(files[k], "unexpected failure");
         }
         if (!characters.append(character)) {
             report(files[k], "out of memory for the character list");
@@ -221,26 +227,32 @@ void loadCharacterFiles(PODArray<MirvakCharacter*>& characters, const MvkString&
 }
 
 void setCharacterBaseFolder(const std::string& folder) {
+    std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     cache().baseFolder = folder;
 }
 
 std::string characterBaseFolder() {
+    std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     return cache().baseFolder;
 }
 
 uint64_t characterFileParseCount() {
+    std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     return cache().parseCount;
 }
 
 void resetCharacterParseCount() {
+    std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     cache().parseCount = 0;
 }
 
 uint64_t cachedCharacterCount() {
+    std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     return cache().characters.size();
 }
 
 void clearCharacterCache() {
+    std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     cache().characters.clear();
     cache().files.clear();
 }
