@@ -1,0 +1,419 @@
+// Create: completing each record, making, attaching and placing one procedural per proxy node.
+
+#include "ExtensionTestSupport.h"
+
+#include "ProxyRenderParams.h"
+
+#include <mvkCore/MemoryAllocator.h>
+#include <mvkCore/MvkString.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using exttest::container;
+using exttest::createProxy;
+using exttest::entriesFor;
+using exttest::extensionRecords;
+using mayastub::Double3;
+
+using Values = std::vector<float>;
+
+const RSProceduralTypeId kCrowdType{{0xE4C47F68u, 0x2582466Bu, 0xBB52267Du, 0x900BC173u}};
+const char* const kNoCameraText =
+    "Could not fetch a camera for LOD or frustum culling, disabling these options";
+
+Values values16(const float* m) {
+    return Values(m, m + 16);
+}
+Values values16(const RSMatrix4x4& m) {
+    return Values(m.m, m.m + 16);
+}
+
+RSMatrix4x4 matrixOf(float first) {
+    RSMatrix4x4 m;
+    for (int i = 0; i < 16; ++i) {
+        m.m[i] = first + static_cast<float>(i);
+    }
+    return m;
+}
+
+class CreateTest : public exttest::ExtensionTest {
+  protected:
+    void SetUp() override {
+        ExtensionTest::SetUp();
+        RecordingProcedural::registerType(kCrowdType, "crowd");
+    }
+    void TearDown() override {
+        ExtensionTest::TearDown();
+        RS_UnregisterProceduralType(kCrowdType);
+        RS_FailNextAllocations(0);
+    }
+
+    // Proxies |crowd<i>|proxyShape<i>, evaluated so the container holds one context each.
+    void addProxies(int n) {
+        std::vector<MObject> shapes;
+        for (int i = 1; i <= n; ++i) {
+            shapes.push_back(
+                createProxy("crowd" + std::to_string(i), "proxyShape" + std::to_string(i), {}));
+        }
+        entries = entriesFor(shapes);
+        exttest::eval(entries);
+    }
+
+    // A camera shape |cam|camShape at the given world position.
+    MDagPath addCamera(const Double3& position, bool orthographic) {
+        MObject transform = mayastub::createNode("transform", "cam");
+        EXPECT_TRUE(mayastub::setAttr(transform, "t", position));
+        MObject shape = mayastub::createNode("camera", "camShape", transform);
+        EXPECT_TRUE(mayastub::setAttr(shape, "o", orthographic));
+        MDagPath path;
+        EXPECT_TRUE(mayastub::findDagPath("|cam|camShape", path));
+        return path;
+    }
+
+    void setOptions(uint64_t i, bool frustumCulling, bool lod) {
+        container()[i].params.enableFrustumCulling = frustumCulling;
+        container()[i].params.enableLOD = lod;
+    }
+
+    void create(const MDagPath& camera, uint64_t count) {
+        Create(entries.data(), count, nullptr, camera, &receiver, &renderCamera);
+    }
+    void create(const MDagPath& camera) { create(camera, entries.size()); }
+
+    RecordingProcedural* procedural(uint64_t i) {
+        return static_cast<RecordingProcedural*>(container()[i].procedural);
+    }
+
+    std::vector<ProxyNodeEntry> entries;
+    RecordingReceiver receiver;
+    RecordingCamera renderCamera;
+};
+
+TEST_F(CreateTest, Create_WithoutContainerOrWithCountZeroDoesNothing) {
+    MObject shape = createProxy("crowd1", "proxyShape1", {});
+    entries = entriesFor({shape});
+    const uint64_t newCalls = RS_ProceduralNewCallCount();
+    mvk::LogCapture log(2);
+
+    create(MDagPath());
+    EXPECT_FALSE(exttest::RedShiftContextContainer::hasInstance());
+
+    exttest::eval(entries);
+    log.clear();
+    create(MDagPath(), 0);
+    EXPECT_EQ(container()[0].targetObject, nullptr);
+    EXPECT_EQ(container()[0].procedural, nullptr);
+
+    EXPECT_EQ(RS_ProceduralNewCallCount(), newCalls);
+    EXPECT_TRUE(extensionRecords(log).empty());
+    EXPECT_TRUE(receiver.attached.empty());
+}
+
+TEST_F(CreateTest, Create_InvalidCameraDisablesLodAndCullingOnEveryNode) {
+    addProxies(3);
+    setOptions(0, true, true);
+    setOptions(1, true, false);
+    setOptions(2, false, false);  // already off: still reported
+    mvk::LogCapture log(2);
+
+    create(MDagPath());
+
+    const auto records = extensionRecords(log);
+    ASSERT_EQ(records.size(), 3u);
+    for (const mvk::LogRecord& r : records) {
+        EXPECT_EQ(r.severity, 0);
+        EXPECT_EQ(r.text, kNoCameraText);
+        EXPECT_EQ(r.line, 577);
+        EXPECT_EQ(r.function, "Create");
+        EXPECT_EQ(r.file, exttest::kLogFile);
+    }
+    for (uint64_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(container()[i].params.enableLOD) << i;
+        EXPECT_FALSE(container()[i].params.enableFrustumCulling) << i;
+        EXPECT_NE(container()[i].procedural, nullptr) << i;
+    }
+    EXPECT_TRUE(renderCamera.calls.empty());
+}
+
+TEST_F(CreateTest, Create_NoCameraMessageOnlyWhenLogAllowsButOptionsOffAlways) {
+    addProxies(1);
+    setOptions(0, true, true);
+    mvk::LogCapture log(-1);
+    create(MDagPath());
+    EXPECT_TRUE(extensionRecords(log).empty());
+    EXPECT_FALSE(container()[0].params.enableLOD);
+    EXPECT_FALSE(container()[0].params.enableFrustumCulling);
+}
+
+TEST_F(CreateTest, Create_TransformWithoutCameraShapeIsNoCamera) {
+    addProxies(1);
+    mayastub::createNode("transform", "empty");
+    MDagPath notACamera;
+    ASSERT_TRUE(mayastub::findDagPath("|empty", notACamera));
+    setOptions(0, false, true);
+    mvk::LogCapture log(2);
+    create(notACamera);
+    ASSERT_EQ(extensionRecords(log).size(), 1u);
+    EXPECT_EQ(extensionRecords(log)[0].text, kNoCameraText);
+    EXPECT_FALSE(container()[0].params.enableLOD);
+}
+
+// Camera fields that Create must leave alone keep these.
+void presetCameraFields(mvk::redshiftplugin::ProxyRenderParams& p) {
+    for (int i = 0; i < 16; ++i) {
+        p.cameraMatrixA[i] = 100.0f + i;
+        p.cameraMatrixB[i] = 200.0f + i;
+    }
+    p.cameraLocalPosition[0] = 7.0f;
+    p.cameraLocalPosition[1] = 8.0f;
+    p.cameraLocalPosition[2] = 9.0f;
+}
+
+TEST_F(CreateTest, Create_OrthographicCameraWithCullingLeavesCameraDataAlone) {
+    addProxies(1);
+    const MDagPath camera = addCamera({1, 2, 3}, true);
+    setOptions(0, true, false);
+    auto& p = container()[0].params;
+    presetCameraFields(p);
+    const auto before = p;
+    mvk::LogCapture log(2);
+
+    create(camera);
+
+    EXPECT_TRUE(p.cameraIsOrtho);
+    EXPECT_TRUE(p.enableFrustumCulling);
+    EXPECT_TRUE(renderCamera.calls.empty());
+    EXPECT_EQ(values16(p.cameraMatrixA), values16(before.cameraMatrixA));
+    EXPECT_EQ(values16(p.cameraMatrixB), values16(before.cameraMatrixB));
+    EXPECT_EQ(Values(p.cameraLocalPosition, p.cameraLocalPosition + 3), (Values{7, 8, 9}));
+    EXPECT_TRUE(extensionRecords(log).empty());
+}
+
+TEST_F(CreateTest, Create_PerspectiveCameraWithOnlyLodSetsLocalPositionInProxySpace) {
+    addProxies(1);
+    ASSERT_TRUE(mayastub::setAttr(mayastub::findNode("crowd1"), "t", Double3{10, 0, 0}));
+    const MDagPath camera = addCamera({1, 2, 3}, false);
+    setOptions(0, false, true);
+    auto& p = container()[0].params;
+    presetCameraFields(p);
+    p.cameraIsOrtho = true;
+
+    create(camera);
+
+    EXPECT_FALSE(p.cameraIsOrtho);
+    EXPECT_TRUE(p.enableLOD);
+    EXPECT_TRUE(renderCamera.calls.empty());
+    EXPECT_EQ(Values(p.cameraLocalPosition, p.cameraLocalPosition + 3), (Values{-9, 2, 3}));
+    EXPECT_EQ(values16(p.cameraMatrixA)[0], 100.0f);
+}
+
+TEST_F(CreateTest, Create_PerspectiveCameraWithBothOptionsOffOnlyUpdatesOrthoFlag) {
+    addProxies(1);
+    const MDagPath camera = addCamera({1, 2, 3}, false);
+    setOptions(0, false, false);
+    auto& p = container()[0].params;
+    presetCameraFields(p);
+    p.cameraIsOrtho = true;
+    mvk::LogCapture log(2);
+
+    create(camera);
+
+    EXPECT_FALSE(p.cameraIsOrtho);
+    EXPECT_EQ(Values(p.cameraLocalPosition, p.cameraLocalPosition + 3), (Values{7, 8, 9}));
+    EXPECT_TRUE(renderCamera.calls.empty());
+    EXPECT_TRUE(extensionRecords(log).empty());
+}
+
+TEST_F(CreateTest, Create_PerspectiveCullingTakesCameraMatricesBackIntoMayaAxes) {
+    addProxies(1);
+    const MDagPath camera = addCamera({1, 2, 3}, false);
+    setOptions(0, true, false);
+    renderCamera.matrixA = matrixOf(1.0f);
+    renderCamera.matrixB = matrixOf(17.0f);
+
+    create(camera);
+
+    EXPECT_EQ(renderCamera.calls, (std::vector<std::string>{"GetMatrixA", "GetMatrixB"}));
+    EXPECT_EQ(renderCamera.matrixBArguments, (std::vector<int>{-1}));
+    const auto& p = container()[0].params;
+    // A with its third row negated.
+    EXPECT_EQ(values16(p.cameraMatrixA),
+              (Values{1, 2, 3, 4, 5, 6, 7, 8, -9, -10, -11, -12, 13, 14, 15, 16}));
+    // B with its third row and column negated; where they cross the sign comes back.
+    EXPECT_EQ(values16(p.cameraMatrixB),
+              (Values{17, 18, -19, 20, 21, 22, -23, 24, -25, -26, 27, -28, 29, 30, -31, 32}));
+    EXPECT_EQ(Values(p.cameraLocalPosition, p.cameraLocalPosition + 3), (Values{1, 2, 3}));
+}
+
+TEST_F(CreateTest, Create_MakesNamedProceduralFromRecordAndPlacesIt) {
+    MObject transform = mayastub::createNode("transform", "crowd");
+    ASSERT_TRUE(mayastub::setAttr(transform, "t", Double3{2, 3, 5}));
+    MObject shape = mayastub::createNode("CrowdRenderProxy", "proxyShape", transform);
+    entries = entriesFor({shape});
+    exttest::eval(entries);
+    auto& context = container()[0];
+    std::memset(context.params.reserved, 0xAB, sizeof context.params.reserved);
+
+    create(MDagPath());
+
+    RecordingProcedural* made = procedural(0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->GetName(), "|crowd|proxyShapeRedShift");
+    for (int w = 0; w < 4; ++w) {
+        EXPECT_EQ(made->GetTypeId(w), kCrowdType.words[w]) << w;
+    }
+    for (uint8_t byte : context.params.reserved) {
+        EXPECT_EQ(byte, 0);
+    }
+    uint8_t* block = nullptr;
+    uint64_t size = 0;
+    mvk::redshiftplugin::serializeProxyRenderParams(context.params, block, size);
+    EXPECT_EQ(made->blockAtCreation, std::vector<uint8_t>(block, block + size));
+    delete[] block;
+
+    EXPECT_EQ(made->calls, (std::vector<std::string>{"PostCreateStepA", "PostCreateStepB",
+                                                     "PostCreateQuery", "SetTransforms"}));
+    EXPECT_EQ(receiver.attached, (std::vector<RSProcedural*>{made}));
+    EXPECT_EQ(context.targetObject, &receiver);
+    ASSERT_EQ(made->transformCalls.size(), 1u);
+    ASSERT_EQ(made->transformCalls[0].size(), 1u);
+    EXPECT_EQ(values16(made->transformCalls[0][0]),
+              (Values{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 2, 3, -5, 1}));
+    EXPECT_EQ(values16(context.params.proxyWorldMatrix),
+              (Values{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 2, 3, 5, 1}));
+}
+
+TEST_F(CreateTest, Create_RefusedProceduralIsReportedAndContextKeepsOnlyTheTarget) {
+    MObject transform = mayastub::createNode("transform", "crowd");
+    MObject shape = mayastub::createNode("CrowdRenderProxy", "proxyShape", transform);
+    entries = entriesFor({shape});
+    exttest::eval(entries);
+    create(MDagPath());
+    RSProcedural* earlier = container()[0].procedural;
+    ASSERT_NE(earlier, nullptr);
+    receiver.attached.clear();
+    mvk::LogCapture log(2);
+
+    RS_SetRefuseProceduralNew(true);
+    create(MDagPath());
+    RS_SetRefuseProceduralNew(false);
+
+    const auto records = extensionRecords(log);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].severity, 0);
+    EXPECT_EQ(records[1].text,
+              "Could not create RedShift Procedural for RenderProxy |crowd|proxyShape");
+    EXPECT_EQ(records[1].line, 622);
+    EXPECT_EQ(records[1].function, "Create");
+    EXPECT_FALSE(RS_IsLiveProcedural(earlier));
+    EXPECT_EQ(container()[0].procedural, nullptr);
+    EXPECT_EQ(container()[0].targetObject, &receiver);
+    EXPECT_TRUE(receiver.attached.empty());
+
+    PurgeAll();
+    EXPECT_EQ(receiver.purgeCount, 1);
+}
+
+TEST_F(CreateTest, Create_ShadingEngineNamesKeepTheFirstValueOfAKey) {
+    addProxies(1);
+    auto& context = container()[0];
+    context.params.shadingEngineNames["skinSG"] = "skinSG<1>";
+    context.shadingEngines.emplace(mvk::redshiftplugin::makeShadingEngineString("skinSG"),
+                                   mvk::redshiftplugin::makeShadingEngineString("skinSG<2>"));
+    context.shadingEngines.emplace(mvk::redshiftplugin::makeShadingEngineString("clothSG"),
+                                   mvk::redshiftplugin::makeShadingEngineString("clothSG<3>"));
+
+    create(MDagPath());
+
+    EXPECT_EQ(context.params.shadingEngineNames,
+              (mvk::redshiftplugin::ShadingEngineNameMap{{"clothSG", "clothSG<3>"},
+                                                         {"skinSG", "skinSG<1>"}}));
+}
+
+TEST_F(CreateTest, Create_SecondCallDeletesEachEarlierProceduralAndAttachesTheNewOne) {
+    addProxies(2);
+    create(MDagPath());
+    const std::vector<RSProcedural*> first = {container()[0].procedural, container()[1].procedural};
+    const uint64_t invalidDeletes = RS_InvalidProceduralDeleteCount();
+
+    create(MDagPath());
+
+    for (uint64_t i = 0; i < 2; ++i) {
+        EXPECT_FALSE(RS_IsLiveProcedural(first[i])) << i;
+        EXPECT_TRUE(RS_IsLiveProcedural(container()[i].procedural)) << i;
+    }
+    EXPECT_EQ(RS_LiveProceduralCount(), 2u);
+    ASSERT_EQ(receiver.attached.size(), 4u);
+    EXPECT_EQ(receiver.attached[2], container()[0].procedural);
+    EXPECT_EQ(receiver.attached[3], container()[1].procedural);
+    EXPECT_EQ(receiver.purgeCount, 0);
+    EXPECT_EQ(RS_InvalidProceduralDeleteCount(), invalidDeletes);
+}
+
+TEST_F(CreateTest, Create_CountBeyondContainerVisitsOnlyExistingContexts) {
+    addProxies(3);
+    std::vector<ProxyNodeEntry> all = entries;
+    entries.resize(2);
+    exttest::eval(entries);  // the container now holds two contexts
+    entries = all;
+
+    create(MDagPath(), 3);
+
+    EXPECT_EQ(container().count(), 2u);
+    EXPECT_EQ(RS_LiveProceduralCount(), 2u);
+    EXPECT_EQ(receiver.attached.size(), 2u);
+}
+
+TEST_F(CreateTest, Create_TransformStorageFailureSkipsOnlySetTransformsForThatNode) {
+    addProxies(2);
+    mvk::LogCapture log(2);
+    const uint64_t liveBlocks = RS_LiveAllocationCount();
+
+    RS_FailNextAllocations(1);
+    create(MDagPath());
+    RS_FailNextAllocations(0);
+
+    const auto records = extensionRecords(log);
+    ASSERT_EQ(records.size(), 3u);  // two without a camera, one without transform storage
+    EXPECT_EQ(records[1].severity, 0);
+    EXPECT_EQ(records[1].function, "Create");
+    EXPECT_NE(records[1].text.find("|crowd1|proxyShape1"), std::string::npos) << records[1].text;
+    ASSERT_NE(procedural(0), nullptr);
+    EXPECT_EQ(procedural(0)->calls,
+              (std::vector<std::string>{"PostCreateStepA", "PostCreateStepB", "PostCreateQuery"}));
+    EXPECT_EQ(receiver.attached.size(), 2u);
+    ASSERT_NE(procedural(1), nullptr);
+    EXPECT_EQ(procedural(1)->transformCalls.size(), 1u);
+    EXPECT_EQ(RS_LiveAllocationCount(), liveBlocks);
+}
+
+TEST_F(CreateTest, PurgeAll_LeavesNoProceduralAllocationOrStringAlive) {
+    const uint64_t procedurals = RS_LiveProceduralCount();
+    const uint64_t blocks = RS_LiveAllocationCount();
+    const uint64_t strings = mvk::getStringAllocator()->liveAllocations();
+    const uint64_t defaults = mvk::getDefaultAllocator()->liveAllocations();
+
+    addProxies(3);
+    const MDagPath camera = addCamera({0, 0, 10}, false);
+    for (uint64_t i = 0; i < 3; ++i) {
+        setOptions(i, true, true);
+        container()[i].shadingEngines.emplace(mvk::redshiftplugin::makeShadingEngineString("a"),
+                                              mvk::redshiftplugin::makeShadingEngineString("a<1>"));
+    }
+    MObjectArray materials;
+    QueryMaterials(entries.data(), entries.size(), materials);
+    create(camera);
+    create(camera);
+    PurgeAll();
+
+    EXPECT_EQ(RS_LiveProceduralCount(), procedurals);
+    EXPECT_EQ(RS_LiveAllocationCount(), blocks);
+    EXPECT_EQ(mvk::getStringAllocator()->liveAllocations(), strings);
+    EXPECT_EQ(mvk::getDefaultAllocator()->liveAllocations(), defaults);
+}
+
+}  // namespace

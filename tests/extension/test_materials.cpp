@@ -1,0 +1,260 @@
+// QueryMaterials: the shading engines behind the characters' shading groups, as materials and
+// in each context's map.
+
+#include "ExtensionTestSupport.h"
+
+#include <maya/MFnDependencyNode.h>
+#include <maya/MObjectArray.h>
+#include <mvkCore/Character.h>
+#include <mvkCore/MemoryAllocator.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using exttest::container;
+using exttest::createProxy;
+using exttest::entriesFor;
+using exttest::extensionRecords;
+
+std::vector<std::string> namesOf(const MObjectArray& materials) {
+    std::vector<std::string> names;
+    for (unsigned int i = 0; i < materials.length(); ++i) {
+        names.push_back(MFnDependencyNode(materials[i]).name().asChar());
+    }
+    return names;
+}
+
+std::string uniqueName(const char* engine) {
+    return std::string(engine) + "<" +
+           std::to_string(MObjectHandle(mayastub::findNode(engine)).hashCode()) + ">";
+}
+
+class MaterialsTest : public exttest::ExtensionTest {
+  protected:
+    void SetUp() override {
+        ExtensionTest::SetUp();
+        mvk::clearCharacterCache();
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        folder = std::filesystem::temp_directory_path() /
+                 ("extension_materials_" + std::to_string(stamp));
+        std::filesystem::create_directories(folder);
+        previousBaseFolder = mvk::characterBaseFolder();
+        mvk::setCharacterBaseFolder(folder.u8string());
+    }
+    void TearDown() override {
+        ExtensionTest::TearDown();
+        mvk::clearCharacterCache();
+        mvk::setCharacterBaseFolder(previousBaseFolder);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    void writeCharacter(const std::string& file, const std::string& groupsJson) {
+        std::ofstream out(folder / file, std::ios::binary);
+        out << "{\"character\": \"c\", \"shadingGroups\": " << groupsJson << "}";
+    }
+
+    // A material feeding the given shading engines (created when absent).
+    void addMaterial(const std::string& material, const std::vector<std::string>& engines) {
+        MObject shader = mayastub::createNode("lambert", material);
+        for (const std::string& engine : engines) {
+            MStatus found;
+            MObject sg = mayastub::findNode(engine, &found);
+            if (!found) {
+                sg = mayastub::createNode("shadingEngine", engine);
+            }
+            ASSERT_TRUE(mayastub::connectAttr(shader, "outColor", sg, "surfaceShader"));
+        }
+    }
+
+    // n evaluated proxies whose records name the given characters.
+    void addProxies(int n, const std::string& characterFiles,
+                    const std::string& shadingNamespaces = "") {
+        std::vector<MObject> shapes;
+        for (int i = 1; i <= n; ++i) {
+            shapes.push_back(
+                createProxy("crowd" + std::to_string(i), "proxyShape" + std::to_string(i), {}));
+        }
+        entries = entriesFor(shapes);
+        exttest::eval(entries);
+        for (int i = 0; i < n; ++i) {
+            container()[i].params.characterFiles = characterFiles;
+            container()[i].params.shadingNamespaces = shadingNamespaces;
+        }
+    }
+
+    std::map<std::string, std::string> mapOf(uint64_t i) {
+        std::map<std::string, std::string> out;
+        for (const auto& entry : container()[i].shadingEngines) {
+            out[entry.first.c_str()] = entry.second.c_str();
+        }
+        return out;
+    }
+
+    void query(uint64_t count) { QueryMaterials(entries.data(), count, materials); }
+    void query() { query(entries.size()); }
+
+    std::filesystem::path folder;
+    std::string previousBaseFolder;
+    std::vector<ProxyNodeEntry> entries;
+    MObjectArray materials;
+};
+
+TEST_F(MaterialsTest, QueryMaterials_NodeFeedingTwoEnginesAddsBothWithUniqueNames) {
+    writeCharacter("a.json", "[\"skin\"]");
+    addMaterial("skin", {"skinSG", "skinSG2"});
+    addProxies(1, "a.json");
+    mvk::LogCapture log(2);
+
+    query();
+
+    EXPECT_EQ(namesOf(materials), (std::vector<std::string>{"skinSG", "skinSG2"}));
+    EXPECT_EQ(mapOf(0), (std::map<std::string, std::string>{{"skinSG", uniqueName("skinSG")},
+                                                            {"skinSG2", uniqueName("skinSG2")}}));
+    const auto records = extensionRecords(log);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].text, "Adding shading engine skinSG to available materials for Redshift.");
+    EXPECT_EQ(records[1].text,
+              "Adding shading engine skinSG2 to available materials for Redshift.");
+    for (const mvk::LogRecord& r : records) {
+        EXPECT_EQ(r.severity, 2);
+        EXPECT_EQ(r.line, 471);
+        EXPECT_EQ(r.function, "QueryMaterials");
+        EXPECT_EQ(r.file, exttest::kLogFile);
+    }
+}
+
+TEST_F(MaterialsTest, QueryMaterials_NameAlsoMatchesInChildNamespaces) {
+    writeCharacter("a.json", "[\"skin\"]");
+    addMaterial("skin", {"skinSG"});
+    addMaterial("charA:skin", {"charA:skinSG"});
+    addProxies(1, "a.json");
+
+    query();
+
+    EXPECT_EQ(namesOf(materials), (std::vector<std::string>{"skinSG", "charA:skinSG"}));
+    EXPECT_EQ(mapOf(0),
+              (std::map<std::string, std::string>{{"charA:skinSG", uniqueName("charA:skinSG")},
+                                                  {"skinSG", uniqueName("skinSG")}}));
+}
+
+TEST_F(MaterialsTest, QueryMaterials_ShadingNamespaceOfAFileNarrowsItsGroups) {
+    writeCharacter("a.json", "[\"skin\"]");
+    addMaterial("skin", {"skinSG"});
+    addMaterial("charA:skin", {"charA:skinSG"});
+    addProxies(1, "a.json", "charA");
+
+    query();
+
+    EXPECT_EQ(namesOf(materials), (std::vector<std::string>{"charA:skinSG"}));
+}
+
+TEST_F(MaterialsTest, QueryMaterials_EngineReachedTwiceIsAppendedTwiceAndMappedOnce) {
+    writeCharacter("a.json", "[\"cloth\"]");
+    writeCharacter("b.json", "[\"cloth\"]");
+    addMaterial("cloth", {"clothSG"});
+    addProxies(1, "a.json;b.json");
+    container()[0].shadingEngines.emplace(mvk::redshiftplugin::makeShadingEngineString("clothSG"),
+                                          mvk::redshiftplugin::makeShadingEngineString("stale"));
+    mvk::LogCapture log(2);
+
+    query();
+
+    EXPECT_EQ(namesOf(materials), (std::vector<std::string>{"clothSG", "clothSG"}));
+    EXPECT_EQ(mapOf(0), (std::map<std::string, std::string>{{"clothSG", uniqueName("clothSG")}}));
+    EXPECT_EQ(extensionRecords(log).size(), 2u);
+}
+
+TEST_F(MaterialsTest, QueryMaterials_NullCharacterOrNoGroupsOrNoMatchContributeNothing) {
+    writeCharacter("empty.json", "[]");
+    writeCharacter("nomatch.json", "[\"nothingCalledThis\"]");
+    addMaterial("skin", {"skinSG"});
+    addProxies(1, "missing.json;empty.json;nomatch.json");
+    materials.append(mayastub::findNode("skin"));
+    mvk::LogCapture log(2);
+
+    query();
+
+    EXPECT_EQ(namesOf(materials), (std::vector<std::string>{"skin"}));
+    EXPECT_TRUE(mapOf(0).empty());
+    EXPECT_TRUE(extensionRecords(log).empty());
+}
+
+TEST_F(MaterialsTest, QueryMaterials_NoContainerCountZeroAndCountBeyondContainer) {
+    writeCharacter("a.json", "[\"skin\"]");
+    addMaterial("skin", {"skinSG"});
+    std::vector<MObject> shapes = {createProxy("crowd1", "proxyShape1", {})};
+    entries = entriesFor(shapes);
+
+    query();  // no container yet
+    EXPECT_EQ(materials.length(), 0u);
+
+    addProxies(2, "a.json");
+    query(0);
+    EXPECT_EQ(materials.length(), 0u);
+    EXPECT_TRUE(mapOf(0).empty());
+
+    query(5);  // only the two contexts there are
+    EXPECT_EQ(namesOf(materials), (std::vector<std::string>{"skinSG", "skinSG"}));
+    EXPECT_EQ(mapOf(1), (std::map<std::string, std::string>{{"skinSG", uniqueName("skinSG")}}));
+}
+
+TEST_F(MaterialsTest, QueryMaterials_ProgressMessageOnlyWhenLogAllowsIt) {
+    writeCharacter("a.json", "[\"skin\"]");
+    addMaterial("skin", {"skinSG"});
+    addProxies(1, "a.json");
+    mvk::LogCapture log(1);
+
+    query();
+
+    EXPECT_EQ(materials.length(), 1u);
+    EXPECT_TRUE(extensionRecords(log).empty());
+}
+
+TEST_F(MaterialsTest, QueryMaterials_ContextsSharingCharactersParseThemOnce) {
+    writeCharacter("a.json", "[\"skin\"]");
+    addMaterial("skin", {"skinSG"});
+    addProxies(20, "a.json");
+    const uint64_t parsed = mvk::characterFileParseCount();
+
+    query();
+
+    EXPECT_EQ(materials.length(), 20u);
+    EXPECT_LE(mvk::characterFileParseCount() - parsed, 1u);
+    for (uint64_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(mapOf(i).size(), 1u) << i;
+    }
+}
+
+TEST_F(MaterialsTest, QueryMaterials_ThenCreateHandsTheUniqueNamesToTheProcedural) {
+    const RSProceduralTypeId crowdType{{0xE4C47F68u, 0x2582466Bu, 0xBB52267Du, 0x900BC173u}};
+    RecordingProcedural::registerType(crowdType, "crowd");
+    writeCharacter("a.json", "[\"skin\", \"cloth\"]");
+    addMaterial("skin", {"skinSG"});
+    addMaterial("cloth", {"clothSG"});
+    addProxies(1, "a.json");
+    RecordingReceiver receiver;
+    RecordingCamera camera;
+
+    query();
+    Create(entries.data(), entries.size(), nullptr, MDagPath(), &receiver, &camera);
+
+    ASSERT_NE(container()[0].procedural, nullptr);
+    auto* made = static_cast<RecordingProcedural*>(container()[0].procedural);
+    mvk::redshiftplugin::ProxyRenderParams readBack;
+    ASSERT_TRUE(mvk::redshiftplugin::deserializeProxyRenderParamsChecked(
+        readBack, made->blockAtCreation.data(), made->blockAtCreation.size()));
+    EXPECT_EQ(readBack.shadingEngineNames,
+              (mvk::redshiftplugin::ShadingEngineNameMap{{"clothSG", uniqueName("clothSG")},
+                                                         {"skinSG", uniqueName("skinSG")}}));
+    PurgeAll();
+    RS_UnregisterProceduralType(crowdType);
+}
+
+}  // namespace
