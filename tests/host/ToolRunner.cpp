@@ -1,0 +1,112 @@
+#include "ToolRunner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#endif
+
+#include "Platform.h"
+
+#ifndef CROWDPROXY_FILE_NAME
+#define CROWDPROXY_FILE_NAME "crowdproxy"
+#endif
+
+namespace hosttest {
+
+namespace fs = std::filesystem;
+
+std::string binFolder() {
+    return crowdproxy::executableFolder();
+}
+
+std::string toolPath() {
+    return (fs::u8path(binFolder()) / CROWDPROXY_FILE_NAME).u8string();
+}
+
+namespace {
+
+std::string quote(const std::string& arg) {
+#if defined(_WIN32)
+    // CommandLineToArgvW rules: backslashes are literal unless they precede a quote.
+    std::string out = "\"";
+    size_t backslashes = 0;
+    for (char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"') {
+            out.append(backslashes * 2 + 1, '\\');
+        } else {
+            out.append(backslashes, '\\');
+        }
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, '\\');
+    return out + "\"";
+#else
+    std::string out = "'";
+    for (char c : arg) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+#endif
+}
+
+int counter = 0;
+
+}  // namespace
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(fs::u8path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(fs::u8path(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string freshFolder(const std::string& name) {
+    fs::path folder = fs::temp_directory_path() / ("crowdproxy_test_" + name);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder);
+    return folder.u8string();
+}
+
+ToolRun runTool(const std::vector<std::string>& args) {
+    fs::path scratch = fs::temp_directory_path() / "crowdproxy_test_runs";
+    fs::create_directories(scratch);
+    std::string stem = std::to_string(++counter);
+    std::string outFile = (scratch / (stem + ".out")).u8string();
+    std::string errFile = (scratch / (stem + ".err")).u8string();
+    std::string command = quote(toolPath());
+    for (const std::string& arg : args) {
+        command += " " + quote(arg);
+    }
+    command += " >" + quote(outFile) + " 2>" + quote(errFile);
+    ToolRun run;
+#if defined(_WIN32)
+    // cmd /c drops the outermost quotes of a command that starts with one.
+    run.exitCode = std::system(("\"" + command + "\"").c_str());
+#else
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    run.out = readFile(outFile);
+    run.err = readFile(errFile);
+    return run;
+}
+
+}  // namespace hosttest

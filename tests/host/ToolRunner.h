@@ -1,0 +1,28 @@
+// Runs the built crowdproxy the way a user's shell would, capturing what it prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hosttest {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// crowdproxy beside this test executable (both land in <build>/bin).
+std::string toolPath();
+// Folder of the test executable, where the bundled example was copied too.
+std::string binFolder();
+
+// Arguments are quoted for the platform's shell; stdout and stderr go to files and are read back.
+ToolRun runTool(const std::vector<std::string>& args);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+// A fresh empty folder under the system's temporary folder.
+std::string freshFolder(const std::string& name);
+
+}  // namespace hosttest
