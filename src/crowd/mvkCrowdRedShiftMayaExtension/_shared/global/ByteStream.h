@@ -75,11 +75,95 @@ inline T load(const uint8_t* p) {
     return value;
 }
 
+// Copies n bytes with a few overlapping fixed-size moves: block items are mostly short strings,
+// for which a call into memcpy costs more than the copy.
+template <size_t N>
+inline void copyFixed(uint8_t* to, const uint8_t* from) {
+    uint8_t chunk[N];
+    std::memcpy(chunk, from, N);
+    std::memcpy(to, chunk, N);
+}
+
+inline uint8_t* putBytes(uint8_t* to, const void* source, size_t n) {
+    const uint8_t* from = static_cast<const uint8_t*>(source);
+    if (n <= 16) {
+        if (n >= 8) {
+            copyFixed<8>(to, from);
+            copyFixed<8>(to + n - 8, from + n - 8);
+        } else if (n >= 4) {
+            copyFixed<4>(to, from);
+            copyFixed<4>(to + n - 4, from + n - 4);
+        } else if (n != 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    } else if (n <= 32) {
+        copyFixed<16>(to, from);
+        copyFixed<16>(to + n - 16, from + n - 16);
+    } else if (n <= 64) {
+        copyFixed<32>(to, from);
+        copyFixed<32>(to + n - 32, from + n - 32);
+    } else {
+        std::memcpy(to, from, n);
+    }
+    return to + n;
+}
+
+template <class T>
+inline uint8_t* put(uint8_t* to, T value) {
+    store(to, value);
+    return to + sizeof(T);
+}
+
+// A string with its NUL, which c_str() already holds.
+inline uint8_t* putString(uint8_t* to, const std::string& text) {
+    return putBytes(to, text.c_str(), text.size() + 1);
+}
+
+inline unsigned lowestSetBit(uint64_t v) {
+#if defined(__GNUC__) || defined(__clang__)
+    return static_cast<unsigned>(__builtin_ctzll(v));
+#else
+    unsigned n = 0;
+    while ((v & 1) == 0) {
+        v >>= 1;
+        ++n;
+    }
+    return n;
+#endif
+}
+
+// Index of the first NUL among the `limit` bytes at p, or `limit` when there is none. Never
+// looks at a byte past the limit. Short strings are scanned a word at a time inline, the rest
+// of a long one by memchr.
+inline size_t findNul(const uint8_t* p, size_t limit) {
+    size_t i = 0;
+    for (; i + 8 <= limit && i < 32; i += 8) {
+        const uint64_t v = load<uint64_t>(p + i);
+        const uint64_t zero = (v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull;
+        if (zero != 0) {
+            return i + (lowestSetBit(zero) >> 3);
+        }
+    }
+    if (limit - i > 8) {
+        const void* nul = std::memchr(p + i, 0, limit - i);
+        return nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - p) : limit;
+    }
+    for (; i < limit; ++i) {
+        if (p[i] == 0) {
+            return i;
+        }
+    }
+    return limit;
+}
+
 }  // namespace bytes
 
-// Writing: a growable buffer. The block writer sizes it exactly before the first append, so a
-// block costs one allocation and copyOut hands that buffer over instead of copying it.
-// Reading: a borrowed pointer and a position, no length; only for blocks the writer made.
+// Writing: a growable buffer. The block writer knows the block's length before it writes, claims
+// it in one piece and fills it, so a block costs one allocation, and copyOut hands that buffer
+// over instead of copying it.
+// Reading: a borrowed pointer and a position, no length; only for blocks known to be sound.
 class ByteStream {
   public:
     ByteStream() = default;
@@ -95,21 +179,22 @@ class ByteStream {
         }
     }
 
+    // The next n bytes of the buffer, to be filled by the caller.
+    uint8_t* claim(uint64_t n) {
+        if (capacity_ - size_ < n) {
+            reallocate(size_ + n > 2 * capacity_ ? size_ + n : 2 * capacity_);
+        }
+        uint8_t* p = buffer_ + size_;
+        size_ += n;
+        return p;
+    }
+
     template <class T>
     void appendValue(T value) {
-        bytes::store(grow(sizeof(T)), value);
+        bytes::store(claim(sizeof(T)), value);
     }
 
-    void appendString(const char* text, size_t length) {
-        uint8_t* p = grow(length + 1);
-        std::memcpy(p, text, length);
-        p[length] = 0;
-    }
-
-    void appendString(const std::string& text) {
-        // c_str() is NUL-terminated, so one copy takes the terminator along.
-        std::memcpy(grow(text.size() + 1), text.c_str(), text.size() + 1);
-    }
+    void appendString(const std::string& text) { bytes::putString(claim(text.size() + 1), text); }
 
     uint64_t size() const { return size_; }
 
@@ -130,35 +215,29 @@ class ByteStream {
         position_ += sizeof(T);
     }
 
-    void readString(std::string& text) {
-        const char* p = reinterpret_cast<const char*>(read_ + position_);
-        const size_t length = std::strlen(p);
-        text.assign(p, length);
-        position_ += length + 1;
-    }
-
-    // Advances past a string and reports its bytes without copying them.
-    const char* skipString(size_t& length) {
-        const char* p = reinterpret_cast<const char*>(read_ + position_);
-        length = std::strlen(p);
-        position_ += length + 1;
+    const uint8_t* readBytes(size_t n) {
+        const uint8_t* p = read_ + position_;
+        position_ += n;
         return p;
     }
 
     uint8_t readByte() { return read_[position_++]; }
 
-    uint64_t position() const { return position_; }
-
-  private:
-    uint8_t* grow(uint64_t n) {
-        if (capacity_ - size_ < n) {
-            reallocate(size_ + n > 2 * capacity_ ? size_ + n : 2 * capacity_);
-        }
-        uint8_t* p = buffer_ + size_;
-        size_ += n;
+    // Advances past a string of `length` bytes and its NUL.
+    const char* skipString(size_t length) {
+        const char* p = reinterpret_cast<const char*>(read_ + position_);
+        position_ += length + 1;
         return p;
     }
 
+    // The length of the string at the read position, found by its NUL.
+    size_t stringLength() const {
+        return std::strlen(reinterpret_cast<const char*>(read_ + position_));
+    }
+
+    uint64_t position() const { return position_; }
+
+  private:
     void reallocate(uint64_t capacity) {
         uint8_t* fresh = new uint8_t[capacity];
         if (size_ != 0) {
@@ -183,7 +262,8 @@ enum class BlockFault : uint8_t { None, PastEnd, NoTerminator, NotABool, Trailin
 // record can be read and checked once at the end.
 class BlockCursor {
   public:
-    BlockCursor(const uint8_t* data, uint64_t size) : data_(data), size_(data ? size : 0) {}
+    BlockCursor(const uint8_t* data, uint64_t size)
+        : data_(data), size_(data ? size : 0), limit_(size_) {}
 
     bool ok() const { return fault_ == BlockFault::None; }
     BlockFault fault() const { return fault_; }
@@ -194,10 +274,7 @@ class BlockCursor {
     // index names an element of a repeated item ("shadingEngineNames[3].key").
     const uint8_t* take(uint64_t n, const char* item, const char* group = nullptr,
                         int64_t index = -1, BlockFault onShort = BlockFault::PastEnd) {
-        if (fault_ != BlockFault::None) {
-            return nullptr;
-        }
-        if (n > size_ - offset_) {
+        if (n > limit_ - offset_) {
             fail(onShort, item, group, index, n);
             return nullptr;
         }
@@ -231,14 +308,8 @@ class BlockCursor {
     const char* readString(size_t& length, const char* item, const char* group = nullptr,
                            int64_t index = -1) {
         length = 0;
-        if (fault_ != BlockFault::None) {
-            return nullptr;
-        }
-        const uint64_t left = size_ - offset_;
-        const void* nul = left != 0 ? std::memchr(data_ + offset_, 0, left) : nullptr;
-        const uint64_t need =
-            nul ? static_cast<uint64_t>(static_cast<const uint8_t*>(nul) - (data_ + offset_)) + 1
-                : left + 1;
+        const uint64_t left = limit_ - offset_;
+        const uint64_t need = bytes::findNul(data_ + offset_, left) + 1;
         const uint8_t* p = take(need, item, group, index, BlockFault::NoTerminator);
         if (p == nullptr) {
             return nullptr;
@@ -262,6 +333,11 @@ class BlockCursor {
   private:
     void fail(BlockFault fault, const char* item, const char* group, int64_t index,
               uint64_t detail) {
+        if (fault_ != BlockFault::None) {
+            return;
+        }
+        // Nothing is left to read after a fault, so later reads fail without a test of their own.
+        limit_ = offset_;
         fault_ = fault;
         item_ = item;
         group_ = group;
@@ -271,6 +347,7 @@ class BlockCursor {
 
     const uint8_t* data_;
     uint64_t size_;
+    uint64_t limit_;
     uint64_t offset_ = 0;
     BlockFault fault_ = BlockFault::None;
     const char* item_ = nullptr;

@@ -1,6 +1,8 @@
 #include "ProceduralParameterBlock.h"
 
+#include <cstring>
 #include <sstream>
+#include <tuple>
 #include <type_traits>
 
 #include "ByteStream.h"
@@ -76,13 +78,15 @@ void walkBlock(Op& op, Record& r) {
 constexpr const char* kLastItem = "rsMatteAlpha";
 constexpr const char* kEndOfBlock = "end of block";
 
-template <size_t N>
-constexpr size_t countOf(const float (&)[N]) {
-    return N;
-}
+using MapEntry = ShadingEngineNameMap::value_type;
+
+// Map nodes are expensive to walk; the sizing walk keeps the first entries it passes so that the
+// writing walk does not have to visit the tree a second time.
+constexpr size_t kKeptEntries = 64;
 
 struct SizeOp {
     uint64_t size = 0;
+    const MapEntry* entries[kKeptEntries];
 
     template <class T>
     void value(const char*, const T&, BlockItemKind) {
@@ -99,42 +103,86 @@ struct SizeOp {
     }
     void map(const char*, const ShadingEngineNameMap& field) {
         size += sizeof(uint64_t);
-        for (const auto& entry : field) {
+        size_t kept = 0;
+        for (const MapEntry& entry : field) {
             size += entry.first.size() + entry.second.size() + 2;
+            if (kept < kKeptEntries) {
+                entries[kept++] = &entry;
+            }
         }
     }
 };
 
 struct WriteOp {
-    ByteStream& out;
+    uint8_t* at;
+    const MapEntry* const* entries;  // kept by SizeOp
 
     template <class T>
     void value(const char*, const T& field, BlockItemKind) {
-        out.appendValue(field);
+        at = bytes::put(at, field);
     }
     uint8_t flag(const char*, const bool& field) {
         const uint8_t byte = field ? 1 : 0;
-        out.appendValue(byte);
+        *at++ = byte;
         return byte;
     }
-    void string(const char*, const std::string& field) { out.appendString(field); }
+    void string(const char*, const std::string& field) { at = bytes::putString(at, field); }
     template <size_t N>
     void floats(const char*, const float (&field)[N], BlockItemKind) {
-        for (size_t i = 0; i < N; ++i) {
-            out.appendValue(field[i]);
+        if (bytes::kHostIsLittleEndian) {
+            at = bytes::putBytes(at, field, sizeof field);
+        } else {
+            for (size_t i = 0; i < N; ++i) {
+                at = bytes::put(at, field[i]);
+            }
         }
     }
     void map(const char*, const ShadingEngineNameMap& field) {
-        out.appendValue(static_cast<uint64_t>(field.size()));
-        for (const auto& entry : field) {
-            out.appendString(entry.first);
-            out.appendString(entry.second);
+        at = bytes::put(at, static_cast<uint64_t>(field.size()));
+        if (field.size() <= kKeptEntries) {
+            for (size_t i = 0; i < field.size(); ++i) {
+                at = bytes::putString(at, entries[i]->first);
+                at = bytes::putString(at, entries[i]->second);
+            }
+            return;
+        }
+        for (const MapEntry& entry : field) {
+            at = bytes::putString(at, entry.first);
+            at = bytes::putString(at, entry.second);
         }
     }
 };
 
+// String lengths for the trusting reader: found by the NUL, as the procedural side does.
+struct LengthsByNul {
+    size_t next(const ByteStream& in) { return in.stringLength(); }
+};
+
+// String lengths the checking pass already found, in block order, so a checked read scans each
+// string once.
+constexpr size_t kKeptLengths = 2 * kKeptEntries + 16;
+
+struct KeptLengths {
+    size_t lengths[kKeptLengths];
+    size_t count = 0;
+    size_t used = 0;
+
+    void keep(size_t length) {
+        if (count < kKeptLengths) {
+            lengths[count] = length;
+        }
+        ++count;
+    }
+    size_t next(const ByteStream& in) {
+        const size_t i = used++;
+        return i < kKeptLengths ? lengths[i] : in.stringLength();
+    }
+};
+
+template <class Lengths>
 struct TrustingReadOp {
     ByteStream& in;
+    Lengths& lengths;
 
     template <class T>
     void value(const char*, T& field, BlockItemKind) {
@@ -146,23 +194,38 @@ struct TrustingReadOp {
         field = byte != 0;
         return byte;
     }
-    void string(const char*, std::string& field) { in.readString(field); }
+    void string(const char*, std::string& field) {
+        const size_t length = lengths.next(in);
+        field.assign(in.skipString(length), length);
+    }
     template <size_t N>
     void floats(const char*, float (&field)[N], BlockItemKind) {
-        for (size_t i = 0; i < N; ++i) {
-            in.readValue(field[i]);
+        if (bytes::kHostIsLittleEndian) {
+            std::memcpy(field, in.readBytes(sizeof field), sizeof field);
+        } else {
+            for (size_t i = 0; i < N; ++i) {
+                in.readValue(field[i]);
+            }
         }
     }
-    // Merges into what the map holds: a key present in both takes the block's value.
+    // Merges into what the map holds: a key present in both takes the block's value, and a key
+    // repeated in the block takes its last value.
     void map(const char*, ShadingEngineNameMap& field) {
         uint64_t count = 0;
         in.readValue(count);
+        std::string key;
         for (uint64_t i = 0; i < count; ++i) {
-            size_t keyLength = 0;
-            const char* key = in.skipString(keyLength);
-            size_t valueLength = 0;
+            const size_t keyLength = lengths.next(in);
+            key.assign(in.skipString(keyLength), keyLength);
+            const size_t valueLength = lengths.next(in);
             const char* value = in.skipString(valueLength);
-            field[std::string(key, keyLength)].assign(value, valueLength);
+            const auto at = field.lower_bound(key);
+            if (at != field.end() && at->first == key) {
+                at->second.assign(value, valueLength);
+            } else {
+                field.emplace_hint(at, std::piecewise_construct, std::forward_as_tuple(key),
+                                   std::forward_as_tuple(value, valueLength));
+            }
         }
     }
 };
@@ -170,6 +233,7 @@ struct TrustingReadOp {
 // Checking touches no record; what it finds goes to a sink, which for the checked reader does
 // nothing and compiles away, and for the lister keeps every item.
 struct NoSink {
+    static constexpr bool kWantsValues = false;
     template <class T>
     void value(const char*, uint64_t, BlockItemKind, T) {}
     void string(const char*, uint64_t, const char*, size_t) {}
@@ -178,8 +242,20 @@ struct NoSink {
     void map(const char*, uint64_t, uint64_t) {}
 };
 
+struct LengthSink : NoSink {
+    KeptLengths& kept;
+    explicit LengthSink(KeptLengths& k) : kept(k) {}
+    void string(const char*, uint64_t, const char*, size_t length) { kept.keep(length); }
+    void mapEntry(uint64_t, const char*, size_t keyLength, const char*, size_t valueLength) {
+        kept.keep(keyLength);
+        kept.keep(valueLength);
+    }
+};
+
 class ItemSink {
   public:
+    static constexpr bool kWantsValues = true;
+
     explicit ItemSink(std::vector<BlockItem>& items) : items_(items) {}
 
     template <class T>
@@ -259,7 +335,7 @@ struct CheckOp {
     void floats(const char* name, const float (&)[N], BlockItemKind kind) {
         const uint64_t at = in.offset();
         const uint8_t* p = in.take(N * sizeof(float), name);
-        if constexpr (std::is_same<Sink, NoSink>::value) {
+        if constexpr (!Sink::kWantsValues) {
             (void)p;
             (void)at;
             (void)kind;
@@ -301,9 +377,12 @@ bool checkBlock(const uint8_t* data, uint64_t size, Sink& sink, BlockReadError* 
         return true;
     }
     if (error != nullptr) {
-        error->item = cursor.errorItem();
-        error->offset = cursor.offset();
-        error->message = cursor.errorMessage();
+        // Composed from a copy: the cursor itself never leaves this function, which lets the
+        // compiler keep its position in a register through the whole walk.
+        const BlockCursor stopped = cursor;
+        error->item = stopped.errorItem();
+        error->offset = stopped.offset();
+        error->message = stopped.errorMessage();
     }
     return false;
 }
@@ -381,27 +460,31 @@ void serializeProxyRenderParams(const ProxyRenderParams& params, uint8_t*& data,
     SizeOp sizer;
     walkBlock(sizer, params);
     ByteStream out;
-    out.reserve(sizer.size);
-    WriteOp writer{out};
+    WriteOp writer{out.claim(sizer.size), sizer.entries};
     walkBlock(writer, params);
     out.copyOut(data, size);
 }
 
 void deserializeProxyRenderParams(ProxyRenderParams& params, const uint8_t* data) {
     ByteStream in(data);
-    TrustingReadOp reader{in};
+    LengthsByNul lengths;
+    TrustingReadOp<LengthsByNul> reader{in, lengths};
     walkBlock(reader, params);
 }
 
 bool deserializeProxyRenderParamsChecked(ProxyRenderParams& params, const uint8_t* data,
                                          uint64_t size, BlockReadError* error) {
     // Check first, then read what is now known to be a sound block: the target stays untouched
-    // on failure without a scratch copy, and a good block reads exactly as the trusting reader.
-    NoSink sink;
+    // on failure without a scratch copy, and a good block reads exactly as the trusting reader,
+    // given the string lengths the check found.
+    KeptLengths lengths;
+    LengthSink sink(lengths);
     if (!checkBlock(data, size, sink, error)) {
         return false;
     }
-    deserializeProxyRenderParams(params, data);
+    ByteStream in(data);
+    TrustingReadOp<KeptLengths> reader{in, lengths};
+    walkBlock(reader, params);
     return true;
 }
 
