@@ -1,1 +1,786 @@
-#include <mayastub/Scene.h>
+// The process-wide scene: nodes, names, the DAG, time.
+
+#include "SceneGraph.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace mayastub {
+namespace detail {
+
+namespace {
+
+std::atomic<int64_t> g_live[7];
+
+// Serial numbers are never reused within the process, so an MObject made before a reset or a
+// deletion can never name a newer node.
+uint32_t g_nextSerial = 0;
+
+uint32_t mix32(uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    return h;
+}
+
+void eraseValue(std::vector<uint32_t>& v, uint32_t x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+bool nameCharOk(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u >= 0x80 || std::isalnum(u) || c == '_' || c == ':';
+}
+
+}  // namespace
+
+void countUp(Counted kind) {
+    g_live[static_cast<int>(kind)].fetch_add(1, std::memory_order_relaxed);
+}
+void countDown(Counted kind) {
+    g_live[static_cast<int>(kind)].fetch_sub(1, std::memory_order_relaxed);
+}
+
+Scene& scene() {
+    // Never destroyed: objects in other libraries' statics may still ask about it at exit.
+    static Scene* s = new Scene();
+    return *s;
+}
+
+Node* nodeAt(uint32_t slot) {
+    Scene& s = scene();
+    return slot < s.slots.size() ? s.slots[slot].get() : nullptr;
+}
+
+Node* nodeOf(const MObject& object) {
+    if (object.isNull())
+        return nullptr;
+    Node* n = nodeAt(object.stubSlot());
+    return n && n->serial == object.stubSerial() ? n : nullptr;
+}
+
+MObject objectOf(const Node& node) {
+    return MObject::stubMake(node.slot, node.serial);
+}
+
+int32_t Node::findAttr(const std::string& attrName) const {
+    int32_t i = type->attrs.find(attrName);
+    if (i == kNoAttr && dynamic)
+        i = dynamic->find(attrName);
+    return i;
+}
+
+bool splitNamespaces(const std::string& name, std::vector<std::string>& segments) {
+    segments.clear();
+    size_t start = 0;
+    for (;;) {
+        size_t colon = name.find(':', start);
+        std::string seg = name.substr(start, colon == std::string::npos ? colon : colon - start);
+        if (seg.empty())
+            return false;
+        segments.push_back(std::move(seg));
+        if (colon == std::string::npos)
+            return true;
+        start = colon + 1;
+    }
+}
+
+namespace {
+
+std::string stripRoot(const std::string& name) {
+    return !name.empty() && name[0] == ':' ? name.substr(1) : name;
+}
+
+bool validName(const std::string& name) {
+    if (name.empty())
+        return false;
+    for (char c : name)
+        if (!nameCharOk(c))
+            return false;
+    std::vector<std::string> segs;
+    return splitNamespaces(name, segs);
+}
+
+bool shareParent(const Node& a, const std::vector<uint32_t>& parents) {
+    if (a.parents.empty() && parents.empty())
+        return true;
+    for (uint32_t p : a.parents)
+        if (std::find(parents.begin(), parents.end(), p) != parents.end())
+            return true;
+    return false;
+}
+
+// A DAG node may share its name with DAG nodes under other parents; anything else must be
+// unique.
+bool nameTaken(const std::string& name, bool dag, const std::vector<uint32_t>& parents,
+               const Node* self) {
+    Scene& s = scene();
+    auto it = s.byName.find(name);
+    if (it == s.byName.end())
+        return false;
+    for (uint32_t slot : it->second) {
+        const Node* n = nodeAt(slot);
+        if (!n || n == self)
+            continue;
+        if (!dag || !n->dag)
+            return true;
+        if (shareParent(*n, parents))
+            return true;
+    }
+    return false;
+}
+
+std::string uniqueName(const std::string& wanted, bool dag, const std::vector<uint32_t>& parents,
+                       const Node* self) {
+    if (!nameTaken(wanted, dag, parents, self))
+        return wanted;
+    size_t end = wanted.size();
+    while (end > 0 && std::isdigit(static_cast<unsigned char>(wanted[end - 1])))
+        --end;
+    // Keep the last namespace segment's stem from losing its only character.
+    size_t colon = wanted.rfind(':');
+    if (colon != std::string::npos && end <= colon + 1)
+        end = wanted.size();
+    std::string stem = wanted.substr(0, end);
+    uint64_t number = 0;
+    if (end < wanted.size()) {
+        std::string digits = wanted.substr(end);
+        number = digits.size() > 9 ? 0 : std::strtoull(digits.c_str(), nullptr, 10);
+    }
+    for (uint64_t k = number + 1;; ++k) {
+        std::string candidate = stem + std::to_string(k);
+        if (!nameTaken(candidate, dag, parents, self))
+            return candidate;
+    }
+}
+
+void indexName(Node& n) {
+    scene().byName[n.name].push_back(n.slot);
+}
+
+void unindexName(Node& n) {
+    Scene& s = scene();
+    auto it = s.byName.find(n.name);
+    if (it == s.byName.end())
+        return;
+    eraseValue(it->second, n.slot);
+    if (it->second.empty())
+        s.byName.erase(it);
+}
+
+// A node of a type the stand-in does not know turns into a DAG node when it takes part in the
+// DAG; a known non-DAG type never does.
+bool canBeDag(const Node& n) {
+    return n.dag || !n.type->known;
+}
+
+bool isAncestor(const Node& maybeAncestor, const Node& node) {
+    for (uint32_t p : node.parents) {
+        const Node* pn = nodeAt(p);
+        if (!pn)
+            continue;
+        if (pn == &maybeAncestor || isAncestor(maybeAncestor, *pn))
+            return true;
+    }
+    return false;
+}
+
+void removeConnection(uint32_t id) {
+    Scene& s = scene();
+    ConnectionRec& c = s.connections[id];
+    if (!c.alive)
+        return;
+    c.alive = false;
+    if (Node* a = nodeAt(c.srcSlot))
+        eraseValue(a->connections, id);
+    if (Node* b = nodeAt(c.dstSlot))
+        eraseValue(b->connections, id);
+}
+
+void deleteRecursive(uint32_t slot) {
+    Scene& s = scene();
+    Node* n = nodeAt(slot);
+    if (!n)
+        return;
+    std::vector<uint32_t> children = n->children;
+    for (uint32_t c : children) {
+        Node* cn = nodeAt(c);
+        if (!cn)
+            continue;
+        eraseValue(cn->parents, slot);
+        if (cn->parents.empty())
+            deleteRecursive(c);
+    }
+    for (uint32_t p : n->parents)
+        if (Node* pn = nodeAt(p))
+            eraseValue(pn->children, slot);
+    std::vector<uint32_t> conns = n->connections;
+    for (uint32_t id : conns)
+        removeConnection(id);
+    unindexName(*n);
+    s.slots[slot].reset();
+    --s.liveNodes;
+}
+
+}  // namespace
+
+uint64_t pathCount(const Node& node) {
+    if (node.parents.empty())
+        return 1;
+    uint64_t total = 0;
+    for (uint32_t p : node.parents)
+        if (const Node* pn = nodeAt(p))
+            total += pathCount(*pn);
+    return total;
+}
+
+bool pathChain(const Node& node, uint64_t instance, std::vector<uint32_t>& chain) {
+    if (node.parents.empty()) {
+        if (instance != 0)
+            return false;
+        chain.assign(1, node.slot);
+        return true;
+    }
+    for (uint32_t p : node.parents) {
+        const Node* pn = nodeAt(p);
+        if (!pn)
+            continue;
+        uint64_t count = pathCount(*pn);
+        if (instance < count) {
+            if (!pathChain(*pn, instance, chain))
+                return false;
+            chain.push_back(node.slot);
+            return true;
+        }
+        instance -= count;
+    }
+    return false;
+}
+
+bool instanceOfChain(const std::vector<uint32_t>& chain, uint32_t& instance) {
+    if (chain.empty())
+        return false;
+    const Node* top = nodeAt(chain[0]);
+    if (!top || !top->parents.empty())
+        return false;
+    uint64_t inst = 0;
+    for (size_t i = 1; i < chain.size(); ++i) {
+        const Node* n = nodeAt(chain[i]);
+        if (!n)
+            return false;
+        uint64_t offset = 0;
+        bool found = false;
+        for (uint32_t p : n->parents) {
+            if (p == chain[i - 1]) {
+                found = true;
+                break;
+            }
+            if (const Node* pn = nodeAt(p))
+                offset += pathCount(*pn);
+        }
+        if (!found)
+            return false;
+        inst += offset;
+    }
+    if (inst > 0xffffffffu)
+        return false;
+    instance = static_cast<uint32_t>(inst);
+    return true;
+}
+
+std::string chainName(const std::vector<uint32_t>& chain) {
+    std::string out;
+    for (uint32_t slot : chain) {
+        out += '|';
+        if (const Node* n = nodeAt(slot))
+            out += n->name;
+    }
+    return out;
+}
+
+MMatrix chainMatrix(const std::vector<uint32_t>& chain, bool includeLast) {
+    MMatrix m;
+    size_t count = includeLast ? chain.size() : (chain.empty() ? 0 : chain.size() - 1);
+    for (size_t i = count; i-- > 0;) {
+        const Node* n = nodeAt(chain[i]);
+        if (n)
+            m = m * localMatrixOf(*n);
+    }
+    return m;
+}
+
+namespace {
+
+// Candidate chains for the '|' components of a path.
+MStatus resolvePath(const std::string& text, std::vector<uint32_t>& chainOut) {
+    Scene& s = scene();
+    std::vector<std::string> comps;
+    size_t start = 0;
+    bool absolute = !text.empty() && text[0] == '|';
+    if (absolute)
+        start = 1;
+    for (;;) {
+        size_t bar = text.find('|', start);
+        std::string comp =
+            stripRoot(text.substr(start, bar == std::string::npos ? bar : bar - start));
+        if (comp.empty())
+            return MS::kInvalidParameter;
+        comps.push_back(comp);
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    std::vector<std::vector<uint32_t>> chains;
+    auto it = s.byName.find(comps[0]);
+    if (it != s.byName.end()) {
+        for (uint32_t slot : it->second) {
+            const Node* n = nodeAt(slot);
+            if (!n || !n->dag)
+                continue;
+            if (absolute && !n->parents.empty())
+                continue;
+            std::vector<uint32_t> chain;
+            if (pathChain(*n, 0, chain))
+                chains.push_back(chain);
+        }
+    }
+    for (size_t i = 1; i < comps.size(); ++i) {
+        std::vector<std::vector<uint32_t>> next;
+        for (const auto& chain : chains) {
+            const Node* last = nodeAt(chain.back());
+            if (!last)
+                continue;
+            for (uint32_t c : last->children) {
+                const Node* cn = nodeAt(c);
+                if (cn && cn->name == comps[i]) {
+                    next.push_back(chain);
+                    next.back().push_back(c);
+                }
+            }
+        }
+        chains.swap(next);
+    }
+    if (chains.empty())
+        return MS::kNotFound;
+    if (chains.size() > 1)
+        return MS::kInvalidParameter;
+    chainOut = chains[0];
+    return MS::kSuccess;
+}
+
+}  // namespace
+
+MStatus resolveNode(const std::string& text, Node*& node, int32_t& instance) {
+    node = nullptr;
+    instance = 0;
+    if (text.empty())
+        return MS::kInvalidParameter;
+    if (text.find('|') != std::string::npos) {
+        std::vector<uint32_t> chain;
+        MStatus st = resolvePath(text, chain);
+        if (!st)
+            return st;
+        uint32_t inst = 0;
+        if (!instanceOfChain(chain, inst))
+            return MS::kFailure;
+        node = nodeAt(chain.back());
+        instance = static_cast<int32_t>(inst);
+        return MS::kSuccess;
+    }
+    Scene& s = scene();
+    auto it = s.byName.find(stripRoot(text));
+    if (it == s.byName.end() || it->second.empty())
+        return MS::kNotFound;
+    if (it->second.size() > 1)
+        return MS::kInvalidParameter;
+    node = nodeAt(it->second[0]);
+    return node ? MS::kSuccess : MS::kNotFound;
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+MStatus setStatus(MStatus* status, MStatus value) {
+    if (status)
+        *status = value;
+    return value;
+}
+
+}  // namespace
+
+int64_t liveCount(Counted kind) {
+    return g_live[static_cast<int>(kind)].load(std::memory_order_relaxed);
+}
+
+void resetScene() {
+    Scene& s = scene();
+    s.slots.clear();
+    s.byName.clear();
+    s.connections.clear();
+    s.liveNodes = 0;
+    s.ordinals = 0;
+    s.unit = MTime::kFilm;
+    s.currentValue = 1.0;
+    s.currentUnit = MTime::kFilm;
+}
+
+void addDefaultNodes() {
+    static const struct {
+        const char* type;
+        const char* name;
+    } kDefaults[] = {
+        {"time", "time1"},
+        {"partition", "renderPartition"},
+        {"shadingEngine", "initialShadingGroup"},
+        {"shadingEngine", "initialParticleSE"},
+        {"lambert", "lambert1"},
+        {"objectSet", "defaultLightSet"},
+        {"objectSet", "defaultObjectSet"},
+        {"lightList", "lightList1"},
+    };
+    for (const auto& d : kDefaults) {
+        MStatus st;
+        findNode(d.name, &st);
+        if (st == MS::kNotFound)
+            createNode(d.type, d.name);
+    }
+}
+
+size_t nodeCount() {
+    return scene().liveNodes;
+}
+size_t createdNodeCount() {
+    return scene().ordinals;
+}
+
+MObject createNode(const std::string& type, const std::string& name, const MObject& parent,
+                   MStatus* status) {
+    Scene& s = scene();
+    if (type.empty() || type.find_first_of(" \t\r\n|.:") != std::string::npos) {
+        setStatus(status, MS::kInvalidParameter);
+        return MObject();
+    }
+    const TypeInfo& t = typeInfo(type);
+    Node* parentNode = nullptr;
+    if (!parent.isNull()) {
+        parentNode = nodeOf(parent);
+        if (!parentNode || !canBeDag(*parentNode) || (t.known && !t.dag)) {
+            setStatus(status, MS::kInvalidParameter);
+            return MObject();
+        }
+    }
+    std::string wanted = stripRoot(name);
+    if (wanted.empty())
+        wanted = type + "1";
+    if (!validName(wanted)) {
+        setStatus(status, MS::kInvalidParameter);
+        return MObject();
+    }
+    bool dag = t.dag || parentNode != nullptr;
+    std::vector<uint32_t> parents;
+    if (parentNode)
+        parents.push_back(parentNode->slot);
+
+    auto n = std::make_unique<Node>();
+    n->serial = ++g_nextSerial;
+    if (n->serial == 0)
+        n->serial = ++g_nextSerial;
+    n->slot = static_cast<uint32_t>(s.slots.size());
+    n->ordinal = ++s.ordinals;
+    n->hash = mix32(n->ordinal * 0x9E3779B1u + 0x7F4A7C15u);
+    if (n->hash == 0)
+        n->hash = 1;
+    n->type = &t;
+    n->dag = dag;
+    n->name = uniqueName(wanted, dag, parents, nullptr);
+    n->parents = parents;
+    if (parentNode) {
+        parentNode->dag = true;
+        parentNode->children.push_back(n->slot);
+    }
+    Node& ref = *n;
+    s.slots.push_back(std::move(n));
+    ++s.liveNodes;
+    indexName(ref);
+    setStatus(status, MS::kSuccess);
+    return objectOf(ref);
+}
+
+MObject createNode(const std::string& type, const std::string& name,
+                   const std::string& parentNameOrPath, MStatus* status) {
+    if (parentNameOrPath.empty())
+        return createNode(type, name, MObject::kNullObj, status);
+    MStatus st;
+    MObject parent = findNode(parentNameOrPath, &st);
+    if (!st) {
+        setStatus(status, st);
+        return MObject();
+    }
+    return createNode(type, name, parent, status);
+}
+
+MObject findNode(const std::string& nameOrPath, MStatus* status) {
+    Node* n = nullptr;
+    int32_t instance = 0;
+    MStatus st = resolveNode(nameOrPath, n, instance);
+    setStatus(status, st);
+    return st && n ? objectOf(*n) : MObject();
+}
+
+MStatus findDagPath(const std::string& nameOrPath, MDagPath& path) {
+    Node* n = nullptr;
+    int32_t instance = 0;
+    MStatus st = resolveNode(nameOrPath, n, instance);
+    if (!st)
+        return st;
+    if (!n->dag)
+        return MS::kInvalidParameter;
+    path = MDagPath::stubMake(objectOf(*n), static_cast<unsigned int>(instance));
+    return MS::kSuccess;
+}
+
+std::string renameNode(const MObject& node, const std::string& newName, MStatus* status) {
+    Node* n = nodeOf(node);
+    std::string wanted = stripRoot(newName);
+    if (!n || !validName(wanted)) {
+        setStatus(status, n ? MS::kInvalidParameter : MS::kFailure);
+        return n ? n->name : std::string();
+    }
+    if (wanted == n->name) {
+        setStatus(status, MS::kSuccess);
+        return n->name;
+    }
+    std::string given = uniqueName(wanted, n->dag, n->parents, n);
+    unindexName(*n);
+    n->name = given;
+    indexName(*n);
+    setStatus(status, MS::kSuccess);
+    return given;
+}
+
+MStatus addParent(const MObject& child, const MObject& parent) {
+    Node* c = nodeOf(child);
+    Node* p = nodeOf(parent);
+    if (!c || !p || c == p || !canBeDag(*c) || !canBeDag(*p))
+        return MS::kInvalidParameter;
+    if (std::find(c->parents.begin(), c->parents.end(), p->slot) != c->parents.end())
+        return MS::kInvalidParameter;
+    if (isAncestor(*c, *p))
+        return MS::kInvalidParameter;
+    c->dag = true;
+    p->dag = true;
+    c->parents.push_back(p->slot);
+    p->children.push_back(c->slot);
+    return MS::kSuccess;
+}
+
+MStatus setParent(const MObject& child, const MObject& parent) {
+    Node* c = nodeOf(child);
+    if (!c || !canBeDag(*c))
+        return MS::kInvalidParameter;
+    Node* p = nullptr;
+    if (!parent.isNull()) {
+        p = nodeOf(parent);
+        if (!p || p == c || !canBeDag(*p) || isAncestor(*c, *p))
+            return MS::kInvalidParameter;
+    }
+    for (uint32_t old : c->parents)
+        if (Node* on = nodeAt(old))
+            eraseValue(on->children, c->slot);
+    c->parents.clear();
+    c->dag = true;
+    if (p) {
+        p->dag = true;
+        c->parents.push_back(p->slot);
+        p->children.push_back(c->slot);
+    }
+    std::string given = uniqueName(c->name, true, c->parents, c);
+    if (given != c->name) {
+        unindexName(*c);
+        c->name = given;
+        indexName(*c);
+    }
+    return MS::kSuccess;
+}
+
+MStatus removeParent(const MObject& child, const MObject& parent) {
+    Node* c = nodeOf(child);
+    Node* p = nodeOf(parent);
+    if (!c || !p)
+        return MS::kInvalidParameter;
+    auto it = std::find(c->parents.begin(), c->parents.end(), p->slot);
+    if (it == c->parents.end() || c->parents.size() == 1)
+        return MS::kInvalidParameter;
+    c->parents.erase(it);
+    eraseValue(p->children, c->slot);
+    return MS::kSuccess;
+}
+
+MStatus deleteNode(const MObject& node) {
+    Node* n = nodeOf(node);
+    if (!n)
+        return MS::kInvalidParameter;
+    deleteRecursive(n->slot);
+    return MS::kSuccess;
+}
+
+bool isAlive(const MObject& node) {
+    return nodeOf(node) != nullptr;
+}
+
+bool isDagNode(const MObject& node) {
+    Node* n = nodeOf(node);
+    return n && n->dag;
+}
+
+std::string nodeName(const MObject& node) {
+    Node* n = nodeOf(node);
+    return n ? n->name : std::string();
+}
+
+std::string nodeType(const MObject& node) {
+    Node* n = nodeOf(node);
+    return n ? n->type->name : std::string();
+}
+
+std::vector<MObject> parentsOf(const MObject& node) {
+    std::vector<MObject> out;
+    if (Node* n = nodeOf(node))
+        for (uint32_t p : n->parents)
+            if (Node* pn = nodeAt(p))
+                out.push_back(objectOf(*pn));
+    return out;
+}
+
+std::vector<MObject> childrenOf(const MObject& node) {
+    std::vector<MObject> out;
+    if (Node* n = nodeOf(node))
+        for (uint32_t c : n->children)
+            if (Node* cn = nodeAt(c))
+                out.push_back(objectOf(*cn));
+    return out;
+}
+
+std::vector<MDagPath> dagPaths(const MObject& node) {
+    std::vector<MDagPath> out;
+    Node* n = nodeOf(node);
+    if (!n || !n->dag)
+        return out;
+    uint64_t count = pathCount(*n);
+    for (uint64_t i = 0; i < count && i <= 0xffffffffu; ++i)
+        out.push_back(MDagPath::stubMake(node, static_cast<unsigned int>(i)));
+    return out;
+}
+
+std::vector<MObject> allNodes() {
+    std::vector<MObject> out;
+    for (const auto& n : scene().slots)
+        if (n)
+            out.push_back(objectOf(*n));
+    return out;
+}
+
+std::vector<MObject> nodesOfType(const std::string& type) {
+    std::vector<MObject> out;
+    for (const auto& n : scene().slots)
+        if (n && n->type->name == type)
+            out.push_back(objectOf(*n));
+    return out;
+}
+
+// ---- time --------------------------------------------------------------------------------
+
+namespace {
+
+bool usableUnit(MTime::Unit unit) {
+    return unit > MTime::kInvalid && unit < MTime::kUserDef;
+}
+
+struct UnitName {
+    MTime::Unit unit;
+    const char* name;
+};
+
+const UnitName kUnitNames[] = {
+    {MTime::kHours, "hour"},          {MTime::kMinutes, "min"},
+    {MTime::kSeconds, "sec"},         {MTime::kMilliseconds, "millisec"},
+    {MTime::kGames, "game"},          {MTime::kFilm, "film"},
+    {MTime::kPALFrame, "pal"},        {MTime::kNTSCFrame, "ntsc"},
+    {MTime::kShowScan, "show"},       {MTime::kPALField, "palf"},
+    {MTime::kNTSCField, "ntscf"},     {MTime::k23_976FPS, "23.976fps"},
+    {MTime::k29_97FPS, "29.97fps"},   {MTime::k29_97DF, "29.97df"},
+    {MTime::k47_952FPS, "47.952fps"}, {MTime::k59_94FPS, "59.94fps"},
+    {MTime::k44100FPS, "44100fps"},   {MTime::k48000FPS, "48000fps"},
+};
+
+}  // namespace
+
+MStatus setTimeUnit(MTime::Unit unit) {
+    if (!usableUnit(unit))
+        return MS::kInvalidParameter;
+    scene().unit = unit;
+    return MS::kSuccess;
+}
+
+MTime::Unit timeUnit() {
+    return scene().unit;
+}
+
+void setCurrentTime(const MTime& time) {
+    Scene& s = scene();
+    if (!usableUnit(time.unit()))
+        return;
+    s.currentValue = time.value();
+    s.currentUnit = time.unit();
+}
+
+MTime currentTime() {
+    Scene& s = scene();
+    MTime t(s.currentValue, s.currentUnit);
+    return MTime(t.as(s.unit), s.unit);
+}
+
+bool timeUnitFromString(const std::string& text, MTime::Unit& unit) {
+    for (const UnitName& u : kUnitNames)
+        if (text == u.name) {
+            unit = u.unit;
+            return true;
+        }
+    if (text.size() > 3 && text.compare(text.size() - 3, 3, "fps") == 0) {
+        std::string digits = text.substr(0, text.size() - 3);
+        if (digits.empty() || digits.size() > 6 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        double rate = std::strtod(digits.c_str(), nullptr);
+        for (int u = MTime::kGames; u < MTime::kUserDef; ++u) {
+            MTime::Unit cand = static_cast<MTime::Unit>(u);
+            if (cand == MTime::k29_97DF)
+                continue;
+            if (MTime::ticksPerSecond(cand) == rate) {
+                unit = cand;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string timeUnitName(MTime::Unit unit) {
+    for (const UnitName& u : kUnitNames)
+        if (u.unit == unit)
+            return u.name;
+    if (!usableUnit(unit))
+        return std::string();
+    double rate = MTime::ticksPerSecond(unit);
+    return std::to_string(static_cast<long long>(std::llround(rate))) + "fps";
+}
+
+}  // namespace mayastub

@@ -7,7 +7,7 @@
 // Evaluation context. The stand-in's graph holds no animation, so every context reads the
 // stored values; a timed context only remembers its time.
 class MAYA_STUB_EXPORT MDGContext {
-public:
+  public:
     MDGContext();
     MDGContext(const MTime& when);
     MDGContext(const MDGContext& other) = default;
@@ -18,7 +18,7 @@ public:
 
     static MDGContext fsNormal;
 
-private:
+  private:
     MTime m_time;
     bool m_normal;
 };

@@ -16,7 +16,7 @@ class MDagPathArray;
 // in the order they were added) it stands for. It is small and trivially relocatable so that a
 // renderer's fixed-size node entry can begin with one.
 class MAYA_STUB_EXPORT MDagPath {
-public:
+  public:
     MDagPath();
     MDagPath(const MDagPath& other);
     ~MDagPath();
@@ -55,7 +55,7 @@ public:
     // The stand-in's own: the path of a node's instance, without checking either.
     static MDagPath stubMake(const MObject& node, unsigned int instance);
 
-private:
+  private:
     MObject m_node;
     uint32_t m_instance = 0;
     uint32_t m_reserved = 0;
@@ -65,7 +65,7 @@ private:
 static_assert(sizeof(MDagPath) <= 72, "MDagPath must fit in the first 72 bytes of a node entry");
 
 class MAYA_STUB_EXPORT MDagPathArray {
-public:
+  public:
     MDagPathArray();
     MDagPathArray(const MDagPathArray& other);
     ~MDagPathArray();
@@ -79,6 +79,6 @@ public:
     MDagPath& operator[](unsigned int index);
     const MDagPath& operator[](unsigned int index) const;
 
-private:
+  private:
     std::vector<MDagPath> m_items;
 };

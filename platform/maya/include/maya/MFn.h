@@ -3,7 +3,7 @@
 // Function-set type numbers. kMesh (296) and kShadingEngine (320) are Maya's values and binding;
 // the others are this stand-in's own and must not be written anywhere that outlives the process.
 class MFn {
-public:
+  public:
     enum Type {
         kInvalid = 0,
         kBase = 1,

@@ -6,7 +6,7 @@
 #include <maya/MStatus.h>
 
 class MAYA_STUB_EXPORT MFnBase {
-public:
+  public:
     MFnBase();
     virtual ~MFnBase();
 
@@ -18,13 +18,13 @@ public:
     // kInvalidParameter.
     virtual MStatus setObject(const MObject& object);
 
-protected:
+  protected:
     // Which objects a set accepts; the base accepts any live node.
     virtual bool stubAccepts(const MObject& object) const;
 
     MObject m_object;
 
-private:
+  private:
     MFnBase(const MFnBase&) = delete;
     MFnBase& operator=(const MFnBase&) = delete;
 };

@@ -10,7 +10,7 @@
 // then extended to that shape); anything else fails with kInvalidParameter. Lengths are in
 // centimetres, film apertures in inches, as Maya keeps them.
 class MAYA_STUB_EXPORT MFnCamera : public MFnDagNode {
-public:
+  public:
     MFnCamera();
     MFnCamera(const MObject& object, MStatus* status = nullptr);
     MFnCamera(const MDagPath& path, MStatus* status = nullptr);
@@ -32,6 +32,6 @@ public:
     double centerOfInterest(MStatus* status = nullptr) const;
     bool isRenderable(MStatus* status = nullptr) const;
 
-protected:
+  protected:
     bool stubAccepts(const MObject& object) const override;
 };

@@ -11,7 +11,7 @@
 // Attached to a node it stands for the node's first path (instance 0); attached to a path it
 // keeps that path.
 class MAYA_STUB_EXPORT MFnDagNode : public MFnDependencyNode {
-public:
+  public:
     MFnDagNode();
     MFnDagNode(const MObject& object, MStatus* status = nullptr);
     MFnDagNode(const MDagPath& path, MStatus* status = nullptr);
@@ -36,7 +36,7 @@ public:
     bool isIntermediateObject(MStatus* status = nullptr) const;
     MMatrix transformationMatrix(MStatus* status = nullptr) const;
 
-protected:
+  protected:
     bool stubAccepts(const MObject& object) const override;
 
     MDagPath m_path;

@@ -10,7 +10,7 @@
 class MPlugArray;
 
 class MAYA_STUB_EXPORT MFnDependencyNode : public MFnBase {
-public:
+  public:
     MFnDependencyNode();
     MFnDependencyNode(const MObject& object, MStatus* status = nullptr);
     ~MFnDependencyNode() override;

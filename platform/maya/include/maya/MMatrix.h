@@ -7,7 +7,7 @@
 // 4x4 doubles in row order; points are row vectors (p' = p x M), so the translation lives in the
 // fourth row.
 class MAYA_STUB_EXPORT MMatrix {
-public:
+  public:
     MMatrix();  // identity
     MMatrix(const double m[4][4]);
     MMatrix(const float m[4][4]);

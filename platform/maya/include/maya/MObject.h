@@ -9,7 +9,7 @@
 // or the scene reset, the object is dead (isNull() stays false, but function sets refuse it and
 // MObjectHandle reports it dead).
 class MAYA_STUB_EXPORT MObject {
-public:
+  public:
     MObject();
     MObject(const MObject& other);
     ~MObject();
@@ -32,7 +32,7 @@ public:
     uint32_t stubSerial() const { return m_serial; }
     static MObject stubMake(uint32_t slot, uint32_t serial);
 
-private:
+  private:
     uint32_t m_slot = 0;
     uint32_t m_serial = 0;
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 class MAYA_STUB_EXPORT MObjectArray {
-public:
+  public:
     MObjectArray();
     MObjectArray(unsigned int count, const MObject& value = MObject::kNullObj);
     MObjectArray(const MObjectArray& other);
@@ -25,6 +25,6 @@ public:
     MObject& operator[](unsigned int index);
     const MObject& operator[](unsigned int index) const;
 
-private:
+  private:
     std::vector<MObject> m_items;
 };

@@ -4,7 +4,7 @@
 #include <maya/MObject.h>
 
 class MAYA_STUB_EXPORT MObjectHandle {
-public:
+  public:
     MObjectHandle();
     MObjectHandle(const MObject& object);
     MObjectHandle(const MObjectHandle& other);
@@ -27,6 +27,6 @@ public:
     bool operator==(const MObjectHandle& other) const { return m_object == other.m_object; }
     bool operator!=(const MObjectHandle& other) const { return !(m_object == other.m_object); }
 
-private:
+  private:
     MObject m_object;
 };

@@ -18,7 +18,7 @@ class MMatrix;
 // of the wrong kind (a number from a string, anything from an array or compound plug) gives 0 or
 // "" and kFailure. A destination plug reads the value of the plug that drives it.
 class MAYA_STUB_EXPORT MPlug {
-public:
+  public:
     MPlug();
     MPlug(const MPlug& other);
     ~MPlug();
@@ -111,7 +111,7 @@ public:
     static MPlug stubMake(const MObject& node, uint32_t attribute, const int32_t* indices,
                           uint32_t indexCount);
 
-private:
+  private:
     MObject m_node;
     uint32_t m_attribute = 0;
     uint32_t m_indexCount = 0;

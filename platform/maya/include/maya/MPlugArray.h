@@ -7,7 +7,7 @@
 #include <vector>
 
 class MAYA_STUB_EXPORT MPlugArray {
-public:
+  public:
     MPlugArray();
     MPlugArray(unsigned int count, const MPlug& value);
     MPlugArray(const MPlugArray& other);
@@ -25,6 +25,6 @@ public:
     MPlug& operator[](unsigned int index);
     const MPlug& operator[](unsigned int index) const;
 
-private:
+  private:
     std::vector<MPlug> m_items;
 };

@@ -16,7 +16,7 @@ class MStringArray;
 // match; with it the pattern also matches below any namespace. One item per match; no match
 // adds nothing and returns kInvalidParameter.
 class MAYA_STUB_EXPORT MSelectionList {
-public:
+  public:
     MSelectionList();
     MSelectionList(const MSelectionList& other);
     ~MSelectionList();
@@ -35,7 +35,7 @@ public:
     MStatus getSelectionStrings(MStringArray& strings) const;
     bool hasItem(const MObject& object, MStatus* status = nullptr) const;
 
-private:
+  private:
     struct Item {
         MObject node;
         MDagPath path;

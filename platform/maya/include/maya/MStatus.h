@@ -19,7 +19,7 @@ enum MStatusCode {
 class MString;
 
 class MAYA_STUB_EXPORT MStatus {
-public:
+  public:
     using MStatusCode = MS::MStatusCode;
     static constexpr MStatusCode kSuccess = MS::kSuccess;
     static constexpr MStatusCode kFailure = MS::kFailure;
@@ -48,6 +48,6 @@ public:
     bool operator!=(const MStatus& other) const { return m_code != other.m_code; }
     bool operator!=(MStatusCode code) const { return m_code != code; }
 
-private:
+  private:
     MStatusCode m_code = MS::kSuccess;
 };

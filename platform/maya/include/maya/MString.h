@@ -8,7 +8,7 @@
 // Text is held as UTF-8 bytes; asChar() and asUTF8() hand out the same buffer, which is what a
 // UTF-8 or C locale gives in Maya too.
 class MAYA_STUB_EXPORT MString {
-public:
+  public:
     MString();
     MString(const char* text);
     MString(const char* text, int byteCount);
@@ -24,10 +24,10 @@ public:
     MString& operator+=(const MString& other);
     MString& operator+=(const char* text);
     MString& operator+=(char c);
-    MString& operator+=(int value);          // "%d"
-    MString& operator+=(unsigned int value); // "%u"
-    MString& operator+=(float value);        // shortest text that reads back as the same float
-    MString& operator+=(double value);       // shortest text that reads back as the same double
+    MString& operator+=(int value);           // "%d"
+    MString& operator+=(unsigned int value);  // "%u"
+    MString& operator+=(float value);         // shortest text that reads back as the same float
+    MString& operator+=(double value);        // shortest text that reads back as the same double
 
     MString operator+(const MString& other) const;
     MString operator+(const char* text) const;
@@ -59,7 +59,7 @@ public:
     // The stand-in's own: the text as a standard string.
     const std::string& str() const { return m_text; }
 
-private:
+  private:
     std::string m_text;
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 class MAYA_STUB_EXPORT MStringArray {
-public:
+  public:
     MStringArray();
     MStringArray(unsigned int count, const MString& value);
     MStringArray(const MStringArray& other);
@@ -26,6 +26,6 @@ public:
     MString& operator[](unsigned int index);
     const MString& operator[](unsigned int index) const;
 
-private:
+  private:
     std::vector<MString> m_items;
 };

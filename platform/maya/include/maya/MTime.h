@@ -4,7 +4,7 @@
 #include <maya/MStatus.h>
 
 class MAYA_STUB_EXPORT MTime {
-public:
+  public:
     enum Unit {
         kInvalid = 0,
         kHours,
@@ -103,7 +103,7 @@ public:
     bool operator>(const MTime& other) const;
     bool operator>=(const MTime& other) const;
 
-private:
+  private:
     double m_value;
     Unit m_unit;
 };

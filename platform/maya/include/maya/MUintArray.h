@@ -6,7 +6,7 @@
 #include <vector>
 
 class MAYA_STUB_EXPORT MUintArray {
-public:
+  public:
     MUintArray();
     MUintArray(unsigned int count, unsigned int value);
     MUintArray(const MUintArray& other);
@@ -24,6 +24,6 @@ public:
     unsigned int& operator[](unsigned int index);
     unsigned int operator[](unsigned int index) const;
 
-private:
+  private:
     std::vector<unsigned int> m_items;
 };

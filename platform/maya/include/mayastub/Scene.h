@@ -71,7 +71,7 @@ using StringArray = std::vector<std::string>;
 // A typed attribute value. Numbers of every kind are held as doubles (exact for all of them);
 // strings, matrices and string arrays in a shared immutable payload, so copies are cheap.
 class MAYA_STUB_EXPORT Value {
-public:
+  public:
     Value();  // empty (kInvalid)
     Value(bool v);
     Value(int16_t v);
@@ -106,7 +106,7 @@ public:
     bool asBool() const;
     int32_t asInt() const;
     double asDouble() const;
-    Double3 asDouble3() const;  // missing components 0
+    Double3 asDouble3() const;            // missing components 0
     const std::string& asString() const;  // "" for non-strings
     MMatrix asMatrix() const;             // identity for non-matrices
     const StringArray& asStringArray() const;
@@ -121,7 +121,7 @@ public:
 
     struct Payload;
 
-private:
+  private:
     AttrType m_type = AttrType::kInvalid;
     double m_num[3] = {0.0, 0.0, 0.0};
     std::shared_ptr<const Payload> m_payload;
@@ -149,9 +149,9 @@ struct AttrInfo {
     std::string shortName;
     AttrType type = AttrType::kInvalid;
     bool multi = false;
-    bool instanced = false;    // per DAG instance: index follows the path's instance number
-    bool dynamic = false;      // added to the node, not part of its type
-    std::string parent;        // long name of the compound parent, "" at top level
+    bool instanced = false;  // per DAG instance: index follows the path's instance number
+    bool dynamic = false;    // added to the node, not part of its type
+    std::string parent;      // long name of the compound parent, "" at top level
     std::vector<std::string> children;  // long names
     Value defaultValue;
 };
@@ -175,8 +175,7 @@ MAYA_STUB_EXPORT MObject createNode(const std::string& type, const std::string& 
                                     MStatus* status = nullptr);
 // The same with the parent given by name or DAG path ("" for none).
 MAYA_STUB_EXPORT MObject createNode(const std::string& type, const std::string& name,
-                                    const std::string& parentNameOrPath,
-                                    MStatus* status = nullptr);
+                                    const std::string& parentNameOrPath, MStatus* status = nullptr);
 
 // A node by name ("ns:name", ":name") or DAG path ("|a|b", "a|b"). kNotFound when nothing
 // matches, kInvalidParameter when a short name names several DAG nodes.

@@ -1,0 +1,424 @@
+#include <maya/MDagPath.h>
+
+#include "SceneGraph.h"
+
+#include <cmath>
+
+using namespace mayastub;
+using namespace mayastub::detail;
+
+namespace {
+
+MStatus setStatus(MStatus* status, MStatus value) {
+    if (status)
+        *status = value;
+    return value;
+}
+
+// The chain of slots a path stands for; false for a dead node or an instance it no longer has.
+bool chainOf(const MObject& node, uint32_t instance, std::vector<uint32_t>& chain) {
+    const Node* n = nodeOf(node);
+    return n && n->dag && pathChain(*n, instance, chain);
+}
+
+MMatrix translation(const Double3& t) {
+    MMatrix m;
+    m.matrix[3][0] = t[0];
+    m.matrix[3][1] = t[1];
+    m.matrix[3][2] = t[2];
+    return m;
+}
+
+MMatrix negTranslation(const Double3& t) {
+    return translation({-t[0], -t[1], -t[2]});
+}
+
+MMatrix rotX(double a) {
+    MMatrix m;
+    double c = std::cos(a), s = std::sin(a);
+    m.matrix[1][1] = c;
+    m.matrix[1][2] = s;
+    m.matrix[2][1] = -s;
+    m.matrix[2][2] = c;
+    return m;
+}
+
+MMatrix rotY(double a) {
+    MMatrix m;
+    double c = std::cos(a), s = std::sin(a);
+    m.matrix[0][0] = c;
+    m.matrix[0][2] = -s;
+    m.matrix[2][0] = s;
+    m.matrix[2][2] = c;
+    return m;
+}
+
+MMatrix rotZ(double a) {
+    MMatrix m;
+    double c = std::cos(a), s = std::sin(a);
+    m.matrix[0][0] = c;
+    m.matrix[0][1] = s;
+    m.matrix[1][0] = -s;
+    m.matrix[1][1] = c;
+    return m;
+}
+
+// Rotate order "abc" (0..5 = xyz, yzx, zxy, xzy, yxz, zyx) is R_a x R_b x R_c.
+MMatrix rotation(const Double3& r, int order) {
+    MMatrix x = rotX(r[0]), y = rotY(r[1]), z = rotZ(r[2]);
+    switch (order) {
+        case 1:
+            return y * z * x;
+        case 2:
+            return z * x * y;
+        case 3:
+            return x * z * y;
+        case 4:
+            return y * x * z;
+        case 5:
+            return z * y * x;
+        default:
+            return x * y * z;
+    }
+}
+
+MMatrix scaling(const Double3& s) {
+    MMatrix m;
+    m.matrix[0][0] = s[0];
+    m.matrix[1][1] = s[1];
+    m.matrix[2][2] = s[2];
+    return m;
+}
+
+MMatrix shearing(const Double3& sh) {
+    MMatrix m;
+    m.matrix[1][0] = sh[0];  // xy
+    m.matrix[2][0] = sh[1];  // xz
+    m.matrix[2][1] = sh[2];  // yz
+    return m;
+}
+
+Double3 read3(const Node& node, const char* name) {
+    int32_t a = node.findAttr(name);
+    if (a == kNoAttr)
+        return {0, 0, 0};
+    PlugKey key;
+    key.attr = static_cast<uint32_t>(a);
+    return readValue(node, key, nullptr).asDouble3();
+}
+
+int readInt(const Node& node, const char* name) {
+    int32_t a = node.findAttr(name);
+    if (a == kNoAttr)
+        return 0;
+    PlugKey key;
+    key.attr = static_cast<uint32_t>(a);
+    return readValue(node, key, nullptr).asInt();
+}
+
+}  // namespace
+
+namespace mayastub {
+namespace detail {
+
+MMatrix localMatrixOf(const Node& node) {
+    if (!node.type->transform)
+        return MMatrix();
+    Double3 t = read3(node, "t");
+    Double3 r = read3(node, "r");
+    Double3 s = read3(node, "s");
+    Double3 ra = read3(node, "ra");
+    if (node.type->joint) {
+        // Joints compose [S][Ra][R][JO][IS][T].
+        Double3 is = read3(node, "is");
+        Double3 inv = {is[0] != 0 ? 1 / is[0] : 1, is[1] != 0 ? 1 / is[1] : 1,
+                       is[2] != 0 ? 1 / is[2] : 1};
+        return scaling(s) * rotation(ra, 0) * rotation(r, readInt(node, "ro")) *
+               rotation(read3(node, "jo"), 0) * scaling(inv) * translation(t);
+    }
+    Double3 sh = read3(node, "sh");
+    Double3 rp = read3(node, "rp");
+    Double3 rpt = read3(node, "rpt");
+    Double3 sp = read3(node, "sp");
+    Double3 spt = read3(node, "spt");
+    int order = readInt(node, "ro");
+    return negTranslation(sp) * scaling(s) * shearing(sh) * translation(sp) * translation(spt) *
+           negTranslation(rp) * rotation(ra, 0) * rotation(r, order) * translation(rp) *
+           translation(rpt) * translation(t);
+}
+
+}  // namespace detail
+
+MMatrix localMatrix(const MObject& node) {
+    const Node* n = nodeOf(node);
+    return n ? localMatrixOf(*n) : MMatrix();
+}
+
+}  // namespace mayastub
+
+MDagPath::MDagPath() {
+    countUp(Counted::kDagPath);
+}
+MDagPath::MDagPath(const MDagPath& other)
+    : m_node(other.m_node), m_instance(other.m_instance), m_reserved(other.m_reserved) {
+    countUp(Counted::kDagPath);
+}
+MDagPath::~MDagPath() {
+    countDown(Counted::kDagPath);
+}
+MDagPath& MDagPath::operator=(const MDagPath& other) {
+    m_node = other.m_node;
+    m_instance = other.m_instance;
+    m_reserved = other.m_reserved;
+    return *this;
+}
+
+MDagPath MDagPath::stubMake(const MObject& node, unsigned int instance) {
+    MDagPath p;
+    p.m_node = node;
+    p.m_instance = instance;
+    return p;
+}
+
+bool MDagPath::isValid(MStatus* status) const {
+    std::vector<uint32_t> chain;
+    setStatus(status, MS::kSuccess);
+    return chainOf(m_node, m_instance, chain);
+}
+
+MObject MDagPath::node(MStatus* status) const {
+    if (!isValid()) {
+        setStatus(status, MS::kFailure);
+        return MObject();
+    }
+    setStatus(status, MS::kSuccess);
+    return m_node;
+}
+
+MObject MDagPath::transform(MStatus* status) const {
+    std::vector<uint32_t> chain;
+    if (!chainOf(m_node, m_instance, chain)) {
+        setStatus(status, MS::kFailure);
+        return MObject();
+    }
+    for (size_t i = chain.size(); i-- > 0;) {
+        const Node* n = nodeAt(chain[i]);
+        if (n && n->type->transform) {
+            setStatus(status, MS::kSuccess);
+            return objectOf(*n);
+        }
+    }
+    setStatus(status, MS::kInvalidParameter);
+    return MObject();
+}
+
+unsigned int MDagPath::length(MStatus* status) const {
+    std::vector<uint32_t> chain;
+    if (!chainOf(m_node, m_instance, chain)) {
+        setStatus(status, MS::kFailure);
+        return 0;
+    }
+    setStatus(status, MS::kSuccess);
+    return static_cast<unsigned int>(chain.size());
+}
+
+MString MDagPath::fullPathName(MStatus* status) const {
+    std::vector<uint32_t> chain;
+    if (!chainOf(m_node, m_instance, chain)) {
+        setStatus(status, MS::kFailure);
+        return MString();
+    }
+    setStatus(status, MS::kSuccess);
+    return MString(chainName(chain));
+}
+
+MString MDagPath::partialPathName(MStatus* status) const {
+    std::vector<uint32_t> chain;
+    if (!chainOf(m_node, m_instance, chain)) {
+        setStatus(status, MS::kFailure);
+        return MString();
+    }
+    setStatus(status, MS::kSuccess);
+    // The shortest tail of the full path that names this path alone.
+    std::string full = chainName(chain);
+    for (size_t k = 1; k <= chain.size(); ++k) {
+        std::string tail;
+        for (size_t i = chain.size() - k; i < chain.size(); ++i) {
+            if (!tail.empty())
+                tail += '|';
+            tail += nodeAt(chain[i])->name;
+        }
+        if (k == chain.size())
+            return MString(full);
+        MDagPath found;
+        if (mayastub::findDagPath(tail, found) && found == *this)
+            return MString(tail);
+    }
+    return MString(full);
+}
+
+unsigned int MDagPath::instanceNumber(MStatus* status) const {
+    if (!isValid()) {
+        setStatus(status, MS::kFailure);
+        return 0;
+    }
+    setStatus(status, MS::kSuccess);
+    return m_instance;
+}
+
+bool MDagPath::isInstanced(MStatus* status) const {
+    const Node* n = nodeOf(m_node);
+    if (!n || !n->dag) {
+        setStatus(status, MS::kFailure);
+        return false;
+    }
+    setStatus(status, MS::kSuccess);
+    return pathCount(*n) > 1;
+}
+
+MFn::Type MDagPath::apiType(MStatus* status) const {
+    setStatus(status, isValid() ? MS::kSuccess : MS::kFailure);
+    return isValid() ? m_node.apiType() : MFn::kInvalid;
+}
+
+bool MDagPath::hasFn(MFn::Type type, MStatus* status) const {
+    setStatus(status, isValid() ? MS::kSuccess : MS::kFailure);
+    return isValid() && m_node.hasFn(type);
+}
+
+MMatrix MDagPath::inclusiveMatrix(MStatus* status) const {
+    std::vector<uint32_t> chain;
+    if (!chainOf(m_node, m_instance, chain)) {
+        setStatus(status, MS::kFailure);
+        return MMatrix();
+    }
+    setStatus(status, MS::kSuccess);
+    return chainMatrix(chain, true);
+}
+
+MMatrix MDagPath::exclusiveMatrix(MStatus* status) const {
+    std::vector<uint32_t> chain;
+    if (!chainOf(m_node, m_instance, chain)) {
+        setStatus(status, MS::kFailure);
+        return MMatrix();
+    }
+    setStatus(status, MS::kSuccess);
+    return chainMatrix(chain, false);
+}
+
+MMatrix MDagPath::inclusiveMatrixInverse(MStatus* status) const {
+    return inclusiveMatrix(status).inverse();
+}
+
+MMatrix MDagPath::exclusiveMatrixInverse(MStatus* status) const {
+    return exclusiveMatrix(status).inverse();
+}
+
+unsigned int MDagPath::childCount(MStatus* status) const {
+    const Node* n = isValid() ? nodeOf(m_node) : nullptr;
+    setStatus(status, n ? MS::kSuccess : MS::kFailure);
+    return n ? static_cast<unsigned int>(n->children.size()) : 0;
+}
+
+MObject MDagPath::child(unsigned int index, MStatus* status) const {
+    const Node* n = isValid() ? nodeOf(m_node) : nullptr;
+    if (!n || index >= n->children.size()) {
+        setStatus(status, n ? MS::kInvalidParameter : MS::kFailure);
+        return MObject();
+    }
+    setStatus(status, MS::kSuccess);
+    return objectOf(*nodeAt(n->children[index]));
+}
+
+MStatus MDagPath::push(const MObject& child) {
+    std::vector<uint32_t> chain;
+    const Node* c = nodeOf(child);
+    if (!c || !chainOf(m_node, m_instance, chain))
+        return MS::kInvalidParameter;
+    chain.push_back(c->slot);
+    uint32_t instance = 0;
+    if (!instanceOfChain(chain, instance))
+        return MS::kInvalidParameter;
+    m_node = child;
+    m_instance = instance;
+    return MS::kSuccess;
+}
+
+MStatus MDagPath::pop(unsigned int count) {
+    std::vector<uint32_t> chain;
+    if (!chainOf(m_node, m_instance, chain))
+        return MS::kFailure;
+    if (count >= chain.size())
+        return MS::kInvalidParameter;
+    chain.resize(chain.size() - count);
+    uint32_t instance = 0;
+    if (!instanceOfChain(chain, instance))
+        return MS::kFailure;
+    m_node = objectOf(*nodeAt(chain.back()));
+    m_instance = instance;
+    return MS::kSuccess;
+}
+
+MStatus MDagPath::numberOfShapesDirectlyBelow(unsigned int& count) const {
+    count = 0;
+    const Node* n = isValid() ? nodeOf(m_node) : nullptr;
+    if (!n)
+        return MS::kFailure;
+    for (uint32_t c : n->children) {
+        const Node* cn = nodeAt(c);
+        if (cn && !cn->type->transform)
+            ++count;
+    }
+    return MS::kSuccess;
+}
+
+MStatus MDagPath::extendToShapeDirectlyBelow(unsigned int index) {
+    const Node* n = isValid() ? nodeOf(m_node) : nullptr;
+    if (!n)
+        return MS::kFailure;
+    unsigned int k = 0;
+    for (uint32_t c : n->children) {
+        const Node* cn = nodeAt(c);
+        if (cn && !cn->type->transform) {
+            if (k == index)
+                return push(objectOf(*cn));
+            ++k;
+        }
+    }
+    return MS::kInvalidParameter;
+}
+
+MStatus MDagPath::extendToShape() {
+    const Node* n = isValid() ? nodeOf(m_node) : nullptr;
+    if (!n)
+        return MS::kFailure;
+    if (!n->type->transform)
+        return MS::kSuccess;
+    unsigned int count = 0;
+    numberOfShapesDirectlyBelow(count);
+    if (count != 1)
+        return MS::kInvalidParameter;
+    return extendToShapeDirectlyBelow(0);
+}
+
+bool MDagPath::operator==(const MDagPath& other) const {
+    return m_node == other.m_node && m_instance == other.m_instance;
+}
+
+MStatus MDagPath::getAPathTo(const MObject& node, MDagPath& path) {
+    const Node* n = nodeOf(node);
+    if (!n || !n->dag)
+        return MS::kInvalidParameter;
+    path = stubMake(node, 0);
+    return MS::kSuccess;
+}
+
+MStatus MDagPath::getAllPathsTo(const MObject& node, MDagPathArray& paths) {
+    paths.clear();
+    const Node* n = nodeOf(node);
+    if (!n || !n->dag)
+        return MS::kInvalidParameter;
+    for (const MDagPath& p : mayastub::dagPaths(node))
+        paths.append(p);
+    return MS::kSuccess;
+}

@@ -1,0 +1,495 @@
+#include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
+
+#include "SceneGraph.h"
+
+#include <cmath>
+
+using namespace mayastub;
+using namespace mayastub::detail;
+
+namespace {
+
+MStatus setStatus(MStatus* status, MStatus value) {
+    if (status)
+        *status = value;
+    return value;
+}
+
+bool numeric(AttrType t) {
+    return t == AttrType::kBool || t == AttrType::kShort || t == AttrType::kInt ||
+           t == AttrType::kFloat || t == AttrType::kDouble || t == AttrType::kTime;
+}
+
+// The number a plug reads, or failure for a plug that holds no single number.
+bool readNumber(const MPlug& plug, double& out, MStatus* status) {
+    Node* node = nullptr;
+    PlugKey key;
+    out = 0.0;
+    if (!keyOf(plug, node, key)) {
+        setStatus(status, MS::kFailure);
+        return false;
+    }
+    MStatus st;
+    Value v = readValue(*node, key, &st);
+    if (!st || !numeric(v.type())) {
+        setStatus(status, MS::kFailure);
+        return false;
+    }
+    out = v.asDouble();
+    setStatus(status, MS::kSuccess);
+    return true;
+}
+
+double clampTo(double v, double lo, double hi) {
+    if (std::isnan(v))
+        return 0.0;
+    v = std::trunc(v);
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+MStatus store(const MPlug& plug, const Value& value) {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(plug, node, key))
+        return MS::kFailure;
+    return storeValue(*node, key, value);
+}
+
+template <class Visit>
+bool eachConnection(const MPlug& plug, MStatus* status, Visit visit) {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(plug, node, key)) {
+        setStatus(status, MS::kFailure);
+        return false;
+    }
+    setStatus(status, MS::kSuccess);
+    Scene& s = scene();
+    bool any = false;
+    for (uint32_t id : node->connections) {
+        const ConnectionRec& c = s.connections[id];
+        if (!c.alive)
+            continue;
+        bool asDst = c.dstSlot == node->slot && c.dst == key;
+        bool asSrc = c.srcSlot == node->slot && c.src == key;
+        if (asDst || asSrc) {
+            any = true;
+            visit(c, asDst, asSrc);
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
+MPlug::MPlug() {
+    countUp(Counted::kPlug);
+}
+MPlug::MPlug(const MPlug& other)
+    : m_node(other.m_node), m_attribute(other.m_attribute), m_indexCount(other.m_indexCount) {
+    for (int i = 0; i < kStubMaxDepth; ++i)
+        m_indices[i] = other.m_indices[i];
+    countUp(Counted::kPlug);
+}
+MPlug::~MPlug() {
+    countDown(Counted::kPlug);
+}
+MPlug& MPlug::operator=(const MPlug& other) {
+    m_node = other.m_node;
+    m_attribute = other.m_attribute;
+    m_indexCount = other.m_indexCount;
+    for (int i = 0; i < kStubMaxDepth; ++i)
+        m_indices[i] = other.m_indices[i];
+    return *this;
+}
+
+MPlug MPlug::stubMake(const MObject& node, uint32_t attribute, const int32_t* indices,
+                      uint32_t indexCount) {
+    MPlug p;
+    p.m_node = node;
+    p.m_attribute = attribute;
+    p.m_indexCount = indexCount > uint32_t(kStubMaxDepth) ? uint32_t(kStubMaxDepth) : indexCount;
+    for (uint32_t i = 0; i < p.m_indexCount; ++i)
+        p.m_indices[i] = indices[i];
+    return p;
+}
+
+bool MPlug::isNull(MStatus* status) const {
+    setStatus(status, MS::kSuccess);
+    return m_node.isNull();
+}
+
+MObject MPlug::node(MStatus* status) const {
+    setStatus(status, m_node.isNull() ? MS::kFailure : MS::kSuccess);
+    return m_node;
+}
+
+MString MPlug::name(MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key)) {
+        setStatus(status, MS::kFailure);
+        return MString();
+    }
+    setStatus(status, MS::kSuccess);
+    return MString(plugName(*node, key, true, true));
+}
+
+MString MPlug::partialName(bool includeNodeName, bool, bool, bool, bool, bool useLongNames,
+                           MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key)) {
+        setStatus(status, MS::kFailure);
+        return MString();
+    }
+    setStatus(status, MS::kSuccess);
+    return MString(plugName(*node, key, useLongNames, includeNodeName));
+}
+
+bool MPlug::isArray(MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key)) {
+        setStatus(status, MS::kFailure);
+        return false;
+    }
+    setStatus(status, MS::kSuccess);
+    return isArrayKey(*node, key);
+}
+
+bool MPlug::isElement(MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key)) {
+        setStatus(status, MS::kFailure);
+        return false;
+    }
+    setStatus(status, MS::kSuccess);
+    return isElementKey(*node, key);
+}
+
+bool MPlug::isCompound(MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key)) {
+        setStatus(status, MS::kFailure);
+        return false;
+    }
+    setStatus(status, MS::kSuccess);
+    return !node->attr(key.attr).children.empty() ||
+           node->attr(key.attr).type == AttrType::kCompound;
+}
+
+bool MPlug::isChild(MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key)) {
+        setStatus(status, MS::kFailure);
+        return false;
+    }
+    setStatus(status, MS::kSuccess);
+    return node->attr(key.attr).parent != kNoAttr;
+}
+
+bool MPlug::isNetworked(MStatus* status) const {
+    return isConnected(status);
+}
+
+bool MPlug::isConnected(MStatus* status) const {
+    return eachConnection(*this, status, [](const ConnectionRec&, bool, bool) {});
+}
+
+bool MPlug::isSource(MStatus* status) const {
+    bool found = false;
+    eachConnection(*this, status,
+                   [&found](const ConnectionRec&, bool, bool asSrc) { found = found || asSrc; });
+    return found;
+}
+
+bool MPlug::isDestination(MStatus* status) const {
+    bool found = false;
+    eachConnection(*this, status,
+                   [&found](const ConnectionRec&, bool asDst, bool) { found = found || asDst; });
+    return found;
+}
+
+unsigned int MPlug::logicalIndex(MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key) || !isElementKey(*node, key)) {
+        setStatus(status, MS::kFailure);
+        return static_cast<unsigned int>(-1);
+    }
+    setStatus(status, MS::kSuccess);
+    return static_cast<unsigned int>(key.idx[key.count - 1]);
+}
+
+MPlug MPlug::elementByLogicalIndex(unsigned int logicalIndex, MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key) || !isArrayKey(*node, key) || logicalIndex > 0x7fffffffu ||
+        key.count >= kStubMaxDepth) {
+        setStatus(status, MS::kFailure);
+        return MPlug();
+    }
+    key.idx[key.count++] = static_cast<int32_t>(logicalIndex);
+    setStatus(status, MS::kSuccess);
+    return makePlug(*node, key);
+}
+
+MPlug MPlug::elementByPhysicalIndex(unsigned int physicalIndex, MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key) || !isArrayKey(*node, key)) {
+        setStatus(status, MS::kFailure);
+        return MPlug();
+    }
+    std::vector<int32_t> elements = existingElements(*node, key);
+    if (physicalIndex >= elements.size()) {
+        setStatus(status, MS::kInvalidParameter);
+        return MPlug();
+    }
+    key.idx[key.count++] = elements[physicalIndex];
+    setStatus(status, MS::kSuccess);
+    return makePlug(*node, key);
+}
+
+unsigned int MPlug::numElements(MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key) || !isArrayKey(*node, key)) {
+        setStatus(status, MS::kFailure);
+        return 0;
+    }
+    setStatus(status, MS::kSuccess);
+    return static_cast<unsigned int>(existingElements(*node, key).size());
+}
+
+unsigned int MPlug::numChildren(MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key)) {
+        setStatus(status, MS::kFailure);
+        return 0;
+    }
+    setStatus(status, MS::kSuccess);
+    return static_cast<unsigned int>(node->attr(key.attr).children.size());
+}
+
+MPlug MPlug::child(unsigned int index, MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key) || isArrayKey(*node, key)) {
+        setStatus(status, MS::kFailure);
+        return MPlug();
+    }
+    const AttrDef& def = node->attr(key.attr);
+    if (index >= def.children.size()) {
+        setStatus(status, MS::kInvalidParameter);
+        return MPlug();
+    }
+    key.attr = def.children[index];
+    setStatus(status, MS::kSuccess);
+    return makePlug(*node, key);
+}
+
+MPlug MPlug::parent(MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key) || node->attr(key.attr).parent == kNoAttr) {
+        setStatus(status, MS::kFailure);
+        return MPlug();
+    }
+    key.attr = static_cast<uint32_t>(node->attr(key.attr).parent);
+    key.count = static_cast<uint32_t>(node->attr(key.attr).multiChain.size());
+    setStatus(status, MS::kSuccess);
+    return makePlug(*node, key);
+}
+
+MPlug MPlug::array(MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key) || !isElementKey(*node, key)) {
+        setStatus(status, MS::kFailure);
+        return MPlug();
+    }
+    --key.count;
+    setStatus(status, MS::kSuccess);
+    return makePlug(*node, key);
+}
+
+bool MPlug::connectedTo(MPlugArray& plugs, bool asDst, bool asSrc, MStatus* status) const {
+    plugs.clear();
+    std::vector<MPlug> sources, destinations;
+    bool any = eachConnection(*this, status, [&](const ConnectionRec& c, bool dst, bool src) {
+        if (asDst && dst)
+            if (const Node* n = nodeAt(c.srcSlot))
+                sources.push_back(makePlug(*n, c.src));
+        if (asSrc && src)
+            if (const Node* n = nodeAt(c.dstSlot))
+                destinations.push_back(makePlug(*n, c.dst));
+    });
+    for (const MPlug& p : sources)
+        plugs.append(p);
+    for (const MPlug& p : destinations)
+        plugs.append(p);
+    return any;
+}
+
+MPlug MPlug::source(MStatus* status) const {
+    MPlugArray plugs;
+    connectedTo(plugs, true, false, status);
+    return plugs.length() ? plugs[0] : MPlug();
+}
+
+bool MPlug::destinations(MPlugArray& plugs, MStatus* status) const {
+    connectedTo(plugs, false, true, status);
+    return plugs.length() > 0;
+}
+
+bool MPlug::asBool(const MDGContext&, MStatus* status) const {
+    return asBool(status);
+}
+bool MPlug::asBool(MStatus* status) const {
+    double v;
+    return readNumber(*this, v, status) && v != 0.0;
+}
+
+char MPlug::asChar(const MDGContext&, MStatus* status) const {
+    return asChar(status);
+}
+char MPlug::asChar(MStatus* status) const {
+    double v;
+    readNumber(*this, v, status);
+    return static_cast<char>(clampTo(v, -128.0, 127.0));
+}
+
+short MPlug::asShort(const MDGContext&, MStatus* status) const {
+    return asShort(status);
+}
+short MPlug::asShort(MStatus* status) const {
+    double v;
+    readNumber(*this, v, status);
+    return static_cast<short>(clampTo(v, -32768.0, 32767.0));
+}
+
+int MPlug::asInt(const MDGContext&, MStatus* status) const {
+    return asInt(status);
+}
+int MPlug::asInt(MStatus* status) const {
+    double v;
+    readNumber(*this, v, status);
+    return static_cast<int>(clampTo(v, -2147483648.0, 2147483647.0));
+}
+
+float MPlug::asFloat(const MDGContext&, MStatus* status) const {
+    return asFloat(status);
+}
+float MPlug::asFloat(MStatus* status) const {
+    double v;
+    readNumber(*this, v, status);
+    return static_cast<float>(v);
+}
+
+double MPlug::asDouble(const MDGContext&, MStatus* status) const {
+    return asDouble(status);
+}
+double MPlug::asDouble(MStatus* status) const {
+    double v;
+    readNumber(*this, v, status);
+    return v;
+}
+
+MString MPlug::asString(const MDGContext&, MStatus* status) const {
+    return asString(status);
+}
+MString MPlug::asString(MStatus* status) const {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(*this, node, key)) {
+        setStatus(status, MS::kFailure);
+        return MString();
+    }
+    MStatus st;
+    Value v = readValue(*node, key, &st);
+    if (!st || v.type() != AttrType::kString) {
+        setStatus(status, MS::kFailure);
+        return MString();
+    }
+    setStatus(status, MS::kSuccess);
+    return MString(v.asString());
+}
+
+MTime MPlug::asMTime(const MDGContext&, MStatus* status) const {
+    return asMTime(status);
+}
+MTime MPlug::asMTime(MStatus* status) const {
+    double v;
+    readNumber(*this, v, status);
+    return MTime(v, MTime::uiUnit());
+}
+
+MStatus MPlug::getValue(bool& value, const MDGContext& context) const {
+    MStatus st;
+    value = asBool(context, &st);
+    return st;
+}
+MStatus MPlug::getValue(int& value, const MDGContext& context) const {
+    MStatus st;
+    value = asInt(context, &st);
+    return st;
+}
+MStatus MPlug::getValue(short& value, const MDGContext& context) const {
+    MStatus st;
+    value = asShort(context, &st);
+    return st;
+}
+MStatus MPlug::getValue(float& value, const MDGContext& context) const {
+    MStatus st;
+    value = asFloat(context, &st);
+    return st;
+}
+MStatus MPlug::getValue(double& value, const MDGContext& context) const {
+    MStatus st;
+    value = asDouble(context, &st);
+    return st;
+}
+MStatus MPlug::getValue(MString& value, const MDGContext& context) const {
+    MStatus st;
+    value = asString(context, &st);
+    return st;
+}
+
+MStatus MPlug::setBool(bool value) {
+    return store(*this, Value(value));
+}
+MStatus MPlug::setShort(short value) {
+    return store(*this, Value(static_cast<int16_t>(value)));
+}
+MStatus MPlug::setInt(int value) {
+    return store(*this, Value(static_cast<int32_t>(value)));
+}
+MStatus MPlug::setFloat(float value) {
+    return store(*this, Value(value));
+}
+MStatus MPlug::setDouble(double value) {
+    return store(*this, Value(value));
+}
+MStatus MPlug::setString(const MString& value) {
+    return store(*this, Value(value.str()));
+}
+MStatus MPlug::setMTime(const MTime& value) {
+    return store(*this, Value::time(value.as(MTime::uiUnit())));
+}
+
+bool MPlug::operator==(const MPlug& other) const {
+    if (m_node != other.m_node || m_attribute != other.m_attribute ||
+        m_indexCount != other.m_indexCount)
+        return false;
+    for (uint32_t i = 0; i < m_indexCount; ++i)
+        if (m_indices[i] != other.m_indices[i])
+            return false;
+    return true;
+}

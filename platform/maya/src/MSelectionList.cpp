@@ -1,0 +1,225 @@
+#include <maya/MSelectionList.h>
+#include <maya/MStringArray.h>
+
+#include "SceneGraph.h"
+
+using namespace mayastub;
+using namespace mayastub::detail;
+
+namespace {
+
+MStatus setStatus(MStatus* status, MStatus value) {
+    if (status)
+        *status = value;
+    return value;
+}
+
+// Glob match of one name segment: '*' any run, '?' one byte.
+bool glob(const char* p, const char* s) {
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*s) {
+        if (*p == '?' || (*p && *p == *s)) {
+            ++p;
+            ++s;
+        } else if (*p == '*') {
+            star = p++;
+            resume = s;
+        } else if (star) {
+            p = star + 1;
+            s = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*p == '*')
+        ++p;
+    return *p == '\0';
+}
+
+std::vector<std::string> split(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(sep, start);
+        out.push_back(text.substr(start, at == std::string::npos ? at : at - start));
+        if (at == std::string::npos)
+            return out;
+        start = at + 1;
+    }
+}
+
+// One name against one pattern component. The pattern is read from the root namespace; with
+// children, it may also be read from any namespace below (so its segments match the name's
+// last segments).
+bool nameMatches(const std::vector<std::string>& pattern, const std::string& name, bool children) {
+    std::vector<std::string> segs;
+    if (!splitNamespaces(name, segs) || segs.size() < pattern.size())
+        return false;
+    if (!children && segs.size() != pattern.size())
+        return false;
+    size_t offset = segs.size() - pattern.size();
+    for (size_t i = 0; i < pattern.size(); ++i)
+        if (!glob(pattern[i].c_str(), segs[offset + i].c_str()))
+            return false;
+    return true;
+}
+
+bool parsePattern(const std::string& component, std::vector<std::string>& pattern) {
+    std::string c = !component.empty() && component[0] == ':' ? component.substr(1) : component;
+    pattern = split(c, ':');
+    for (const std::string& seg : pattern)
+        if (seg.empty())
+            return false;
+    return true;
+}
+
+}  // namespace
+
+MSelectionList::MSelectionList() {
+    countUp(Counted::kSelectionList);
+}
+MSelectionList::MSelectionList(const MSelectionList& other) : m_items(other.m_items) {
+    countUp(Counted::kSelectionList);
+}
+MSelectionList::~MSelectionList() {
+    countDown(Counted::kSelectionList);
+}
+MSelectionList& MSelectionList::operator=(const MSelectionList& other) {
+    m_items = other.m_items;
+    return *this;
+}
+
+MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespacesToo) {
+    const std::string& text = matchString.str();
+    if (text.empty() || text.find_first_of(".[]") != std::string::npos)
+        return MS::kInvalidParameter;
+    size_t before = m_items.size();
+    Scene& s = scene();
+    if (text.find('|') == std::string::npos) {
+        std::vector<std::string> pattern;
+        if (!parsePattern(text, pattern))
+            return MS::kInvalidParameter;
+        for (const auto& n : s.slots) {
+            if (!n || !nameMatches(pattern, n->name, searchChildNamespacesToo))
+                continue;
+            Item item{objectOf(*n), MDagPath(), n->dag};
+            if (n->dag)
+                item.path = MDagPath::stubMake(item.node, 0);
+            m_items.push_back(item);
+        }
+    } else {
+        bool absolute = text[0] == '|';
+        std::vector<std::string> comps = split(absolute ? text.substr(1) : text, '|');
+        std::vector<std::vector<std::string>> patterns(comps.size());
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (!parsePattern(comps[i], patterns[i]))
+                return MS::kInvalidParameter;
+        for (const auto& n : s.slots) {
+            if (!n || !n->dag || !nameMatches(patterns.back(), n->name, searchChildNamespacesToo))
+                continue;
+            uint64_t count = pathCount(*n);
+            for (uint64_t inst = 0; inst < count && inst <= 0xffffffffu; ++inst) {
+                std::vector<uint32_t> chain;
+                if (!pathChain(*n, inst, chain))
+                    continue;
+                if (chain.size() < comps.size() || (absolute && chain.size() != comps.size()))
+                    continue;
+                size_t offset = chain.size() - comps.size();
+                bool ok = true;
+                for (size_t i = 0; ok && i < comps.size(); ++i)
+                    ok = nameMatches(patterns[i], nodeAt(chain[offset + i])->name,
+                                     searchChildNamespacesToo);
+                if (!ok)
+                    continue;
+                MObject obj = objectOf(*n);
+                m_items.push_back(
+                    Item{obj, MDagPath::stubMake(obj, static_cast<unsigned int>(inst)), true});
+            }
+        }
+    }
+    return m_items.size() > before ? MS::kSuccess : MS::kInvalidParameter;
+}
+
+MStatus MSelectionList::add(const MObject& object, bool mergeWithExisting) {
+    const Node* n = nodeOf(object);
+    if (!n)
+        return MS::kInvalidParameter;
+    if (mergeWithExisting && hasItem(object))
+        return MS::kSuccess;
+    Item item{object, MDagPath(), n->dag};
+    if (n->dag)
+        item.path = MDagPath::stubMake(object, 0);
+    m_items.push_back(item);
+    return MS::kSuccess;
+}
+
+MStatus MSelectionList::add(const MDagPath& path, bool mergeWithExisting) {
+    if (!path.isValid())
+        return MS::kInvalidParameter;
+    if (mergeWithExisting)
+        for (const Item& i : m_items)
+            if (i.hasPath && i.path == path)
+                return MS::kSuccess;
+    m_items.push_back(Item{path.node(), path, true});
+    return MS::kSuccess;
+}
+
+MStatus MSelectionList::remove(unsigned int index) {
+    if (index >= m_items.size())
+        return MS::kInvalidParameter;
+    m_items.erase(m_items.begin() + index);
+    return MS::kSuccess;
+}
+
+MStatus MSelectionList::clear() {
+    m_items.clear();
+    return MS::kSuccess;
+}
+
+bool MSelectionList::isEmpty(MStatus* status) const {
+    setStatus(status, MS::kSuccess);
+    return m_items.empty();
+}
+
+unsigned int MSelectionList::length(MStatus* status) const {
+    setStatus(status, MS::kSuccess);
+    return static_cast<unsigned int>(m_items.size());
+}
+
+MStatus MSelectionList::getDependNode(unsigned int index, MObject& object) const {
+    if (index >= m_items.size())
+        return MS::kInvalidParameter;
+    if (!nodeOf(m_items[index].node))
+        return MS::kFailure;
+    object = m_items[index].node;
+    return MS::kSuccess;
+}
+
+MStatus MSelectionList::getDagPath(unsigned int index, MDagPath& path) const {
+    if (index >= m_items.size())
+        return MS::kInvalidParameter;
+    if (!m_items[index].hasPath || !m_items[index].path.isValid())
+        return MS::kFailure;
+    path = m_items[index].path;
+    return MS::kSuccess;
+}
+
+MStatus MSelectionList::getSelectionStrings(MStringArray& strings) const {
+    strings.clear();
+    for (const Item& i : m_items) {
+        if (i.hasPath)
+            strings.append(i.path.partialPathName());
+        else
+            strings.append(MString(nodeName(i.node)));
+    }
+    return MS::kSuccess;
+}
+
+bool MSelectionList::hasItem(const MObject& object, MStatus* status) const {
+    setStatus(status, MS::kSuccess);
+    for (const Item& i : m_items)
+        if (i.node == object)
+            return true;
+    return false;
+}

@@ -1,0 +1,724 @@
+// Plug addressing, stored values and connections of the scene.
+
+#include "SceneGraph.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace mayastub {
+namespace detail {
+
+namespace {
+
+unsigned int tupleSizeOf(AttrType t) {
+    switch (t) {
+        case AttrType::kDouble2:
+        case AttrType::kFloat2:
+        case AttrType::kInt2:
+        case AttrType::kShort2:
+            return 2;
+        case AttrType::kDouble3:
+        case AttrType::kFloat3:
+        case AttrType::kInt3:
+        case AttrType::kShort3:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+bool isScalarType(AttrType t) {
+    return t == AttrType::kBool || t == AttrType::kShort || t == AttrType::kInt ||
+           t == AttrType::kFloat || t == AttrType::kDouble || t == AttrType::kTime;
+}
+
+// The tuple value with one component replaced.
+Value withComponent(const Value& v, unsigned int index, double x) {
+    double c[3] = {v.component(0), v.component(1), v.component(2)};
+    if (index < 3)
+        c[index] = x;
+    switch (v.type()) {
+        case AttrType::kDouble2:
+            return Value(Double2{c[0], c[1]});
+        case AttrType::kDouble3:
+            return Value(Double3{c[0], c[1], c[2]});
+        case AttrType::kFloat2:
+            return Value(Float2{float(c[0]), float(c[1])});
+        case AttrType::kFloat3:
+            return Value(Float3{float(c[0]), float(c[1]), float(c[2])});
+        case AttrType::kInt2:
+            return Value(Int2{int32_t(c[0]), int32_t(c[1])});
+        case AttrType::kInt3:
+            return Value(Int3{int32_t(c[0]), int32_t(c[1]), int32_t(c[2])});
+        case AttrType::kShort2:
+            return Value(Short2{int16_t(c[0]), int16_t(c[1])});
+        case AttrType::kShort3:
+            return Value(Short3{int16_t(c[0]), int16_t(c[1]), int16_t(c[2])});
+        default:
+            return v;
+    }
+}
+
+Value scalarOf(AttrType type, double x) {
+    if (type == AttrType::kTime)
+        return Value::time(x);
+    return Value(x).convertedTo(type);
+}
+
+struct Token {
+    std::string name;
+    bool hasIndex = false;
+    int32_t index = 0;
+};
+
+bool tokenize(const std::string& path, std::vector<Token>& tokens) {
+    tokens.clear();
+    size_t start = 0;
+    for (;;) {
+        size_t dot = path.find('.', start);
+        std::string part = path.substr(start, dot == std::string::npos ? dot : dot - start);
+        Token t;
+        size_t open = part.find('[');
+        if (open == std::string::npos) {
+            t.name = part;
+        } else {
+            if (part.back() != ']' || open == 0)
+                return false;
+            t.name = part.substr(0, open);
+            std::string digits = part.substr(open + 1, part.size() - open - 2);
+            if (digits.empty() || digits.size() > 10 ||
+                digits.find_first_not_of("0123456789") != std::string::npos)
+                return false;
+            unsigned long long v = std::strtoull(digits.c_str(), nullptr, 10);
+            if (v > 0x7fffffffULL)
+                return false;
+            t.hasIndex = true;
+            t.index = static_cast<int32_t>(v);
+        }
+        if (t.name.empty() || t.name.find_first_of("[] \t") != std::string::npos)
+            return false;
+        tokens.push_back(std::move(t));
+        if (dot == std::string::npos)
+            return true;
+        start = dot + 1;
+    }
+}
+
+bool hasMultiAncestor(const Node& node, const AttrDef& def) {
+    int32_t p = def.parent;
+    while (p != kNoAttr) {
+        const AttrDef& pd = node.attr(static_cast<uint32_t>(p));
+        if (pd.multi)
+            return true;
+        p = pd.parent;
+    }
+    return false;
+}
+
+bool isSelfOrDescendant(const Node& node, uint32_t attr, uint32_t ancestor) {
+    int32_t a = static_cast<int32_t>(attr);
+    while (a != kNoAttr) {
+        if (static_cast<uint32_t>(a) == ancestor)
+            return true;
+        a = node.attr(static_cast<uint32_t>(a)).parent;
+    }
+    return false;
+}
+
+void noteElements(Node& node, const PlugKey& key) {
+    const AttrDef& def = node.attr(key.attr);
+    for (uint32_t level = 0; level < key.count && level < def.multiChain.size(); ++level) {
+        PlugKey array;
+        array.attr = def.multiChain[level];
+        array.count = level;
+        for (uint32_t i = 0; i < level; ++i)
+            array.idx[i] = key.idx[i];
+        int32_t& high = node.highestElement.emplace(array, -1).first->second;
+        high = std::max(high, key.idx[level]);
+    }
+}
+
+const ConnectionRec* incoming(const Node& node, const PlugKey& key) {
+    Scene& s = scene();
+    for (uint32_t id : node.connections) {
+        const ConnectionRec& c = s.connections[id];
+        if (c.alive && c.dstSlot == node.slot && c.dst == key)
+            return &c;
+    }
+    return nullptr;
+}
+
+Value readImpl(const Node& node, const PlugKey& key, bool follow, int depth, MStatus* status);
+
+Value sourceValue(const ConnectionRec& c, AttrType want, int depth) {
+    const Node* src = nodeAt(c.srcSlot);
+    if (!src || depth > 64)
+        return Value();
+    MStatus st;
+    Value v = readImpl(*src, c.src, true, depth + 1, &st);
+    if (!st)
+        return Value();
+    return want == AttrType::kTime && isScalarType(v.type()) ? Value::time(v.asDouble())
+                                                             : v.convertedTo(want);
+}
+
+Value readImpl(const Node& node, const PlugKey& key, bool follow, int depth, MStatus* status) {
+    const AttrDef& def = node.attr(key.attr);
+    if (def.type == AttrType::kCompound || def.type == AttrType::kMessage ||
+        isArrayKey(node, key)) {
+        if (status)
+            *status = MS::kFailure;
+        return Value();
+    }
+    if (status)
+        *status = MS::kSuccess;
+    if (follow) {
+        if (const ConnectionRec* c = incoming(node, key)) {
+            Value v = sourceValue(*c, def.type, depth);
+            if (!v.isEmpty())
+                return v;
+        }
+    }
+    if (def.computedTime)
+        return Value::time(currentTime().value());
+    if (def.component >= 0) {
+        PlugKey parentKey = key;
+        parentKey.attr = static_cast<uint32_t>(def.parent);
+        Value pv = readImpl(node, parentKey, follow, depth + 1, nullptr);
+        return scalarOf(def.type, pv.component(static_cast<unsigned int>(def.component)));
+    }
+    const Value* stored = storedValue(node, key);
+    Value v = stored ? *stored : def.defaultValue;
+    if (follow && tupleSizeOf(def.type) > 0) {
+        for (size_t i = 0; i < def.children.size(); ++i) {
+            PlugKey childKey = key;
+            childKey.attr = def.children[i];
+            if (const ConnectionRec* c = incoming(node, childKey)) {
+                Value cv = sourceValue(*c, node.attr(def.children[i]).type, depth);
+                if (!cv.isEmpty())
+                    v = withComponent(v, static_cast<unsigned int>(i), cv.asDouble());
+            }
+        }
+    }
+    return v;
+}
+
+}  // namespace
+
+bool isArrayKey(const Node& node, const PlugKey& key) {
+    const AttrDef& def = node.attr(key.attr);
+    return def.multi && key.count + 1 == def.multiChain.size();
+}
+
+bool isElementKey(const Node& node, const PlugKey& key) {
+    const AttrDef& def = node.attr(key.attr);
+    return def.multi && key.count == def.multiChain.size();
+}
+
+MStatus parsePlug(const Node& node, const std::string& path, int32_t resolveInstance,
+                  PlugKey& key) {
+    std::vector<Token> tokens;
+    if (!tokenize(path, tokens))
+        return MS::kInvalidParameter;
+    key = PlugKey();
+    int32_t cur = kNoAttr;
+    bool curIndexed = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        int32_t a = node.findAttr(t.name);
+        if (a == kNoAttr)
+            return MS::kInvalidParameter;
+        const AttrDef& def = node.attr(static_cast<uint32_t>(a));
+        if (i == 0) {
+            if (hasMultiAncestor(node, def))
+                return MS::kInvalidParameter;
+        } else {
+            if (def.parent != cur)
+                return MS::kInvalidParameter;
+            const AttrDef& prev = node.attr(static_cast<uint32_t>(cur));
+            if (prev.multi && !curIndexed) {
+                if (!prev.instanced || resolveInstance < 0)
+                    return MS::kInvalidParameter;
+                if (key.count >= MPlug::kStubMaxDepth)
+                    return MS::kInvalidParameter;
+                key.idx[key.count++] = resolveInstance;
+            }
+        }
+        cur = a;
+        curIndexed = false;
+        if (t.hasIndex) {
+            if (!def.multi || key.count >= MPlug::kStubMaxDepth)
+                return MS::kInvalidParameter;
+            key.idx[key.count++] = t.index;
+            curIndexed = true;
+        }
+    }
+    const AttrDef& last = node.attr(static_cast<uint32_t>(cur));
+    if (last.multi && !curIndexed && last.instanced && resolveInstance >= 0) {
+        if (key.count >= MPlug::kStubMaxDepth)
+            return MS::kInvalidParameter;
+        key.idx[key.count++] = resolveInstance;
+    }
+    key.attr = static_cast<uint32_t>(cur);
+    return MS::kSuccess;
+}
+
+MStatus parseNodePlug(const std::string& text, Node*& node, PlugKey& key) {
+    size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0)
+        return MS::kInvalidParameter;
+    int32_t instance = 0;
+    MStatus st = resolveNode(text.substr(0, dot), node, instance);
+    if (!st)
+        return st;
+    return parsePlug(*node, text.substr(dot + 1), instance, key);
+}
+
+MPlug makePlug(const Node& node, const PlugKey& key) {
+    return MPlug::stubMake(objectOf(node), key.attr, key.idx, key.count);
+}
+
+bool keyOf(const MPlug& plug, Node*& node, PlugKey& key) {
+    node = nodeOf(plug.node());
+    if (!node)
+        return false;
+    key = PlugKey();
+    key.attr = plug.stubAttribute();
+    key.count = plug.stubIndexCount();
+    if (key.attr >= node->attrCount() || key.count > MPlug::kStubMaxDepth)
+        return false;
+    for (uint32_t i = 0; i < key.count; ++i)
+        key.idx[i] = plug.stubIndex(i);
+    return true;
+}
+
+std::string plugName(const Node& node, const PlugKey& key, bool longNames, bool withNode) {
+    std::vector<uint32_t> levels;
+    for (int32_t a = static_cast<int32_t>(key.attr); a != kNoAttr;
+         a = node.attr(static_cast<uint32_t>(a)).parent)
+        levels.push_back(static_cast<uint32_t>(a));
+    std::reverse(levels.begin(), levels.end());
+    size_t first = levels.size() - 1;
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (node.attr(levels[i]).multi && i < first) {
+            first = i;
+            break;
+        }
+    std::string out = withNode ? node.name + "." : std::string();
+    uint32_t multiLevel = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const AttrDef& d = node.attr(levels[i]);
+        if (i >= first) {
+            if (i > first)
+                out += '.';
+            out += longNames || d.shortName.empty() ? d.longName : d.shortName;
+        }
+        if (d.multi) {
+            if (multiLevel < key.count && i >= first)
+                out += "[" + std::to_string(key.idx[multiLevel]) + "]";
+            ++multiLevel;
+        }
+    }
+    return out;
+}
+
+const Value* storedValue(const Node& node, const PlugKey& key) {
+    auto it = std::lower_bound(
+        node.values.begin(), node.values.end(), key,
+        [](const std::pair<PlugKey, Value>& e, const PlugKey& k) { return e.first < k; });
+    return it != node.values.end() && it->first == key ? &it->second : nullptr;
+}
+
+Value readValue(const Node& node, const PlugKey& key, MStatus* status) {
+    return readImpl(node, key, true, 0, status);
+}
+
+MStatus storeValue(Node& node, const PlugKey& key, const Value& value) {
+    const AttrDef& def = node.attr(key.attr);
+    if (def.type == AttrType::kCompound || def.type == AttrType::kMessage ||
+        isArrayKey(node, key) || value.isEmpty())
+        return MS::kInvalidParameter;
+    Value converted = def.type == AttrType::kTime && isScalarType(value.type())
+                          ? Value::time(value.asDouble())
+                          : value.convertedTo(def.type);
+    if (converted.isEmpty())
+        return MS::kInvalidParameter;
+    if (def.computedTime) {
+        setCurrentTime(MTime(converted.asDouble(), timeUnit()));
+        return MS::kSuccess;
+    }
+    if (def.component >= 0) {
+        PlugKey parentKey = key;
+        parentKey.attr = static_cast<uint32_t>(def.parent);
+        const Value* pv = storedValue(node, parentKey);
+        Value base = pv ? *pv : node.attr(parentKey.attr).defaultValue;
+        return storeValue(
+            node, parentKey,
+            withComponent(base, static_cast<unsigned int>(def.component), converted.asDouble()));
+    }
+    auto it = std::lower_bound(
+        node.values.begin(), node.values.end(), key,
+        [](const std::pair<PlugKey, Value>& e, const PlugKey& k) { return e.first < k; });
+    if (it != node.values.end() && it->first == key)
+        it->second = converted;
+    else
+        node.values.emplace(it, key, converted);
+    noteElements(node, key);
+    return MS::kSuccess;
+}
+
+std::vector<int32_t> existingElements(const Node& node, const PlugKey& arrayKey) {
+    std::vector<int32_t> out;
+    uint32_t level = arrayKey.count;
+    auto consider = [&](const PlugKey& k) {
+        if (k.count <= level || !isSelfOrDescendant(node, k.attr, arrayKey.attr))
+            return;
+        for (uint32_t i = 0; i < level; ++i)
+            if (k.idx[i] != arrayKey.idx[i])
+                return;
+        out.push_back(k.idx[level]);
+    };
+    for (const auto& e : node.values)
+        consider(e.first);
+    Scene& s = scene();
+    for (uint32_t id : node.connections) {
+        const ConnectionRec& c = s.connections[id];
+        if (!c.alive)
+            continue;
+        if (c.srcSlot == node.slot)
+            consider(c.src);
+        if (c.dstSlot == node.slot)
+            consider(c.dst);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+MStatus setStatus(MStatus* status, MStatus value) {
+    if (status)
+        *status = value;
+    return value;
+}
+
+bool validAttrName(const std::string& name) {
+    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+            return false;
+    return true;
+}
+
+MStatus connectKeys(Node& src, const PlugKey& srcKey, Node& dst, PlugKey dstKey,
+                    ConnectOptions options, MPlug* connectedDst) {
+    Scene& s = scene();
+    if (options.nextAvailable) {
+        if (!isArrayKey(dst, dstKey) || dstKey.count >= MPlug::kStubMaxDepth)
+            return MS::kInvalidParameter;
+        auto it = dst.highestElement.find(dstKey);
+        int32_t next = it == dst.highestElement.end() ? 0 : it->second + 1;
+        if (next < 0)
+            return MS::kInvalidParameter;
+        dstKey.idx[dstKey.count++] = next;
+    }
+    if (&src == &dst && srcKey == dstKey)
+        return MS::kInvalidParameter;
+    for (uint32_t id : dst.connections) {
+        const ConnectionRec& c = s.connections[id];
+        if (!c.alive || c.dstSlot != dst.slot || c.dst != dstKey)
+            continue;
+        if (c.srcSlot == src.slot && c.src == srcKey)
+            return MS::kInvalidParameter;
+        if (!options.force)
+            return MS::kInvalidParameter;
+    }
+    if (options.force) {
+        std::vector<uint32_t> old;
+        for (uint32_t id : dst.connections) {
+            const ConnectionRec& c = s.connections[id];
+            if (c.alive && c.dstSlot == dst.slot && c.dst == dstKey)
+                old.push_back(id);
+        }
+        for (uint32_t id : old) {
+            ConnectionRec& c = s.connections[id];
+            c.alive = false;
+            Node* a = nodeAt(c.srcSlot);
+            if (a)
+                a->connections.erase(std::remove(a->connections.begin(), a->connections.end(), id),
+                                     a->connections.end());
+            dst.connections.erase(std::remove(dst.connections.begin(), dst.connections.end(), id),
+                                  dst.connections.end());
+        }
+    }
+    ConnectionRec rec;
+    rec.srcSlot = src.slot;
+    rec.src = srcKey;
+    rec.dstSlot = dst.slot;
+    rec.dst = dstKey;
+    uint32_t id = static_cast<uint32_t>(s.connections.size());
+    s.connections.push_back(rec);
+    src.connections.push_back(id);
+    if (&src != &dst)
+        dst.connections.push_back(id);
+    noteElements(src, srcKey);
+    noteElements(dst, dstKey);
+    if (connectedDst)
+        *connectedDst = makePlug(dst, dstKey);
+    return MS::kSuccess;
+}
+
+MStatus disconnectKeys(Node& src, const PlugKey& srcKey, Node& dst, const PlugKey& dstKey) {
+    Scene& s = scene();
+    for (uint32_t id : dst.connections) {
+        ConnectionRec& c = s.connections[id];
+        if (c.alive && c.srcSlot == src.slot && c.src == srcKey && c.dstSlot == dst.slot &&
+            c.dst == dstKey) {
+            c.alive = false;
+            src.connections.erase(std::remove(src.connections.begin(), src.connections.end(), id),
+                                  src.connections.end());
+            dst.connections.erase(std::remove(dst.connections.begin(), dst.connections.end(), id),
+                                  dst.connections.end());
+            return MS::kSuccess;
+        }
+    }
+    return MS::kInvalidParameter;
+}
+
+}  // namespace
+
+MStatus addAttribute(const MObject& object, const AttrSpec& spec) {
+    Node* node = nodeOf(object);
+    if (!node)
+        return MS::kFailure;
+    std::string shortName = spec.shortName.empty() ? spec.longName : spec.shortName;
+    if (!validAttrName(spec.longName) || !validAttrName(shortName) ||
+        spec.type == AttrType::kInvalid)
+        return MS::kInvalidParameter;
+    if (node->findAttr(spec.longName) != kNoAttr || node->findAttr(shortName) != kNoAttr)
+        return MS::kInvalidParameter;
+    int32_t parent = kNoAttr;
+    if (!spec.parent.empty()) {
+        parent = node->findAttr(spec.parent);
+        if (parent == kNoAttr || static_cast<size_t>(parent) < node->staticCount())
+            return MS::kInvalidParameter;
+        const AttrDef& p = node->attr(static_cast<uint32_t>(parent));
+        unsigned int slots = tupleSizeOf(p.type);
+        if (p.type != AttrType::kCompound) {
+            if (slots == 0 || p.children.size() >= slots || !isScalarType(spec.type) || spec.multi)
+                return MS::kInvalidParameter;
+        }
+    }
+    AttrDef d;
+    d.longName = spec.longName;
+    d.shortName = shortName;
+    d.type = spec.type;
+    d.multi = spec.multi;
+    d.parent = parent;
+    if (spec.defaultValue.isEmpty()) {
+        d.defaultValue = Value::zeroOf(spec.type);
+    } else {
+        d.defaultValue = spec.type == AttrType::kTime && isScalarType(spec.defaultValue.type())
+                             ? Value::time(spec.defaultValue.asDouble())
+                             : spec.defaultValue.convertedTo(spec.type);
+        if (d.defaultValue.isEmpty() && spec.type != AttrType::kMessage &&
+            spec.type != AttrType::kCompound)
+            return MS::kInvalidParameter;
+    }
+    if (!node->dynamic)
+        node->dynamic = std::make_unique<AttrTable>();
+    uint32_t index = static_cast<uint32_t>(node->attrCount());
+    if (parent != kNoAttr) {
+        AttrDef& p = node->dynamic->defs[static_cast<size_t>(parent) - node->staticCount()];
+        d.multiChain = p.multiChain;
+        if (p.type != AttrType::kCompound) {
+            d.component = static_cast<int32_t>(p.children.size());
+            if (!spec.defaultValue.isEmpty())
+                p.defaultValue =
+                    withComponent(p.defaultValue, static_cast<unsigned int>(d.component),
+                                  d.defaultValue.asDouble());
+        }
+        p.children.push_back(index);
+    }
+    if (d.multi)
+        d.multiChain.push_back(index);
+    node->dynamic->byName.emplace(d.longName, index);
+    node->dynamic->byName.emplace(d.shortName, index);
+    node->dynamic->defs.push_back(std::move(d));
+    return MS::kSuccess;
+}
+
+bool hasAttribute(const MObject& object, const std::string& name) {
+    Node* node = nodeOf(object);
+    return node && node->findAttr(name) != kNoAttr;
+}
+
+MStatus attributeInfo(const MObject& object, const std::string& name, AttrInfo& info) {
+    Node* node = nodeOf(object);
+    if (!node)
+        return MS::kFailure;
+    int32_t a = node->findAttr(name);
+    if (a == kNoAttr)
+        return MS::kInvalidParameter;
+    info = attrInfoOf(*node, static_cast<uint32_t>(a));
+    return MS::kSuccess;
+}
+
+std::vector<AttrInfo> attributesOf(const MObject& object) {
+    std::vector<AttrInfo> out;
+    Node* node = nodeOf(object);
+    if (!node)
+        return out;
+    for (uint32_t i = 0; i < node->attrCount(); ++i)
+        out.push_back(attrInfoOf(*node, i));
+    return out;
+}
+
+MPlug findPlug(const MObject& object, const std::string& plugPath, MStatus* status) {
+    Node* node = nodeOf(object);
+    if (!node) {
+        setStatus(status, MS::kFailure);
+        return MPlug();
+    }
+    PlugKey key;
+    MStatus st = parsePlug(*node, plugPath, 0, key);
+    setStatus(status, st);
+    return st ? makePlug(*node, key) : MPlug();
+}
+
+MPlug findPlug(const std::string& nodeDotPlug, MStatus* status) {
+    Node* node = nullptr;
+    PlugKey key;
+    MStatus st = parseNodePlug(nodeDotPlug, node, key);
+    setStatus(status, st);
+    return st ? makePlug(*node, key) : MPlug();
+}
+
+MStatus setAttr(const MPlug& plug, const Value& value) {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(plug, node, key))
+        return MS::kInvalidParameter;
+    return storeValue(*node, key, value);
+}
+
+MStatus setAttr(const MObject& object, const std::string& plugPath, const Value& value) {
+    MStatus st;
+    MPlug plug = findPlug(object, plugPath, &st);
+    return st ? setAttr(plug, value) : st;
+}
+
+MStatus setAttr(const std::string& nodeDotPlug, const Value& value) {
+    MStatus st;
+    MPlug plug = findPlug(nodeDotPlug, &st);
+    return st ? setAttr(plug, value) : st;
+}
+
+Value getAttr(const MPlug& plug, MStatus* status) {
+    Node* node = nullptr;
+    PlugKey key;
+    if (!keyOf(plug, node, key)) {
+        setStatus(status, MS::kInvalidParameter);
+        return Value();
+    }
+    return readImpl(*node, key, false, 0, status);
+}
+
+Value getAttr(const MObject& object, const std::string& plugPath, MStatus* status) {
+    MStatus st;
+    MPlug plug = findPlug(object, plugPath, &st);
+    if (!st) {
+        setStatus(status, st);
+        return Value();
+    }
+    return getAttr(plug, status);
+}
+
+Value getAttr(const std::string& nodeDotPlug, MStatus* status) {
+    MStatus st;
+    MPlug plug = findPlug(nodeDotPlug, &st);
+    if (!st) {
+        setStatus(status, st);
+        return Value();
+    }
+    return getAttr(plug, status);
+}
+
+MStatus connectAttr(const MPlug& src, const MPlug& dst, ConnectOptions options,
+                    MPlug* connectedDst) {
+    Node* s = nullptr;
+    Node* d = nullptr;
+    PlugKey sk, dk;
+    if (!keyOf(src, s, sk) || !keyOf(dst, d, dk))
+        return MS::kInvalidParameter;
+    return connectKeys(*s, sk, *d, dk, options, connectedDst);
+}
+
+MStatus connectAttr(const MPlug& src, const MPlug& dst, ConnectOptions options) {
+    return connectAttr(src, dst, options, nullptr);
+}
+
+MStatus connectAttr(const MObject& srcNode, const std::string& srcPlug, const MObject& dstNode,
+                    const std::string& dstPlug, ConnectOptions options) {
+    MStatus st;
+    MPlug s = findPlug(srcNode, srcPlug, &st);
+    if (!st)
+        return st;
+    MPlug d = findPlug(dstNode, dstPlug, &st);
+    if (!st)
+        return st;
+    return connectAttr(s, d, options, nullptr);
+}
+
+MStatus connectAttr(const std::string& src, const std::string& dst, ConnectOptions options) {
+    MStatus st;
+    MPlug s = findPlug(src, &st);
+    if (!st)
+        return st;
+    MPlug d = findPlug(dst, &st);
+    if (!st)
+        return st;
+    return connectAttr(s, d, options, nullptr);
+}
+
+MStatus disconnectAttr(const MPlug& src, const MPlug& dst) {
+    Node* s = nullptr;
+    Node* d = nullptr;
+    PlugKey sk, dk;
+    if (!keyOf(src, s, sk) || !keyOf(dst, d, dk))
+        return MS::kInvalidParameter;
+    return disconnectKeys(*s, sk, *d, dk);
+}
+
+MStatus disconnectAttr(const std::string& src, const std::string& dst) {
+    MStatus st;
+    MPlug s = findPlug(src, &st);
+    if (!st)
+        return st;
+    MPlug d = findPlug(dst, &st);
+    if (!st)
+        return st;
+    return disconnectAttr(s, d);
+}
+
+std::vector<Connection> connections() {
+    std::vector<Connection> out;
+    for (const ConnectionRec& c : scene().connections) {
+        if (!c.alive)
+            continue;
+        const Node* s = nodeAt(c.srcSlot);
+        const Node* d = nodeAt(c.dstSlot);
+        if (s && d)
+            out.push_back({makePlug(*s, c.src), makePlug(*d, c.dst)});
+    }
+    return out;
+}
+
+}  // namespace mayastub

@@ -1,0 +1,184 @@
+#pragma once
+
+// Inside of the stand-in's scene: nodes, their attributes and values, connections, time.
+// Nothing here leaves the library.
+
+#include <mayastub/Scene.h>
+#include <maya/MDagPath.h>
+#include <maya/MFn.h>
+#include <maya/MObject.h>
+#include <maya/MPlug.h>
+#include <maya/MTime.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace mayastub {
+namespace detail {
+
+constexpr int32_t kNoAttr = -1;
+
+struct AttrDef {
+    std::string longName;
+    std::string shortName;
+    AttrType type = AttrType::kInvalid;
+    bool multi = false;
+    bool instanced = false;
+    int32_t parent = kNoAttr;
+    std::vector<uint32_t> children;
+    // For a child of a double3/float2/...: which component of the parent's value it is.
+    int32_t component = -1;
+    // Computed from the scene (a time node's outTime), never stored.
+    bool computedTime = false;
+    Value defaultValue;
+    // Multi attributes from the top down to this one, inclusive.
+    std::vector<uint32_t> multiChain;
+};
+
+// Attributes by long and short name.
+struct AttrTable {
+    std::vector<AttrDef> defs;
+    std::unordered_map<std::string, uint32_t> byName;
+
+    int32_t find(const std::string& name) const {
+        auto it = byName.find(name);
+        return it == byName.end() ? kNoAttr : static_cast<int32_t>(it->second);
+    }
+};
+
+struct TypeInfo {
+    std::string name;
+    bool known = false;
+    bool dag = false;
+    bool transform = false;  // carries transform attributes and composes a local matrix
+    bool joint = false;
+    bool cameraShape = false;
+    std::vector<MFn::Type> fns;  // most derived first
+    AttrTable attrs;
+};
+
+// The type of a name: a built-in one, or a fresh unknown one that is kept for the process.
+const TypeInfo& typeInfo(const std::string& name);
+const TypeInfo* knownTypeInfo(const std::string& name);
+// Fills in the derived parts of a table after definitions were added.
+void finishAttr(AttrTable& table, uint32_t index);
+
+// Where a value lives: attribute number on its node, and the logical index of every multi
+// level on the way down (the last missing for an array plug).
+struct PlugKey {
+    uint32_t attr = 0;
+    uint32_t count = 0;
+    int32_t idx[MPlug::kStubMaxDepth] = {};
+
+    bool operator==(const PlugKey& o) const {
+        if (attr != o.attr || count != o.count)
+            return false;
+        for (uint32_t i = 0; i < count; ++i)
+            if (idx[i] != o.idx[i])
+                return false;
+        return true;
+    }
+    bool operator!=(const PlugKey& o) const { return !(*this == o); }
+    bool operator<(const PlugKey& o) const {
+        if (attr != o.attr)
+            return attr < o.attr;
+        if (count != o.count)
+            return count < o.count;
+        for (uint32_t i = 0; i < count; ++i)
+            if (idx[i] != o.idx[i])
+                return idx[i] < o.idx[i];
+        return false;
+    }
+};
+
+struct Node {
+    uint32_t serial = 0;
+    uint32_t slot = 0;
+    uint32_t ordinal = 0;
+    uint32_t hash = 0;
+    const TypeInfo* type = nullptr;
+    bool dag = false;
+    std::string name;
+    std::vector<uint32_t> parents;   // slots, in the order they were added
+    std::vector<uint32_t> children;  // slots
+    std::unique_ptr<AttrTable> dynamic;
+    std::vector<std::pair<PlugKey, Value>> values;  // sorted by key
+    std::vector<uint32_t> connections;              // ids into Scene::connections
+    std::map<PlugKey, int32_t> highestElement;      // array plug -> highest index in use
+
+    size_t staticCount() const { return type->attrs.defs.size(); }
+    size_t attrCount() const { return staticCount() + (dynamic ? dynamic->defs.size() : 0); }
+    const AttrDef& attr(uint32_t i) const {
+        return i < staticCount() ? type->attrs.defs[i] : dynamic->defs[i - staticCount()];
+    }
+    int32_t findAttr(const std::string& name) const;
+};
+
+struct ConnectionRec {
+    uint32_t srcSlot = 0;
+    PlugKey src;
+    uint32_t dstSlot = 0;
+    PlugKey dst;
+    bool alive = true;
+};
+
+struct Scene {
+    std::vector<std::unique_ptr<Node>> slots;
+    std::unordered_map<std::string, std::vector<uint32_t>> byName;
+    std::vector<ConnectionRec> connections;
+    size_t liveNodes = 0;
+    uint32_t ordinals = 0;
+    MTime::Unit unit = MTime::kFilm;
+    double currentValue = 1.0;
+    MTime::Unit currentUnit = MTime::kFilm;
+};
+
+Scene& scene();
+Node* nodeOf(const MObject& object);
+Node* nodeAt(uint32_t slot);
+MObject objectOf(const Node& node);
+
+// Paths: every path is the chain of slots from the top of the DAG down to the node.
+uint64_t pathCount(const Node& node);
+bool pathChain(const Node& node, uint64_t instance, std::vector<uint32_t>& chain);
+// The instance number of the node at the end of a chain.
+bool instanceOfChain(const std::vector<uint32_t>& chain, uint32_t& instance);
+std::string chainName(const std::vector<uint32_t>& chain);
+MMatrix chainMatrix(const std::vector<uint32_t>& chain, bool includeLast);
+MMatrix localMatrixOf(const Node& node);
+
+// Plug path text on one node. resolveInstance names the instance an instanced attribute without
+// index takes; negative leaves such a plug an array plug (only allowed as the last level).
+MStatus parsePlug(const Node& node, const std::string& path, int32_t resolveInstance, PlugKey& key);
+// "node.plug" with the node by name or DAG path.
+MStatus parseNodePlug(const std::string& text, Node*& node, PlugKey& key);
+MPlug makePlug(const Node& node, const PlugKey& key);
+bool keyOf(const MPlug& plug, Node*& node, PlugKey& key);
+bool isArrayKey(const Node& node, const PlugKey& key);
+bool isElementKey(const Node& node, const PlugKey& key);
+std::string plugName(const Node& node, const PlugKey& key, bool longNames, bool withNode);
+
+// The value a plug reads: through an incoming connection, from a parent's or children's
+// values, from the scene's time, or the stored value or default.
+Value readValue(const Node& node, const PlugKey& key, MStatus* status);
+MStatus storeValue(Node& node, const PlugKey& key, const Value& value);
+const Value* storedValue(const Node& node, const PlugKey& key);
+
+// Logical indices of an array plug's elements that hold a value or a connection.
+std::vector<int32_t> existingElements(const Node& node, const PlugKey& arrayKey);
+
+AttrInfo attrInfoOf(const Node& node, uint32_t index);
+
+// Lookup of nodes by text.
+MStatus resolveNode(const std::string& text, Node*& node, int32_t& instance);
+bool splitNamespaces(const std::string& name, std::vector<std::string>& segments);
+
+void countUp(Counted kind);
+void countDown(Counted kind);
+
+}  // namespace detail
+}  // namespace mayastub
