@@ -337,16 +337,22 @@ TEST_F(CreateTest, Create_ShadingEngineNamesKeepTheFirstValueOfAKey) {
 TEST_F(CreateTest, Create_SecondCallDeletesEachEarlierProceduralAndAttachesTheNewOne) {
     addProxies(2);
     create(MDagPath());
-    const std::vector<RSProcedural*> first = {container()[0].procedural, container()[1].procedural};
+    // The heap may hand a new procedural the address of the one just deleted, so the earlier
+    // ones are told apart by a mark rather than by their address.
+    procedural(0)->calls.push_back("earlier");
+    procedural(1)->calls.push_back("earlier");
+    const uint64_t created = RS_ProceduralCreatedCount();
     const uint64_t invalidDeletes = RS_InvalidProceduralDeleteCount();
 
     create(MDagPath());
 
-    for (uint64_t i = 0; i < 2; ++i) {
-        EXPECT_FALSE(RS_IsLiveProcedural(first[i])) << i;
-        EXPECT_TRUE(RS_IsLiveProcedural(container()[i].procedural)) << i;
-    }
+    EXPECT_EQ(RS_ProceduralCreatedCount(), created + 2);
     EXPECT_EQ(RS_LiveProceduralCount(), 2u);
+    for (uint64_t i = 0; i < 2; ++i) {
+        ASSERT_NE(procedural(i), nullptr) << i;
+        EXPECT_EQ(procedural(i)->calls.front(), "PostCreateStepA") << i;
+        EXPECT_EQ(procedural(i)->calls.back(), "SetTransforms") << i;
+    }
     ASSERT_EQ(receiver.attached.size(), 4u);
     EXPECT_EQ(receiver.attached[2], container()[0].procedural);
     EXPECT_EQ(receiver.attached[3], container()[1].procedural);

@@ -22,6 +22,8 @@ using exttest::createProxy;
 using exttest::entriesFor;
 using exttest::extensionRecords;
 
+const RSProceduralTypeId kCrowdType{{0xE4C47F68u, 0x2582466Bu, 0xBB52267Du, 0x900BC173u}};
+
 std::vector<std::string> namesOf(const MObjectArray& materials) {
     std::vector<std::string> names;
     for (unsigned int i = 0; i < materials.length(); ++i) {
@@ -49,6 +51,7 @@ class MaterialsTest : public exttest::ExtensionTest {
     }
     void TearDown() override {
         ExtensionTest::TearDown();
+        RS_UnregisterProceduralType(kCrowdType);
         mvk::clearCharacterCache();
         mvk::setCharacterBaseFolder(previousBaseFolder);
         std::error_code ignored;
@@ -104,6 +107,9 @@ class MaterialsTest : public exttest::ExtensionTest {
     std::string previousBaseFolder;
     std::vector<ProxyNodeEntry> entries;
     MObjectArray materials;
+    // Members, so they outlive the PurgeAll of TearDown that calls OnPurge on the receiver.
+    RecordingReceiver receiver;
+    RecordingCamera renderCamera;
 };
 
 TEST_F(MaterialsTest, QueryMaterials_NodeFeedingTwoEnginesAddsBothWithUniqueNames) {
@@ -233,17 +239,13 @@ TEST_F(MaterialsTest, QueryMaterials_ContextsSharingCharactersParseThemOnce) {
 }
 
 TEST_F(MaterialsTest, QueryMaterials_ThenCreateHandsTheUniqueNamesToTheProcedural) {
-    const RSProceduralTypeId crowdType{{0xE4C47F68u, 0x2582466Bu, 0xBB52267Du, 0x900BC173u}};
-    RecordingProcedural::registerType(crowdType, "crowd");
+    RecordingProcedural::registerType(kCrowdType, "crowd");
     writeCharacter("a.json", "[\"skin\", \"cloth\"]");
     addMaterial("skin", {"skinSG"});
     addMaterial("cloth", {"clothSG"});
     addProxies(1, "a.json");
-    RecordingReceiver receiver;
-    RecordingCamera camera;
-
     query();
-    Create(entries.data(), entries.size(), nullptr, MDagPath(), &receiver, &camera);
+    Create(entries.data(), entries.size(), nullptr, MDagPath(), &receiver, &renderCamera);
 
     ASSERT_NE(container()[0].procedural, nullptr);
     auto* made = static_cast<RecordingProcedural*>(container()[0].procedural);
@@ -253,8 +255,6 @@ TEST_F(MaterialsTest, QueryMaterials_ThenCreateHandsTheUniqueNamesToTheProcedura
     EXPECT_EQ(readBack.shadingEngineNames,
               (mvk::redshiftplugin::ShadingEngineNameMap{{"clothSG", uniqueName("clothSG")},
                                                          {"skinSG", uniqueName("skinSG")}}));
-    PurgeAll();
-    RS_UnregisterProceduralType(crowdType);
 }
 
 }  // namespace
