@@ -334,6 +334,7 @@ class Reader {
     ReadResult result_;
     int statementLine_ = 0;
     size_t warningsLeftOut_ = 0;
+    bool abandoned_ = false;  // collect() gave the statement up after a warning
 
     MObject current_;
     double linearFactor_ = 1.0;           // centimetres per file unit
@@ -433,6 +434,7 @@ bool Reader::skipRest() {
 
 // The tokens up to the ';', with ( "a" + "b" ) joins folded into one string.
 bool Reader::collect(std::vector<Item>& items) {
+    abandoned_ = false;
     for (;;) {
         const Token& token = lexer_.next();
         switch (token.kind) {
@@ -465,6 +467,7 @@ bool Reader::collect(std::vector<Item>& items) {
                                "only strings joined with '+' may stand in ( ); "
                                "statement skipped");
                         items.clear();
+                        abandoned_ = true;
                         if (part.kind == TokenKind::End) {
                             return true;
                         }
@@ -481,6 +484,7 @@ bool Reader::collect(std::vector<Item>& items) {
         if (items.size() > kMaxStatementTokens) {
             warn("statement too long to be read; skipped");
             items.clear();
+            abandoned_ = true;
             return skipRest();
         }
     }
@@ -547,8 +551,8 @@ bool Reader::doCreateNode() {
     if (!collect(items)) {
         return false;
     }
-    if (items.empty()) {
-        return true;  // a statement given up on inside collect()
+    if (abandoned_) {
+        return true;
     }
     ParsedArgs parsed;
     parseArgs(items, kCreateNodeFlags, parsed);
@@ -608,6 +612,9 @@ bool Reader::doSelect() {
     if (!collect(items)) {
         return false;
     }
+    if (abandoned_) {
+        return true;
+    }
     ParsedArgs parsed;
     parseArgs(items, kSelectFlags, parsed);
     current_ = MObject();
@@ -631,6 +638,9 @@ bool Reader::doRename() {
     std::vector<Item> items;
     if (!collect(items)) {
         return false;
+    }
+    if (abandoned_) {
+        return true;
     }
     ParsedArgs parsed;
     parseArgs(items, kRenameFlags, parsed);
@@ -668,6 +678,9 @@ bool Reader::doParent() {
     std::vector<Item> items;
     if (!collect(items)) {
         return false;
+    }
+    if (abandoned_) {
+        return true;
     }
     ParsedArgs parsed;
     parseArgs(items, kParentFlags, parsed);
@@ -725,7 +738,7 @@ bool Reader::doConnectAttr() {
     if (!collect(items)) {
         return false;
     }
-    if (items.empty()) {
+    if (abandoned_) {
         return true;
     }
     ParsedArgs parsed;
@@ -863,7 +876,7 @@ bool Reader::doAddAttr() {
     if (!collect(items)) {
         return false;
     }
-    if (items.empty()) {
+    if (abandoned_) {
         return true;
     }
     ParsedArgs parsed;
@@ -943,6 +956,9 @@ bool Reader::doCurrentUnit() {
     if (!collect(items)) {
         return false;
     }
+    if (abandoned_) {
+        return true;
+    }
     ParsedArgs parsed;
     parseArgs(items, kCurrentUnitFlags, parsed);
     if (auto it = parsed.flags.find("l"); it != parsed.flags.end()) {
@@ -970,6 +986,9 @@ bool Reader::doFile() {
     std::vector<Item> items;
     if (!collect(items)) {
         return false;
+    }
+    if (abandoned_) {
+        return true;
     }
     ParsedArgs parsed;
     parseArgs(items, kFileFlags, parsed);
@@ -1284,6 +1303,9 @@ bool Reader::doSetAttr() {
             std::vector<Item> rest;
             if (!collect(rest)) {
                 return false;
+            }
+            if (abandoned_) {
+                return true;
             }
             values.insert(values.end(), rest.begin(), rest.end());
             break;

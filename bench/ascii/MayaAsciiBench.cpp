@@ -1,0 +1,218 @@
+// Maya ASCII reading against the floor of reading the same file and finding every ';' outside
+// strings, on generated mesh-heavy scenes of 25 and 100 MB, plus the peak resident memory.
+
+#include <benchmark/benchmark.h>
+
+#include <mayaascii/MayaAsciiReader.h>
+#include <mayastub/Scene.h>
+
+#include "PeakMemory.h"
+#include "SceneGenerator.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kProxies = 300;
+
+fs::path& tempFolder() {
+    static fs::path folder;
+    if (folder.empty()) {
+        std::random_device random;
+        char name[64];
+        std::snprintf(name, sizeof name, "mvk-ascii-bench-%08x%08x", random(), random());
+        folder = fs::temp_directory_path() / name;
+        fs::create_directories(folder);
+    }
+    return folder;
+}
+
+void removeTempFolder() {
+    std::error_code ignored;
+    if (!tempFolder().empty()) {
+        fs::remove_all(tempFolder(), ignored);
+    }
+}
+
+// The scene of a size, generated on first use and kept for the run.
+const std::string* sceneOf(int megabytes, asciibench::GeneratedScene* info = nullptr) {
+    static std::map<int, std::pair<std::string, asciibench::GeneratedScene>> scenes;
+    auto it = scenes.find(megabytes);
+    if (it == scenes.end()) {
+        const std::string path =
+            (tempFolder() / ("crowd_" + std::to_string(megabytes) + "MB.ma")).string();
+        asciibench::GeneratedScene written;
+        if (!asciibench::writeMeshHeavyScene(path, uint64_t(megabytes) << 20, kProxies, written)) {
+            return nullptr;
+        }
+        it = scenes.emplace(megabytes, std::make_pair(path, written)).first;
+    }
+    if (info != nullptr) {
+        *info = it->second.second;
+    }
+    return &it->second.first;
+}
+
+// The least any reader must do: every byte read, every ';' outside strings found.
+uint64_t countStatementEnds(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return 0;
+    }
+    std::vector<char> buffer(size_t(1) << 20);
+    uint64_t count = 0;
+    bool inString = false;
+    bool escaped = false;
+    size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) != 0) {
+        const char* p = buffer.data();
+        const char* end = p + n;
+        while (p < end) {
+            if (escaped) {
+                escaped = false;
+                ++p;
+            } else if (inString) {
+                const char* quote = static_cast<const char*>(std::memchr(p, '"', end - p));
+                const char* limit = quote != nullptr ? quote : end;
+                const char* slash = static_cast<const char*>(std::memchr(p, '\\', limit - p));
+                if (slash != nullptr) {
+                    escaped = true;
+                    p = slash + 1;
+                } else if (quote != nullptr) {
+                    inString = false;
+                    p = quote + 1;
+                } else {
+                    p = end;
+                }
+            } else {
+                const char* semi = static_cast<const char*>(std::memchr(p, ';', end - p));
+                const char* limit = semi != nullptr ? semi : end;
+                const char* quote = static_cast<const char*>(std::memchr(p, '"', limit - p));
+                if (quote != nullptr) {
+                    inString = true;
+                    p = quote + 1;
+                } else if (semi != nullptr) {
+                    ++count;
+                    p = semi + 1;
+                } else {
+                    p = end;
+                }
+            }
+        }
+    }
+    std::fclose(file);
+    return count;
+}
+
+double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Floor and reader run one after the other in every iteration, so that both see the same
+// machine load; the iteration time is the reader's.
+void BM_ReadMayaAscii(benchmark::State& state) {
+    const int megabytes = int(state.range(0));
+    asciibench::GeneratedScene info;
+    const std::string* path = sceneOf(megabytes, &info);
+    if (path == nullptr) {
+        state.SkipWithError("cannot write the generated scene");
+        return;
+    }
+    double floorSeconds = 0.0;
+    double readSeconds = 0.0;
+    size_t proxiesRead = 0;
+    for (auto _ : state) {
+        const auto floorStart = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(countStatementEnds(*path));
+        const auto floorEnd = std::chrono::steady_clock::now();
+
+        state.PauseTiming();
+        mayastub::resetScene();
+        state.ResumeTiming();
+        const auto readStart = std::chrono::steady_clock::now();
+        const mayaascii::ReadResult result = mayaascii::readMayaAsciiFile(*path);
+        const auto readEnd = std::chrono::steady_clock::now();
+        if (!result.ok) {
+            state.SkipWithError(result.error.c_str());
+            return;
+        }
+        proxiesRead = mayastub::nodesOfType("CrowdRenderProxy").size();
+        floorSeconds += seconds(floorEnd - floorStart);
+        readSeconds += seconds(readEnd - readStart);
+        state.SetIterationTime(seconds(readEnd - readStart));
+    }
+    const double megabytesRead = double(info.bytes) / double(1 << 20) * double(state.iterations());
+    state.SetBytesProcessed(int64_t(info.bytes) * int64_t(state.iterations()));
+    state.counters["read_MB/s"] = megabytesRead / readSeconds;
+    state.counters["floor_MB/s"] = megabytesRead / floorSeconds;
+    state.counters["read/floor"] = readSeconds / floorSeconds;
+    state.counters["file_MB"] = double(info.bytes) / double(1 << 20);
+    state.counters["proxies"] = double(proxiesRead);
+    state.counters["peakRSS_MB"] = double(asciibench::peakResidentBytes()) / double(1 << 20);
+    mayastub::resetScene();
+}
+BENCHMARK(BM_ReadMayaAscii)
+    ->Arg(25)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+// --peak-rss=MB: generate one scene, read it once and print the process's peak resident memory,
+// so that each size is measured in a process of its own.
+int peakRssOnly(int megabytes) {
+    asciibench::GeneratedScene info;
+    const std::string* path = sceneOf(megabytes, &info);
+    if (path == nullptr) {
+        std::fprintf(stderr, "cannot write the generated scene\n");
+        return 1;
+    }
+    const uint64_t beforeRead = asciibench::peakResidentBytes();
+    mayastub::resetScene();
+    const mayaascii::ReadResult result = mayaascii::readMayaAsciiFile(*path);
+    if (!result.ok) {
+        std::fprintf(stderr, "%s\n", result.error.c_str());
+        return 1;
+    }
+    const uint64_t afterRead = asciibench::peakResidentBytes();
+    std::printf("file %.1f MB, %d meshes, %d proxies, %zu CrowdRenderProxy nodes read\n",
+                double(info.bytes) / double(1 << 20), info.meshes, info.proxies,
+                mayastub::nodesOfType("CrowdRenderProxy").size());
+    std::printf("peak RSS before reading %.1f MB, after reading %.1f MB\n",
+                double(beforeRead) / double(1 << 20), double(afterRead) / double(1 << 20));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::atexit(removeTempFolder);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--peak-rss=", 11) == 0) {
+            return peakRssOnly(std::atoi(argv[i] + 11));
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf(
+                "mayaAsciiBench [--peak-rss=MB] [benchmark options]\n"
+                "  --peak-rss=MB  read one generated scene of MB megabytes and print the\n"
+                "                 peak resident memory of the process\n");
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 2;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+namespace asciibench {
+
+// Highest resident memory of this process so far, in bytes (0 where it cannot be told).
+uint64_t peakResidentBytes();
+
+}  // namespace asciibench

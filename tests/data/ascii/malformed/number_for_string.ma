@@ -1,0 +1,3 @@
+createNode CrowdRenderProxy -n "p";
+	setAttr ".cacheFileDir" -type "string" "cache";
+	setAttr ".cacheName" -type "string" 5;
