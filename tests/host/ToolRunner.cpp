@@ -1,9 +1,12 @@
 #include "ToolRunner.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #if !defined(_WIN32)
@@ -65,6 +68,18 @@ std::string quote(const std::string& arg) {
 
 int counter = 0;
 
+// ctest runs the cases as parallel processes: each one keeps to folders of its own.
+const std::string& processToken() {
+    static const std::string token = [] {
+        std::random_device random;
+        uint64_t value =
+            (static_cast<uint64_t>(random()) << 32) ^ random() ^
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        return std::to_string(value);
+    }();
+    return token;
+}
+
 }  // namespace
 
 std::string readFile(const std::string& path) {
@@ -77,8 +92,12 @@ void writeFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string processFolder() {
+    return (fs::temp_directory_path() / ("crowdproxy_test_" + processToken())).u8string();
+}
+
 std::string freshFolder(const std::string& name) {
-    fs::path folder = fs::temp_directory_path() / ("crowdproxy_test_" + name);
+    fs::path folder = fs::u8path(processFolder()) / name;
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::create_directories(folder);
@@ -86,7 +105,7 @@ std::string freshFolder(const std::string& name) {
 }
 
 ToolRun runTool(const std::vector<std::string>& args) {
-    fs::path scratch = fs::temp_directory_path() / "crowdproxy_test_runs";
+    fs::path scratch = fs::u8path(processFolder()) / "runs";
     fs::create_directories(scratch);
     std::string stem = std::to_string(++counter);
     std::string outFile = (scratch / (stem + ".out")).u8string();

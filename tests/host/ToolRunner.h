@@ -22,7 +22,9 @@ ToolRun runTool(const std::vector<std::string>& args);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
-// A fresh empty folder under the system's temporary folder.
+// This process's own folder under the system's temporary folder; everything below goes in it.
+std::string processFolder();
+// A fresh empty folder in processFolder().
 std::string freshFolder(const std::string& name);
 
 }  // namespace hosttest

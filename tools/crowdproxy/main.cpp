@@ -20,7 +20,12 @@ int run(int argc, char** argv) {
     ParsedCommandLine parsed;
     std::string error;
     if (!parseCommandLine(commandLineArguments(argc, argv), parsed, error)) {
-        std::cerr << "crowdproxy: " << error << "\n" << mainHelpText();
+        std::cerr << "crowdproxy: " << error << "\n";
+        if (argc < 2) {
+            std::cerr << mainHelpText();
+        } else {
+            std::cerr << "Run 'crowdproxy --help' or 'crowdproxy COMMAND --help' for usage.\n";
+        }
         return kExitUsage;
     }
     switch (parsed.command) {
