@@ -123,7 +123,9 @@ void dagNode(Builder& b) {
     b.add("objectGroupId", "gid", Kind::kInt, Value(), og);
     b.add("objectGrpColor", "gco", Kind::kShort, Value(int16_t(-1)), og);
     uint32_t ciog = b.multi("compInstObjGroups", "ciog", Kind::kCompound, kNoAttr, true);
-    b.multi("compObjectGroups", "cog", Kind::kMessage, ciog);
+    uint32_t cog = b.multi("compObjectGroups", "cog", Kind::kCompound, ciog);
+    b.add("compObjectGrpCompList", "cgcl", Kind::kStringArray, Value(), cog);
+    b.add("compObjectGroupId", "cgid", Kind::kInt, Value(), cog);
     b.add("matrix", "m", Kind::kMatrix);
     b.add("inverseMatrix", "im", Kind::kMatrix);
     b.multi("worldMatrix", "wm", Kind::kMatrix, kNoAttr, true);
