@@ -32,6 +32,27 @@ bool looksNumeric(const std::string& s) {
     return i < s.size() && isDigit(s[i]);
 }
 
+// Newlines in skipped data, eight bytes at a time: skipped values are most of a scene, and a
+// byte loop here was the reader's largest cost.
+int countNewlines(const char* p, const char* end) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    uint64_t count = 0;
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t x = word ^ (kOnes * '\n');
+        // High bit of each byte set exactly where x's byte is non-zero.
+        const uint64_t nonZero = (((x & kLow7) + kLow7) | x) & ~kLow7;
+        count += 8 - (((nonZero >> 7) * kOnes) >> 56);  // adds the eight 0/1 bytes
+        p += 8;
+    }
+    for (; p < end; ++p) {
+        count += *p == '\n';
+    }
+    return int(count);
+}
+
 }  // namespace
 
 Lexer::Lexer(ByteSource& source, size_t chunk)
@@ -304,7 +325,7 @@ bool Lexer::skipStatement() {
         if (const void* s = std::memchr(p, '/', limit - p)) {
             limit = static_cast<const char*>(s);
         }
-        line_ += static_cast<int>(std::count(p, limit, '\n'));
+        line_ += countNewlines(p, limit);
         pos_ = limit - base;
         if (limit == e) {
             continue;
