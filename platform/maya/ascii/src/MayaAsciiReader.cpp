@@ -251,21 +251,14 @@ bool splitPlug(const std::string& nodeDotPlug, std::string& node, std::string& p
     return true;
 }
 
-// "iog[0].og[1].gcl": the top attribute "iog", whether it is indexed, and whether more follows.
+// "iog[0].og[1].gcl": the last attribute named, "gcl", and whether the plug is a range.
 struct PlugShape {
-    std::string top;
     std::string leaf;
-    bool topIndexed = false;
-    bool nested = false;
     bool range = false;
 };
 
 PlugShape shapeOf(const std::string& plugPath) {
     PlugShape shape;
-    const size_t topEnd = plugPath.find_first_of("[.");
-    shape.top = plugPath.substr(0, topEnd);
-    shape.topIndexed = topEnd != std::string::npos && plugPath[topEnd] == '[';
-    shape.nested = plugPath.find('.') != std::string::npos;
     shape.range = plugPath.find(':') != std::string::npos;
     const size_t lastDot = plugPath.rfind('.');
     const size_t leafStart = lastDot == std::string::npos ? 0 : lastDot + 1;
@@ -327,7 +320,10 @@ class Reader {
                     std::string& why);
     Value inInternalUnits(const MObject& node, const std::string& leaf, const Value& value);
     MObject resolveNode(const std::string& name, std::string& why);
-    bool createAttributeFor(const MObject& node, const PlugShape& shape, AttrType type, bool multi);
+    enum class Created { kNothingMissing, kCreated, kFailed };
+    // Nodes of types the stand-in does not know get the attributes a file sets or connects.
+    Created createMissingAttributes(const MObject& node, const std::string& plugPath,
+                                    AttrType leafType, bool leafMulti);
 
     Lexer lexer_;
     std::string file_;
@@ -715,22 +711,54 @@ bool Reader::doParent() {
     return true;
 }
 
-bool Reader::createAttributeFor(const MObject& node, const PlugShape& shape, AttrType type,
-                                bool multi) {
-    if (shape.nested || shape.top.empty()) {
-        return false;  // the compound it belongs to cannot be guessed
-    }
-    mayastub::AttrSpec spec;
-    spec.longName = shape.top;
-    for (const auto& entry : kShortToLong) {
-        if (shape.top == entry.first) {
-            spec.longName = entry.second;
-            spec.shortName = entry.first;
+Reader::Created Reader::createMissingAttributes(const MObject& node, const std::string& plugPath,
+                                                AttrType leafType, bool leafMulti) {
+    std::vector<std::pair<std::string, bool>> parts;  // name, indexed
+    size_t begin = 0;
+    for (;;) {
+        const size_t dot = plugPath.find('.', begin);
+        const std::string part =
+            plugPath.substr(begin, dot == std::string::npos ? dot : dot - begin);
+        const size_t bracket = part.find('[');
+        if (bracket == 0 || part.empty()) {
+            return Created::kFailed;
         }
+        parts.emplace_back(part.substr(0, bracket), bracket != std::string::npos);
+        if (dot == std::string::npos) {
+            break;
+        }
+        begin = dot + 1;
     }
-    spec.type = type;
-    spec.multi = multi || shape.topIndexed;
-    return static_cast<bool>(mayastub::addAttribute(node, spec));
+    std::string parent;
+    bool created = false;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        mayastub::AttrInfo info;
+        if (mayastub::attributeInfo(node, parts[i].first, info)) {
+            parent = info.longName;
+            continue;
+        }
+        mayastub::AttrSpec spec;
+        spec.longName = parts[i].first;
+        if (i == 0) {
+            for (const auto& entry : kShortToLong) {
+                if (spec.longName == entry.first) {
+                    spec.longName = entry.second;
+                    spec.shortName = entry.first;
+                }
+            }
+        }
+        // What lies between the node and the value can only be a compound.
+        spec.type = last ? leafType : AttrType::kCompound;
+        spec.multi = parts[i].second || (last && leafMulti);
+        spec.parent = parent;
+        if (!mayastub::addAttribute(node, spec)) {
+            return Created::kFailed;
+        }
+        parent = spec.longName;
+        created = true;
+    }
+    return created ? Created::kCreated : Created::kNothingMissing;
 }
 
 bool Reader::doConnectAttr() {
@@ -767,30 +795,32 @@ bool Reader::doConnectAttr() {
         warn("connectAttr " + src + " " + dst + ": " + why);
         return true;
     }
-    // Nodes of types the stand-in does not know get the attributes a file connects.
+    MStatus status = mayastub::connectAttr(src, dst, options);
+    if (status) {
+        return true;
+    }
     const PlugShape srcShape = shapeOf(srcPlug);
     const PlugShape dstShape = shapeOf(dstPlug);
-    const bool srcMissing = !mayastub::hasAttribute(srcNode, srcShape.top);
-    const bool dstMissing = !mayastub::hasAttribute(dstNode, dstShape.top);
-    if (srcMissing || dstMissing) {
-        mayastub::AttrInfo other;
-        AttrType type = AttrType::kMessage;
-        if (srcMissing && !dstMissing && mayastub::attributeInfo(dstNode, dstShape.leaf, other)) {
-            type = other.type;
-        } else if (dstMissing && !srcMissing &&
-                   mayastub::attributeInfo(srcNode, srcShape.leaf, other)) {
-            type = other.type;
-        }
-        if (srcMissing && !createAttributeFor(srcNode, srcShape, type, false)) {
-            warn("connectAttr: " + srcNodeName + " has no attribute '" + srcPlug + "'");
-            return true;
-        }
-        if (dstMissing && !createAttributeFor(dstNode, dstShape, type, options.nextAvailable)) {
-            warn("connectAttr: " + dstNodeName + " has no attribute '" + dstPlug + "'");
-            return true;
-        }
+    mayastub::AttrInfo known;
+    AttrType type = AttrType::kMessage;
+    if (mayastub::attributeInfo(srcNode, srcShape.leaf, known) ||
+        mayastub::attributeInfo(dstNode, dstShape.leaf, known)) {
+        type = known.type;
     }
-    const MStatus status = mayastub::connectAttr(src, dst, options);
+    const Created srcCreated = createMissingAttributes(srcNode, srcPlug, type, false);
+    if (srcCreated == Created::kFailed) {
+        warn("connectAttr: " + srcNodeName + " has no attribute '" + srcPlug + "'");
+        return true;
+    }
+    const Created dstCreated =
+        createMissingAttributes(dstNode, dstPlug, type, options.nextAvailable);
+    if (dstCreated == Created::kFailed) {
+        warn("connectAttr: " + dstNodeName + " has no attribute '" + dstPlug + "'");
+        return true;
+    }
+    if (srcCreated == Created::kCreated || dstCreated == Created::kCreated) {
+        status = mayastub::connectAttr(src, dst, options);
+    }
     if (!status) {
         warn("connectAttr " + src + " " + dst + " failed: " + statusText(status));
     }
@@ -1193,14 +1223,18 @@ void Reader::setValue(const MObject& node, const std::string& nodeLabel,
         return;
     }
     const PlugShape shape = shapeOf(plugPath);
-    if (!mayastub::hasAttribute(node, shape.top)) {
-        if (!createAttributeFor(node, shape, value.type(), false)) {
-            warn("setAttr: " + nodeLabel + " has no attribute '" + plugPath + "'");
-            return;
-        }
+    MStatus status = mayastub::setAttr(node, plugPath, inInternalUnits(node, shape.leaf, value));
+    if (status) {
+        return;
     }
-    const MStatus status =
-        mayastub::setAttr(node, plugPath, inInternalUnits(node, shape.leaf, value));
+    const Created created = createMissingAttributes(node, plugPath, value.type(), false);
+    if (created == Created::kFailed) {
+        warn("setAttr: " + nodeLabel + " has no attribute '" + plugPath + "'");
+        return;
+    }
+    if (created == Created::kCreated) {
+        status = mayastub::setAttr(node, plugPath, value);
+    }
     if (!status) {
         warn("setAttr " + nodeLabel + "." + plugPath + " failed: " + statusText(status));
     }
