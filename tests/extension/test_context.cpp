@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GrowthCase{"OneByOne", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 24},
                       GrowthCase{"EightToThirty", {8, 30}, 30}, GrowthCase{"ZeroOnEmpty", {0}, 0},
                       GrowthCase{"SameCountTwice", {5, 5}, 8},
-                      GrowthCase{"ToZeroKeepsCapacity", {9, 0}, 24}),
+                      GrowthCase{"ToZeroKeepsCapacity", {8, 9, 0}, 24}),
     [](const ::testing::TestParamInfo<GrowthCase>& info) { return info.param.label; });
 
 TEST_F(ContextTest, Eval_ResizeKeepsEveryMemberOfSurvivingContexts) {
@@ -87,6 +87,7 @@ TEST_F(ContextTest, Eval_ResizeKeepsEveryMemberOfSurvivingContexts) {
     }
     EXPECT_TRUE(RS_IsLiveProcedural(procedurals[0]));
     EXPECT_TRUE(RS_IsLiveProcedural(procedurals[1]));
+    PurgeAll();  // while the receiver still lives
 }
 
 TEST_F(ContextTest, Context_DefaultHasNoProceduralTargetOrEngines) {

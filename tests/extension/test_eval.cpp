@@ -441,6 +441,10 @@ TEST_F(EvalTest, Eval_FewerNodesDropsSurplusContextsButKeepsTheRest) {
     EXPECT_STREQ(container()[0].shadingEngines.begin()->second.c_str(), "skinSG<5>");
     EXPECT_TRUE(RS_IsLiveProcedural(dropped));
     EXPECT_EQ(receiver.purgeCount, 0);
+
+    PurgeAll();  // the dropped procedural is released there
+    EXPECT_EQ(receiver.purgeCount, 1);
+    EXPECT_FALSE(RS_IsLiveProcedural(dropped));
 }
 
 TEST_F(EvalTest, Eval_InstancedProxyGivesOneContextPerPath) {

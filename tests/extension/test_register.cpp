@@ -100,6 +100,7 @@ TEST_F(RegisterTest, PreExportAndExport_LeaveContextsUntouched) {
     EXPECT_EQ(container()[0].targetObject, &receiver);
     EXPECT_EQ(container()[1].params, before);
     EXPECT_EQ(receiver.purgeCount, 0);
+    PurgeAll();  // while the receiver still lives
 }
 
 // Remembers, at each OnPurge, whether its procedural was still alive then.

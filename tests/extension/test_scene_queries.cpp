@@ -74,7 +74,7 @@ TEST_F(SceneQueryTest, Collect_KeepsFirstDiscoveryOrderAndSkipsOtherTypes) {
     MObject proxy = mayastub::createNode("network", "proxy");
     addMessageArray(proxy, "inputs");
     MObject meshB = createMesh("meshB");
-    MObject other = mayastub::createNode("network", "notAMesh");
+    MObject other = mayastub::createNode("lambert", "notAMesh");
     MObject meshA = createMesh("meshA");
     connect(meshB, "message", proxy, "inputs");
     connect(other, "message", proxy, "inputs");
@@ -86,7 +86,7 @@ TEST_F(SceneQueryTest, Collect_KeepsFirstDiscoveryOrderAndSkipsOtherTypes) {
 }
 
 TEST_F(SceneQueryTest, Collect_NothingToFindLeavesResultAsItWas) {
-    MObject lonely = mayastub::createNode("network", "lonely");
+    MObject lonely = mayastub::createNode("lambert", "lonely");
     MObject keep = mayastub::createNode("shadingEngine", "keepSG");
     MObject talker = mayastub::createNode("network", "talker");
     addMessageArray(talker, "inputs");
