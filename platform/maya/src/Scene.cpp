@@ -152,10 +152,13 @@ std::string uniqueName(const std::string& wanted, bool dag, const std::vector<ui
         std::string digits = wanted.substr(end);
         number = digits.size() > 9 ? 0 : std::strtoull(digits.c_str(), nullptr, 10);
     }
-    for (uint64_t k = number + 1;; ++k) {
+    uint64_t& resume = scene().nextSuffix[stem];
+    for (uint64_t k = std::max(number + 1, resume);; ++k) {
         std::string candidate = stem + std::to_string(k);
-        if (!nameTaken(candidate, dag, parents, self))
+        if (!nameTaken(candidate, dag, parents, self)) {
+            resume = k + 1;
             return candidate;
+        }
     }
 }
 
@@ -425,6 +428,7 @@ void resetScene() {
     s.slots.clear();
     s.byName.clear();
     s.connections.clear();
+    s.nextSuffix.clear();
     s.liveNodes = 0;
     s.ordinals = 0;
     s.unit = MTime::kFilm;

@@ -130,6 +130,9 @@ struct Scene {
     std::vector<std::unique_ptr<Node>> slots;
     std::unordered_map<std::string, std::vector<uint32_t>> byName;
     std::vector<ConnectionRec> connections;
+    // Where the search for a free "<stem><number>" name resumes, so that thousands of unnamed
+    // nodes of one type do not each walk every number taken before them.
+    std::unordered_map<std::string, uint64_t> nextSuffix;
     size_t liveNodes = 0;
     uint32_t ordinals = 0;
     MTime::Unit unit = MTime::kFilm;

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mayastub {
@@ -211,6 +212,16 @@ MAYA_STUB_EXPORT std::vector<MObject> nodesOfType(const std::string& type);
 // ---- attributes --------------------------------------------------------------------------
 
 struct AttrSpec {
+    AttrSpec() = default;
+    AttrSpec(std::string longName_, std::string shortName_, AttrType type_, bool multi_ = false,
+             std::string parent_ = std::string(), Value defaultValue_ = Value())
+        : longName(std::move(longName_)),
+          shortName(std::move(shortName_)),
+          type(type_),
+          multi(multi_),
+          parent(std::move(parent_)),
+          defaultValue(std::move(defaultValue_)) {}
+
     std::string longName;
     std::string shortName;  // "" to use the long name
     AttrType type = AttrType::kDouble;
@@ -252,6 +263,9 @@ MAYA_STUB_EXPORT Value getAttr(const MPlug& plug, MStatus* status = nullptr);
 // ---- connections -------------------------------------------------------------------------
 
 struct ConnectOptions {
+    ConnectOptions(bool nextAvailable_ = false, bool force_ = false)
+        : nextAvailable(nextAvailable_), force(force_) {}
+
     bool nextAvailable = false;  // -na: the destination (an array plug) gets its next element
     bool force = false;          // -f: replace a connection the destination already has
 };

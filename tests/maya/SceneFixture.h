@@ -1,0 +1,12 @@
+#pragma once
+
+#include <mayastub/Scene.h>
+
+#include <gtest/gtest.h>
+
+// Every test starts from an empty scene in film units.
+class SceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override { mayastub::resetScene(); }
+    void TearDown() override { mayastub::resetScene(); }
+};
