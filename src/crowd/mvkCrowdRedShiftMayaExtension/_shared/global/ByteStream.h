@@ -8,6 +8,10 @@
 #include <string>
 #include <type_traits>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace mvk {
 namespace redshiftplugin {
 
@@ -79,10 +83,16 @@ inline T load(const uint8_t* p) {
 // for which a call into memcpy costs more than the copy.
 template <size_t N>
 inline void copyFixed(uint8_t* to, const uint8_t* from) {
-    uint8_t chunk[N];
-    std::memcpy(chunk, from, N);
-    std::memcpy(to, chunk, N);
+    std::memcpy(to, from, N);
 }
+
+#if defined(__SSE2__) || defined(_M_X64)
+template <>
+inline void copyFixed<16>(uint8_t* to, const uint8_t* from) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+}
+#endif
 
 inline uint8_t* putBytes(uint8_t* to, const void* source, size_t n) {
     const uint8_t* from = static_cast<const uint8_t*>(source);
@@ -102,8 +112,10 @@ inline uint8_t* putBytes(uint8_t* to, const void* source, size_t n) {
         copyFixed<16>(to, from);
         copyFixed<16>(to + n - 16, from + n - 16);
     } else if (n <= 64) {
-        copyFixed<32>(to, from);
-        copyFixed<32>(to + n - 32, from + n - 32);
+        copyFixed<16>(to, from);
+        copyFixed<16>(to + 16, from + 16);
+        copyFixed<16>(to + n - 32, from + n - 32);
+        copyFixed<16>(to + n - 16, from + n - 16);
     } else {
         std::memcpy(to, from, n);
     }

@@ -78,15 +78,8 @@ void walkBlock(Op& op, Record& r) {
 constexpr const char* kLastItem = "rsMatteAlpha";
 constexpr const char* kEndOfBlock = "end of block";
 
-using MapEntry = ShadingEngineNameMap::value_type;
-
-// Map nodes are expensive to walk; the sizing walk keeps the first entries it passes so that the
-// writing walk does not have to visit the tree a second time.
-constexpr size_t kKeptEntries = 64;
-
 struct SizeOp {
     uint64_t size = 0;
-    const MapEntry* entries[kKeptEntries];
 
     template <class T>
     void value(const char*, const T&, BlockItemKind) {
@@ -103,19 +96,14 @@ struct SizeOp {
     }
     void map(const char*, const ShadingEngineNameMap& field) {
         size += sizeof(uint64_t);
-        size_t kept = 0;
-        for (const MapEntry& entry : field) {
+        for (const auto& entry : field) {
             size += entry.first.size() + entry.second.size() + 2;
-            if (kept < kKeptEntries) {
-                entries[kept++] = &entry;
-            }
         }
     }
 };
 
 struct WriteOp {
     uint8_t* at;
-    const MapEntry* const* entries;  // kept by SizeOp
 
     template <class T>
     void value(const char*, const T& field, BlockItemKind) {
@@ -139,14 +127,7 @@ struct WriteOp {
     }
     void map(const char*, const ShadingEngineNameMap& field) {
         at = bytes::put(at, static_cast<uint64_t>(field.size()));
-        if (field.size() <= kKeptEntries) {
-            for (size_t i = 0; i < field.size(); ++i) {
-                at = bytes::putString(at, entries[i]->first);
-                at = bytes::putString(at, entries[i]->second);
-            }
-            return;
-        }
-        for (const MapEntry& entry : field) {
+        for (const auto& entry : field) {
             at = bytes::putString(at, entry.first);
             at = bytes::putString(at, entry.second);
         }
@@ -160,7 +141,7 @@ struct LengthsByNul {
 
 // String lengths the checking pass already found, in block order, so a checked read scans each
 // string once.
-constexpr size_t kKeptLengths = 2 * kKeptEntries + 16;
+constexpr size_t kKeptLengths = 160;
 
 struct KeptLengths {
     size_t lengths[kKeptLengths];
@@ -213,19 +194,11 @@ struct TrustingReadOp {
     void map(const char*, ShadingEngineNameMap& field) {
         uint64_t count = 0;
         in.readValue(count);
-        std::string key;
         for (uint64_t i = 0; i < count; ++i) {
             const size_t keyLength = lengths.next(in);
-            key.assign(in.skipString(keyLength), keyLength);
+            const std::string_view key(in.skipString(keyLength), keyLength);
             const size_t valueLength = lengths.next(in);
-            const char* value = in.skipString(valueLength);
-            const auto at = field.lower_bound(key);
-            if (at != field.end() && at->first == key) {
-                at->second.assign(value, valueLength);
-            } else {
-                field.emplace_hint(at, std::piecewise_construct, std::forward_as_tuple(key),
-                                   std::forward_as_tuple(value, valueLength));
-            }
+            field[key].assign(in.skipString(valueLength), valueLength);
         }
     }
 };
@@ -460,7 +433,7 @@ void serializeProxyRenderParams(const ProxyRenderParams& params, uint8_t*& data,
     SizeOp sizer;
     walkBlock(sizer, params);
     ByteStream out;
-    WriteOp writer{out.claim(sizer.size), sizer.entries};
+    WriteOp writer{out.claim(sizer.size)};
     walkBlock(writer, params);
     out.copyOut(data, size);
 }

@@ -4,15 +4,12 @@
 // crowd at render time. A plain value: copies are memberwise, nothing here knows about Maya.
 
 #include <cstdint>
-#include <map>
 #include <string>
+
+#include "ShadingEngineNameMap.h"
 
 namespace mvk {
 namespace redshiftplugin {
-
-// std::string compares through char_traits<char>, which orders bytes as unsigned values with a
-// prefix first: exactly the key order the block lists the entries in.
-using ShadingEngineNameMap = std::map<std::string, std::string>;
 
 struct ProxyRenderParams {
     uint8_t version = 1;
