@@ -93,6 +93,13 @@ TEST_F(SelectionTest, Add_NoMatchLeavesEarlierItemsAlone) {
     EXPECT_TRUE(obj.isNull());
 }
 
+TEST_F(SelectionTest, Add_FollowsRenamesAndDeletions) {
+    renameNode(findNode("clothSG"), "charC:clothSG");
+    ASSERT_TRUE(deleteNode(findNode("charA:clothSG")));
+    EXPECT_EQ(select("clothSG", true), Names{"charC:clothSG"});
+    EXPECT_EQ(select("clothSG", false), Names{});
+}
+
 TEST_F(SelectionTest, Add_ByPathGivesOneItemPerInstance) {
     MObject shape = findNode("pCubeShape1");
     ASSERT_TRUE(addParent(shape, findNode("pCube2")));

@@ -3,6 +3,8 @@
 
 #include "SceneGraph.h"
 
+#include <algorithm>
+
 using namespace mayastub;
 using namespace mayastub::detail;
 
@@ -74,6 +76,25 @@ bool parsePattern(const std::string& component, std::vector<std::string>& patter
     return true;
 }
 
+// Slots of the nodes a pattern can match, in creation order: those with the pattern's last
+// segment as the last segment of their name when it holds no wildcard, else every node.
+std::vector<uint32_t> candidates(const std::vector<std::string>& pattern) {
+    Scene& s = scene();
+    std::vector<uint32_t> out;
+    const std::string& leaf = pattern.back();
+    if (leaf.find_first_of("*?") == std::string::npos) {
+        auto it = s.byLeaf.find(leaf);
+        if (it != s.byLeaf.end())
+            out = it->second;
+        std::sort(out.begin(), out.end());
+    } else {
+        for (const auto& n : s.slots)
+            if (n)
+                out.push_back(n->slot);
+    }
+    return out;
+}
+
 }  // namespace
 
 MSelectionList::MSelectionList() {
@@ -95,12 +116,12 @@ MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespac
     if (text.empty() || text.find_first_of(".[]") != std::string::npos)
         return MS::kInvalidParameter;
     size_t before = m_items.size();
-    Scene& s = scene();
     if (text.find('|') == std::string::npos) {
         std::vector<std::string> pattern;
         if (!parsePattern(text, pattern))
             return MS::kInvalidParameter;
-        for (const auto& n : s.slots) {
+        for (uint32_t slot : candidates(pattern)) {
+            const Node* n = nodeAt(slot);
             if (!n || !nameMatches(pattern, n->name, searchChildNamespacesToo))
                 continue;
             Item item{objectOf(*n), MDagPath(), n->dag};
@@ -115,7 +136,8 @@ MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespac
         for (size_t i = 0; i < comps.size(); ++i)
             if (!parsePattern(comps[i], patterns[i]))
                 return MS::kInvalidParameter;
-        for (const auto& n : s.slots) {
+        for (uint32_t slot : candidates(patterns.back())) {
+            const Node* n = nodeAt(slot);
             if (!n || !n->dag || !nameMatches(patterns.back(), n->name, searchChildNamespacesToo))
                 continue;
             uint64_t count = pathCount(*n);

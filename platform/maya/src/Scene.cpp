@@ -162,18 +162,31 @@ std::string uniqueName(const std::string& wanted, bool dag, const std::vector<ui
     }
 }
 
+std::string leafOf(const std::string& name) {
+    size_t colon = name.rfind(':');
+    return colon == std::string::npos ? name : name.substr(colon + 1);
+}
+
 void indexName(Node& n) {
-    scene().byName[n.name].push_back(n.slot);
+    Scene& s = scene();
+    s.byName[n.name].push_back(n.slot);
+    s.byLeaf[leafOf(n.name)].push_back(n.slot);
+}
+
+void unindexFrom(std::unordered_map<std::string, std::vector<uint32_t>>& index,
+                 const std::string& key, uint32_t slot) {
+    auto it = index.find(key);
+    if (it == index.end())
+        return;
+    eraseValue(it->second, slot);
+    if (it->second.empty())
+        index.erase(it);
 }
 
 void unindexName(Node& n) {
     Scene& s = scene();
-    auto it = s.byName.find(n.name);
-    if (it == s.byName.end())
-        return;
-    eraseValue(it->second, n.slot);
-    if (it->second.empty())
-        s.byName.erase(it);
+    unindexFrom(s.byName, n.name, n.slot);
+    unindexFrom(s.byLeaf, leafOf(n.name), n.slot);
 }
 
 // A node of a type the stand-in does not know turns into a DAG node when it takes part in the
@@ -427,6 +440,7 @@ void resetScene() {
     Scene& s = scene();
     s.slots.clear();
     s.byName.clear();
+    s.byLeaf.clear();
     s.connections.clear();
     s.nextSuffix.clear();
     s.liveNodes = 0;

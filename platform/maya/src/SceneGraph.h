@@ -129,6 +129,8 @@ struct ConnectionRec {
 struct Scene {
     std::vector<std::unique_ptr<Node>> slots;
     std::unordered_map<std::string, std::vector<uint32_t>> byName;
+    // By the name's last namespace segment, for selections that search every namespace.
+    std::unordered_map<std::string, std::vector<uint32_t>> byLeaf;
     std::vector<ConnectionRec> connections;
     // Where the search for a free "<stem><number>" name resumes, so that thousands of unnamed
     // nodes of one type do not each walk every number taken before them.
