@@ -306,9 +306,12 @@ TEST(Block, ReadingMergesIntoTheTargetMapAndLaterEntriesWin) {
     EXPECT_EQ(readTrusting(block, target).shadingEngineNames, merged);
     EXPECT_EQ(readChecked(block, target).shadingEngineNames, merged);
 
-    // Not a block the writer makes, but one both readers must read alike: "b" twice.
+    // Not a block the writer makes: "b" twice. The trusting reader merges it; the checked reader
+    // refuses it, since the record it would read writes back different bytes.
     block[16] = 'b';
     const ShadingEngineNameMap twice = {{"a", "old"}, {"b", "v"}, {"keep", "k"}};
     EXPECT_EQ(readTrusting(block, target).shadingEngineNames, twice);
-    EXPECT_EQ(readChecked(block, target).shadingEngineNames, twice);
+    BlockReadError error;
+    EXPECT_FALSE(deserializeProxyRenderParamsChecked(target, block.data(), block.size(), &error));
+    EXPECT_EQ(error.item, "shadingEngineNames[1].key");
 }

@@ -188,5 +188,86 @@ TEST(CheckedReader, AHugeEntryCountStopsAtTheEndOfTheBlock) {
     EXPECT_FALSE(deserializeProxyRenderParamsChecked(target, block.data(), block.size(), &error));
     EXPECT_EQ(error.item.rfind("shadingEngineNames[", 0), 0u) << error.item;
     EXPECT_LT(error.offset, block.size());
-    EXPECT_EQ(error.message, "string has no terminating NUL before the end of the block");
+    // The bytes after the count read as keys that soon stop ascending.
+    EXPECT_EQ(error.message,
+              "key does not sort after the previous key (keys are unique and ascending)");
+}
+
+// The writer lists keys once each in ascending byte order; a block that lists them otherwise
+// would read into a record that writes back different bytes, so it is damage.
+TEST(CheckedReader, MapKeysThatDoNotAscendAreDamageAtTheOffendingKey) {
+    ProxyRenderParams p;
+    p.frame = 1.0f;
+    const std::vector<uint8_t> empty = write(p);
+    auto withKeys = [&](const std::vector<std::string>& keys) {
+        std::vector<uint8_t> b(empty.begin(), empty.begin() + 8);
+        const uint64_t count = keys.size();
+        for (int i = 0; i < 8; ++i) {
+            b.push_back(static_cast<uint8_t>(count >> (8 * i)));
+        }
+        for (const std::string& key : keys) {
+            b.insert(b.end(), key.begin(), key.end());
+            b.insert(b.end(), {0, 'v', 0});
+        }
+        b.insert(b.end(), empty.begin() + 16, empty.end());
+        return b;
+    };
+    struct Row {
+        const char* what;
+        std::vector<std::string> keys;
+        bool valid;
+        const char* item;
+        uint64_t offset;
+    };
+    const Row rows[] = {
+        {"ascending", {"a", "ab", "b"}, true, "", 0},
+        {"high bytes after low ones", {"skinSG", "\xe3lothSG"}, true, "", 0},
+        {"descending", {"b", "a"}, false, "shadingEngineNames[1].key", 20},
+        {"repeated", {"a", "a"}, false, "shadingEngineNames[1].key", 20},
+        {"high byte before a low one",
+         {"\xe3lothSG", "skinSG"},
+         false,
+         "shadingEngineNames[1].key",
+         26},
+        {"longer before its prefix", {"ab", "a"}, false, "shadingEngineNames[1].key", 21},
+        {"third out of place", {"a", "c", "b"}, false, "shadingEngineNames[2].key", 24},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::vector<uint8_t> block = withKeys(row.keys);
+        ProxyRenderParams target;
+        BlockReadError error;
+        std::vector<BlockItem> items;
+        BlockReadError listed;
+        EXPECT_EQ(deserializeProxyRenderParamsChecked(target, block.data(), block.size(), &error),
+                  row.valid);
+        EXPECT_EQ(readBlockItems(block.data(), block.size(), items, &listed), row.valid);
+        if (row.valid) {
+            EXPECT_EQ(write(target), block);
+            continue;
+        }
+        EXPECT_EQ(target, ProxyRenderParams());
+        EXPECT_EQ(error.item, row.item);
+        EXPECT_EQ(error.offset, row.offset);
+        EXPECT_EQ(error.message,
+                  "key does not sort after the previous key (keys are unique and ascending)");
+        EXPECT_EQ(listed.item, error.item);
+        EXPECT_EQ(listed.offset, error.offset);
+    }
+}
+
+TEST(CheckedReader, ManyEntriesReadBackLikeTheTrustingReader) {
+    for (int count : {70, 75, 76, 300}) {
+        ProxyRenderParams p = blocktest::richRecord();
+        for (int i = 0; i < count; ++i) {
+            p.shadingEngineNames["sg" + std::to_string(i)] = std::string(i % 40, 'v');
+        }
+        const std::vector<uint8_t> block = write(p);
+        ProxyRenderParams checked;
+        ASSERT_TRUE(deserializeProxyRenderParamsChecked(checked, block.data(), block.size()));
+        ProxyRenderParams trusting;
+        deserializeProxyRenderParams(trusting, block.data());
+        EXPECT_EQ(checked, p) << count << " entries";
+        EXPECT_EQ(trusting, p) << count << " entries";
+    }
 }

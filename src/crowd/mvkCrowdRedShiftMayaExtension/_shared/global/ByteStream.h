@@ -267,7 +267,7 @@ class ByteStream {
     uint64_t position_ = 0;
 };
 
-enum class BlockFault : uint8_t { None, PastEnd, NoTerminator, NotABool, TrailingBytes };
+enum class BlockFault : uint8_t { None, PastEnd, NoTerminator, NotABool, TrailingBytes, KeyOrder };
 
 // A bounds-checked view of an untrusted block. Every read goes through take(); the first fault
 // sticks, later reads return zero and leave the position where the fault happened, so a whole
@@ -328,6 +328,15 @@ class BlockCursor {
         }
         length = need - 1;
         return reinterpret_cast<const char*>(p);
+    }
+
+    // A map key that does not sort after the key before it: no writer makes one, and a record
+    // read from it would not write back the same bytes. Reported at the key.
+    void failKeyOrder(uint64_t keyOffset, const char* group, int64_t index) {
+        if (fault_ == BlockFault::None) {
+            offset_ = keyOffset;
+            fail(BlockFault::KeyOrder, "key", group, index, 0);
+        }
     }
 
     // Bytes after the last item are damage too.

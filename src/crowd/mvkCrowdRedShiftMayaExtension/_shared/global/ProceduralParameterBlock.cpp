@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 
@@ -324,13 +325,21 @@ struct CheckOp {
         const uint64_t at = in.offset();
         const uint64_t count = in.readValue<uint64_t>("count", name);
         // Stops at the first damaged entry: a damaged count cannot make this spin.
+        std::string_view previousKey;
         for (uint64_t i = 0; i < count && in.ok(); ++i) {
             const uint64_t entryAt = in.offset();
             size_t keyLength = 0;
             const char* key = in.readString(keyLength, "key", name, static_cast<int64_t>(i));
+            // Keys ascend strictly, as the map holds them: a repeated or misplaced key would be
+            // merged or moved by a read, and the block would not write back the same bytes.
+            if (key != nullptr && i > 0 && !(previousKey < std::string_view(key, keyLength))) {
+                in.failKeyOrder(entryAt, name, static_cast<int64_t>(i));
+                break;
+            }
             size_t valueLength = 0;
             const char* value = in.readString(valueLength, "value", name, static_cast<int64_t>(i));
             if (key != nullptr && value != nullptr) {
+                previousKey = std::string_view(key, keyLength);
                 sink.mapEntry(entryAt, key, keyLength, value, valueLength);
             }
         }
@@ -398,6 +407,9 @@ std::string BlockCursor::errorMessage() const {
         case BlockFault::TrailingBytes:
             text << detail_ << (detail_ == 1 ? " byte" : " bytes") << " left after the last item ("
                  << kLastItem << ")";
+            break;
+        case BlockFault::KeyOrder:
+            text << "key does not sort after the previous key (keys are unique and ascending)";
             break;
     }
     return text.str();

@@ -28,8 +28,9 @@ struct BlockReadError {
 };
 
 // Reads a block of `size` bytes. Fails, leaving `params` untouched, when an item would pass the
-// end (a string without its NUL included), a bool byte is neither 0 nor 1, or bytes are left
-// after the last item. A valid block reads exactly as with deserializeProxyRenderParams.
+// end (a string without its NUL included), a bool byte is neither 0 nor 1, a map key does not
+// sort after the one before it, or bytes are left after the last item. A valid block reads
+// exactly as with deserializeProxyRenderParams and writes back to the same bytes.
 bool deserializeProxyRenderParamsChecked(ProxyRenderParams& params, const uint8_t* data,
                                          uint64_t size, BlockReadError* error = nullptr);
 
@@ -54,7 +55,7 @@ struct BlockItem {
     int64_t integer = 0;                 // U8, Bool, I16, I32, U32
     std::vector<float> floats;           // F32 (1 value), Matrix (16), Vector3 (3)
     std::string text;                    // String
-    std::vector<BlockMapEntry> entries;  // Map, in block order, repeated keys kept
+    std::vector<BlockMapEntry> entries;  // Map, in block (ascending key) order
 };
 
 // Lists the items of a block in block order, through the same checks as the checked reader.
