@@ -199,6 +199,8 @@ TEST(Reader_SetAttr, BulkDataIsPassedOverWithoutBeingKept) {
         "\tsetAttr \".w[0:2]\" 1 2 3;\n"
         "\tsetAttr \".weights\" 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17;\n"
         "\tsetAttr \".ia\" -type \"Int32Array\" 3 0 1 1;\n"
+        "\tsetAttr \".xm\" -type \"matrix\" \"xform\" 1 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+        "0 0 0 0 0 0 1 0 0 0 1 1 1 0 yes;\n"
         "\tsetAttr \".kept\" 1;\n");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(warningsOf(result), "");
@@ -206,6 +208,7 @@ TEST(Reader_SetAttr, BulkDataIsPassedOverWithoutBeingKept) {
     EXPECT_FALSE(mayastub::hasAttribute(proxy, "w"));
     EXPECT_FALSE(mayastub::hasAttribute(proxy, "weights"));
     EXPECT_FALSE(mayastub::hasAttribute(proxy, "ia"));
+    EXPECT_FALSE(mayastub::hasAttribute(proxy, "xm"));
     EXPECT_DOUBLE_EQ(attr("p.kept").asDouble(), 1.0);
 }
 

@@ -1219,7 +1219,9 @@ void Reader::setValue(const MObject& node, const std::string& nodeLabel,
     Value value;
     std::string why;
     if (!buildValue(type, values, value, why)) {
-        warn("setAttr " + nodeLabel + "." + plugPath + ": " + why);
+        if (!why.empty()) {  // empty: a form that is read but deliberately not kept
+            warn("setAttr " + nodeLabel + "." + plugPath + ": " + why);
+        }
         return;
     }
     const PlugShape shape = shapeOf(plugPath);
