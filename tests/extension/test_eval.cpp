@@ -423,12 +423,14 @@ TEST_F(EvalTest, Eval_NoMeshKeepsPreviousProxyShadingEngine) {
 }
 
 TEST_F(EvalTest, Eval_FewerNodesDropsSurplusContextsButKeepsTheRest) {
-    std::vector<ProxyNodeEntry> entries = fullProxies(3);
+    std::vector<ProxyNodeEntry> entries = fullProxies(4);
     eval(entries);
     RecordingReceiver receiver;
+    RecordingReceiver failedReceiver;  // its Create made no procedural
     RSProcedural* dropped = newTestProcedural();
     container()[2].procedural = dropped;
     container()[2].targetObject = &receiver;
+    container()[3].targetObject = &failedReceiver;
     container()[0].shadingEngines.emplace(
         mvk::redshiftplugin::makeShadingEngineString("skinSG"),
         mvk::redshiftplugin::makeShadingEngineString("skinSG<5>"));
@@ -441,9 +443,11 @@ TEST_F(EvalTest, Eval_FewerNodesDropsSurplusContextsButKeepsTheRest) {
     EXPECT_STREQ(container()[0].shadingEngines.begin()->second.c_str(), "skinSG<5>");
     EXPECT_TRUE(RS_IsLiveProcedural(dropped));
     EXPECT_EQ(receiver.purgeCount, 0);
+    EXPECT_EQ(failedReceiver.purgeCount, 0);
 
-    PurgeAll();  // the dropped procedural is released there
+    PurgeAll();  // the dropped ones are purged and released there
     EXPECT_EQ(receiver.purgeCount, 1);
+    EXPECT_EQ(failedReceiver.purgeCount, 1);
     EXPECT_FALSE(RS_IsLiveProcedural(dropped));
 }
 

@@ -153,15 +153,18 @@ void RedShiftContextContainer::resize(uint64_t n) {
     }
     if (n < m_count) {
         // The dropped contexts' procedurals stay alive and attached; remember them so PurgeAll
-        // can still release them. Reserve first: nothing is destroyed if that fails.
-        uint64_t withProcedural = 0;
+        // can still purge and release them. Reserve first: nothing is destroyed if that fails.
+        auto holdsSomething = [](const RedShiftContext& c) {
+            return c.procedural != nullptr || c.targetObject != nullptr;
+        };
+        uint64_t remembered = 0;
         for (uint64_t i = n; i < m_count; ++i) {
-            withProcedural += m_storage[i].procedural != nullptr ? 1 : 0;
+            remembered += holdsSomething(m_storage[i]) ? 1 : 0;
         }
-        m_dropped.reserve(m_dropped.size() + withProcedural);
+        m_dropped.reserve(m_dropped.size() + remembered);
         for (uint64_t i = n; i < m_count; ++i) {
             RedShiftContext& dropped = m_storage[i];
-            if (dropped.procedural != nullptr) {
+            if (holdsSomething(dropped)) {
                 m_dropped.push_back(DroppedProcedural{dropped.procedural, dropped.targetObject});
             }
             dropped.~RedShiftContext();

@@ -31,7 +31,8 @@ class RedShiftContext {
     ShadingEngineMap shadingEngines;
 };
 
-// A procedural whose context a shrinking resize dropped, kept so PurgeAll can still release it.
+// What a context that a shrinking resize dropped still refers to, kept so PurgeAll can still
+// purge the receiver and release the procedural.
 struct DroppedProcedural {
     RSProcedural* procedural;
     ProceduralReceiver* targetObject;
