@@ -238,8 +238,11 @@ TEST_F(MaterialsTest, QueryMaterials_ContextsSharingCharactersParseThemOnce) {
     }
 }
 
-TEST_F(MaterialsTest, QueryMaterials_ThenCreateHandsTheUniqueNamesToTheProcedural) {
+TEST_F(MaterialsTest, QueryMaterials_NamesReachTheProceduralAndPurgeAllReleasesEverything) {
     RecordingProcedural::registerType(kCrowdType, "crowd");
+    const uint64_t strings = mvk::getStringAllocator()->liveAllocations();
+    const uint64_t blocks = RS_LiveAllocationCount();
+    const uint64_t procedurals = RS_LiveProceduralCount();
     writeCharacter("a.json", "[\"skin\", \"cloth\"]");
     addMaterial("skin", {"skinSG"});
     addMaterial("cloth", {"clothSG"});
@@ -255,6 +258,11 @@ TEST_F(MaterialsTest, QueryMaterials_ThenCreateHandsTheUniqueNamesToTheProcedura
     EXPECT_EQ(readBack.shadingEngineNames,
               (mvk::redshiftplugin::ShadingEngineNameMap{{"clothSG", uniqueName("clothSG")},
                                                          {"skinSG", uniqueName("skinSG")}}));
+
+    PurgeAll();
+    EXPECT_EQ(mvk::getStringAllocator()->liveAllocations(), strings);
+    EXPECT_EQ(RS_LiveAllocationCount(), blocks);
+    EXPECT_EQ(RS_LiveProceduralCount(), procedurals);
 }
 
 }  // namespace
