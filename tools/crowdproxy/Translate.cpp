@@ -225,19 +225,15 @@ Json blockErrorJson(const BlockReadError& error) {
     return json;
 }
 
-Json logJson(const std::vector<mvk::LogRecord>& records) {
-    Json log = Json::array();
-    for (const mvk::LogRecord& record : records) {
-        Json entry = Json::object();
-        entry["module"] = record.module;
-        entry["severity"] = record.severity;
-        entry["function"] = record.function;
-        entry["line"] = record.line;
-        entry["file"] = record.file;
-        entry["text"] = record.text;
-        log.push_back(entry);
-    }
-    return log;
+Json logRecordJson(const mvk::LogRecord& record) {
+    Json entry = Json::object();
+    entry["module"] = record.module;
+    entry["severity"] = record.severity;
+    entry["function"] = record.function;
+    entry["line"] = record.line;
+    entry["file"] = record.file;
+    entry["text"] = record.text;
+    return entry;
 }
 
 struct Translation {
@@ -252,13 +248,67 @@ struct Translation {
     uint64_t livesAfterPurge = 0;
 };
 
-Json reportJson(const Translation& t, const std::vector<mvk::LogRecord>& log) {
-    Json report = Json::object();
-    report["scene"] = t.scene;
-    report["apiVersion"] = t.apiVersion;
-    report["timeUnit"] = t.timeUnit;
-    report["time"] = t.time;
-    report["camera"] = t.camera.empty() ? Json() : Json(t.camera);
+Json proceduralJson(const ProxyResult& proxy) {
+    Json entry = Json::object();
+    entry["index"] = proxy.index;
+    entry["node"] = proxy.node;
+    if (!proxy.created) {
+        return entry;
+    }
+    const ProceduralRecord& r = proxy.record;
+    entry["name"] = r.name;
+    entry["typeId"] = Json::array({r.typeId[0], r.typeId[1], r.typeId[2], r.typeId[3]});
+    entry["blockSize"] = r.block.size();
+    entry["postCreate"] = r.postCreate;
+    entry["transform"] = r.transforms.empty() ? Json() : jsonFloats(r.transforms[0].m, 16);
+    if (proxy.itemsRead) {
+        entry["params"] = paramsToJson(proxy.items);
+    } else {
+        // The procedural could not read what it was given: say where, never pretend.
+        entry["params"] = Json();
+        entry["blockError"] = blockErrorJson(proxy.itemsError);
+    }
+    return entry;
+}
+
+// Text of a value dumped at the top level, moved right to sit `depth` spaces in.
+std::string nested(const Json& value, size_t depth) {
+    std::string text = dumpJson(value);
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '\n') {
+            out.append(depth, ' ');
+        }
+    }
+    return out;
+}
+
+// One array member at a time: a large scene's report is never held whole, yet the text is the
+// same as dumping the whole object with an indent of 2.
+template <class T, class ToJson>
+void writeArray(std::ostream& out, const char* key, const std::vector<T>& items, ToJson toJson,
+                bool (*wanted)(const T&)) {
+    out << ",\n  \"" << key << "\": ";
+    bool first = true;
+    for (const T& item : items) {
+        if (!wanted(item)) {
+            continue;
+        }
+        out << (first ? "[\n    " : ",\n    ") << nested(toJson(item), 4);
+        first = false;
+    }
+    out << (first ? "[]" : "\n  ]");
+}
+
+void writeReport(std::ostream& out, const Translation& t, const std::vector<mvk::LogRecord>& log) {
+    Json head = Json::object();
+    head["scene"] = t.scene;
+    head["apiVersion"] = t.apiVersion;
+    head["timeUnit"] = t.timeUnit;
+    head["time"] = t.time;
+    head["camera"] = t.camera.empty() ? Json() : Json(t.camera);
     Json nodeTypes = Json::array();
     for (const auto& type : t.nodeTypes) {
         Json entry = Json::object();
@@ -266,40 +316,24 @@ Json reportJson(const Translation& t, const std::vector<mvk::LogRecord>& log) {
         entry["value"] = type.second;
         nodeTypes.push_back(entry);
     }
-    report["nodeTypes"] = nodeTypes;
-    report["materials"] = t.materials;
-    Json procedurals = Json::array();
-    Json failed = Json::array();
-    for (const ProxyResult& proxy : t.proxies) {
-        if (!proxy.created) {
-            Json entry = Json::object();
-            entry["index"] = proxy.index;
-            entry["node"] = proxy.node;
-            failed.push_back(entry);
-            continue;
-        }
-        const ProceduralRecord& r = proxy.record;
-        Json entry = Json::object();
-        entry["index"] = proxy.index;
-        entry["node"] = proxy.node;
-        entry["name"] = r.name;
-        entry["typeId"] = Json::array({r.typeId[0], r.typeId[1], r.typeId[2], r.typeId[3]});
-        entry["blockSize"] = r.block.size();
-        entry["postCreate"] = r.postCreate;
-        entry["transform"] = r.transforms.empty() ? Json() : jsonFloats(r.transforms[0].m, 16);
-        if (proxy.itemsRead) {
-            entry["params"] = paramsToJson(proxy.items);
-        } else {
-            // The procedural could not read what it was given: say where, never pretend.
-            entry["params"] = Json();
-            entry["blockError"] = blockErrorJson(proxy.itemsError);
-        }
-        procedurals.push_back(entry);
+    head["nodeTypes"] = nodeTypes;
+    head["materials"] = t.materials;
+    out << "{";
+    bool first = true;
+    for (auto it = head.begin(); it != head.end(); ++it) {
+        out << (first ? "\n  " : ",\n  ") << dumpJson(Json(it.key())) << ": "
+            << nested(it.value(), 2);
+        first = false;
     }
-    report["procedurals"] = procedurals;
-    report["failed"] = failed;
-    report["log"] = logJson(log);
-    return report;
+    writeArray(
+        out, "procedurals", t.proxies, proceduralJson,
+        +[](const ProxyResult& proxy) { return proxy.created; });
+    writeArray(
+        out, "failed", t.proxies, proceduralJson,
+        +[](const ProxyResult& proxy) { return !proxy.created; });
+    writeArray(
+        out, "log", log, logRecordJson, +[](const mvk::LogRecord&) { return true; });
+    out << "\n}\n";
 }
 
 std::string onOff(bool value) {
@@ -591,7 +625,7 @@ int runTranslate(const TranslateOptions& options) {
     }
 
     if (options.json) {
-        std::cout << dumpJson(reportJson(t, sink.records())) << "\n";
+        writeReport(std::cout, t, sink.records());
     } else {
         printSummary(t, sink.records());
     }
