@@ -15,6 +15,7 @@
 #include "ReaderInternal.h"
 #include "Units.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -1377,7 +1378,9 @@ ReadResult readMayaAsciiFile(const std::string& path) {
 
 ReadResult readMayaAsciiText(std::string_view text, const std::string& nameForMessages) {
     detail::MemorySource source(text);
-    return detail::readFromSource(source, nameForMessages, detail::Lexer::kDefaultChunk);
+    // A short text needs no full-sized buffer (the lexer grows it for a longer token anyway).
+    const size_t chunk = std::min(detail::Lexer::kDefaultChunk, text.size() + 1);
+    return detail::readFromSource(source, nameForMessages, chunk);
 }
 
 }  // namespace mayaascii
