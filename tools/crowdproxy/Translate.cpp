@@ -271,18 +271,17 @@ Json proceduralJson(const ProxyResult& proxy) {
     return entry;
 }
 
-// Text of a value dumped at the top level, moved right to sit `depth` spaces in.
-std::string nested(const Json& value, size_t depth) {
-    std::string text = dumpJson(value);
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        out += c;
-        if (c == '\n') {
-            out.append(depth, ' ');
-        }
+// A value dumped as at the top level, moved right to sit `depth` spaces in.
+void writeNested(std::ostream& out, const Json& value, size_t depth) {
+    const std::string text = dumpJson(value);
+    const std::string indent = "\n" + std::string(depth, ' ');
+    size_t from = 0;
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+        out.write(text.data() + from, static_cast<std::streamsize>(at - from));
+        out << indent;
+        from = at + 1;
     }
-    return out;
+    out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
 }
 
 // One array member at a time: a large scene's report is never held whole, yet the text is the
@@ -296,7 +295,8 @@ void writeArray(std::ostream& out, const char* key, const std::vector<T>& items,
         if (!wanted(item)) {
             continue;
         }
-        out << (first ? "[\n    " : ",\n    ") << nested(toJson(item), 4);
+        out << (first ? "[\n    " : ",\n    ");
+        writeNested(out, toJson(item), 4);
         first = false;
     }
     out << (first ? "[]" : "\n  ]");
@@ -321,8 +321,8 @@ void writeReport(std::ostream& out, const Translation& t, const std::vector<mvk:
     out << "{";
     bool first = true;
     for (auto it = head.begin(); it != head.end(); ++it) {
-        out << (first ? "\n  " : ",\n  ") << dumpJson(Json(it.key())) << ": "
-            << nested(it.value(), 2);
+        out << (first ? "\n  " : ",\n  ") << dumpJson(Json(it.key())) << ": ";
+        writeNested(out, it.value(), 2);
         first = false;
     }
     writeArray(
