@@ -8,6 +8,7 @@
 #include <mvkCore/MvkString.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ class CreateTest : public exttest::ExtensionTest {
                 createProxy("crowd" + std::to_string(i), "proxyShape" + std::to_string(i), {}));
         }
         entries = entriesFor(shapes);
+        mvk::LogCapture evalMessages;  // what Eval says about these bare nodes is not tested here
         exttest::eval(entries);
     }
 
@@ -395,6 +397,29 @@ TEST_F(CreateTest, Create_TransformStorageFailureSkipsOnlySetTransformsForThatNo
     ASSERT_NE(procedural(1), nullptr);
     EXPECT_EQ(procedural(1)->transformCalls.size(), 1u);
     EXPECT_EQ(RS_LiveAllocationCount(), liveBlocks);
+}
+
+// A receiver whose attach fails the way a plug-in out of memory would.
+class ThrowingReceiver : public RecordingReceiver {
+  public:
+    void AttachProcedural(RSProcedural*) override { throw std::bad_alloc(); }
+};
+
+TEST_F(CreateTest, Create_ReceiverThatThrowsLeavesProceduralForPurgeAll) {
+    addProxies(2);
+    ThrowingReceiver throwing;
+    mvk::LogCapture log(0);
+
+    Create(entries.data(), entries.size(), nullptr, MDagPath(), &throwing, &renderCamera);
+
+    EXPECT_NE(container()[0].procedural, nullptr);
+    EXPECT_EQ(container()[1].procedural, nullptr);  // the call stopped at the first node
+    ASSERT_FALSE(extensionRecords(log).empty());
+    EXPECT_EQ(extensionRecords(log).back().function, "Create");
+    const uint64_t live = RS_LiveProceduralCount();
+    container()[0].targetObject = &receiver;
+    PurgeAll();
+    EXPECT_EQ(RS_LiveProceduralCount(), live - 1);
 }
 
 TEST_F(CreateTest, PurgeAll_LeavesNoProceduralAllocationOrStringAlive) {

@@ -85,6 +85,7 @@ class MaterialsTest : public exttest::ExtensionTest {
                 createProxy("crowd" + std::to_string(i), "proxyShape" + std::to_string(i), {}));
         }
         entries = entriesFor(shapes);
+        mvk::LogCapture evalMessages;  // what Eval says about these bare nodes is not tested here
         exttest::eval(entries);
         for (int i = 0; i < n; ++i) {
             container()[i].params.characterFiles = characterFiles;

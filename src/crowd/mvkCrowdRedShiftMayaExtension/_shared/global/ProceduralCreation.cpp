@@ -108,9 +108,9 @@ void copyShadingEngineNames(const ShadingEngineMap& engines, ProxyRenderParams& 
     }
 }
 
-// Creates, sets up and attaches the procedural; null when the core refuses it.
-RSProcedural* createProcedural(const mvk::MvkString& name, const uint8_t* block, uint64_t blockSize,
-                               ProceduralReceiver* targetObject) {
+// Creates the procedural and runs its post-create steps; null when the core refuses it.
+RSProcedural* createProcedural(const mvk::MvkString& name, const uint8_t* block,
+                               uint64_t blockSize) {
     RSProcedural* procedural =
         RS_Procedural_New(name.c_str(), kCrowdProceduralTypeId[0], kCrowdProceduralTypeId[1],
                           kCrowdProceduralTypeId[2], kCrowdProceduralTypeId[3], blockSize, block);
@@ -123,7 +123,6 @@ RSProcedural* createProcedural(const mvk::MvkString& name, const uint8_t* block,
         // Answers we have no use for, but the core expects somewhere to write them.
         uint64_t answers[4] = {0, 0, 0, 0};
         procedural->PostCreateQuery(&answers[0], &answers[1], &answers[2], &answers[3]);
-        targetObject->AttachProcedural(procedural);
     } catch (...) {
         // Not yet in any context, so nobody else could ever release it.
         RS_Procedural_Delete(procedural);
@@ -163,13 +162,16 @@ void createForNode(RedShiftContext& context, const MDagPath& path, const MDagPat
         context.procedural = nullptr;
     }
 
-    context.procedural = createProcedural(name, block.get(), blockSize, targetObject);
+    // Kept in the context before the receiver sees it, so that whatever the receiver does, the
+    // next Create or PurgeAll still releases it.
+    context.procedural = createProcedural(name, block.get(), blockSize);
     if (context.procedural == nullptr) {
         logMessage(kLogSerious, kCreationFailedLine, kFunctionName, [&](std::ostream& s) {
             s << "Could not create RedShift Procedural for RenderProxy " << fullPath.asChar();
         });
         return;
     }
+    targetObject->AttachProcedural(context.procedural);
 
     if (!setProceduralTransform(*context.procedural, world)) {
         logMessage(kLogSerious, kNoTransformStorageLine, kFunctionName, [&](std::ostream& s) {
