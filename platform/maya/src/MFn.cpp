@@ -6,7 +6,7 @@
 
 #include "SceneGraph.h"
 
-#include <algorithm>
+#include <set>
 
 using namespace mayastub;
 using namespace mayastub::detail;
@@ -147,7 +147,7 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& plugs) const {
     if (!n)
         return MS::kFailure;
     Scene& s = scene();
-    std::vector<PlugKey> seen;
+    std::set<PlugKey> seen;
     for (uint32_t id : n->connections) {
         const ConnectionRec& c = s.connections[id];
         if (!c.alive)
@@ -158,9 +158,8 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& plugs) const {
             if (!mine)
                 continue;
             const PlugKey& key = end == 0 ? c.src : c.dst;
-            if (std::find(seen.begin(), seen.end(), key) != seen.end())
+            if (!seen.insert(key).second)
                 continue;
-            seen.push_back(key);
             plugs.append(makePlug(*n, key));
         }
     }

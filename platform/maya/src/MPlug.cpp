@@ -67,7 +67,10 @@ bool eachConnection(const MPlug& plug, MStatus* status, Visit visit) {
     setStatus(status, MS::kSuccess);
     Scene& s = scene();
     bool any = false;
-    for (uint32_t id : node->connections) {
+    const std::vector<uint32_t>* ids = connectionsAt(*node, key);
+    if (!ids)
+        return false;
+    for (uint32_t id : *ids) {
         const ConnectionRec& c = s.connections[id];
         if (!c.alive)
             continue;

@@ -141,11 +141,12 @@ void noteElements(Node& node, const PlugKey& key) {
 
 const ConnectionRec* incoming(const Node& node, const PlugKey& key) {
     Scene& s = scene();
-    for (uint32_t id : node.connections) {
-        const ConnectionRec& c = s.connections[id];
-        if (c.alive && c.dstSlot == node.slot && c.dst == key)
-            return &c;
-    }
+    if (const std::vector<uint32_t>* ids = connectionsAt(node, key))
+        for (uint32_t id : *ids) {
+            const ConnectionRec& c = s.connections[id];
+            if (c.alive && c.dstSlot == node.slot && c.dst == key)
+                return &c;
+        }
     return nullptr;
 }
 
@@ -431,43 +432,21 @@ MStatus connectKeys(Node& src, const PlugKey& srcKey, Node& dst, PlugKey dstKey,
     }
     if (&src == &dst && srcKey == dstKey)
         return MS::kInvalidParameter;
-    for (uint32_t id : dst.connections) {
-        const ConnectionRec& c = s.connections[id];
-        if (!c.alive || c.dstSlot != dst.slot || c.dst != dstKey)
-            continue;
-        if (c.srcSlot == src.slot && c.src == srcKey)
-            return MS::kInvalidParameter;
-        if (!options.force)
-            return MS::kInvalidParameter;
-    }
-    if (options.force) {
-        std::vector<uint32_t> old;
-        for (uint32_t id : dst.connections) {
+    std::vector<uint32_t> old;
+    if (const std::vector<uint32_t>* ids = connectionsAt(dst, dstKey))
+        for (uint32_t id : *ids) {
             const ConnectionRec& c = s.connections[id];
-            if (c.alive && c.dstSlot == dst.slot && c.dst == dstKey)
-                old.push_back(id);
+            if (!c.alive || c.dstSlot != dst.slot || c.dst != dstKey)
+                continue;
+            if (c.srcSlot == src.slot && c.src == srcKey)
+                return MS::kInvalidParameter;
+            if (!options.force)
+                return MS::kInvalidParameter;
+            old.push_back(id);
         }
-        for (uint32_t id : old) {
-            ConnectionRec& c = s.connections[id];
-            c.alive = false;
-            Node* a = nodeAt(c.srcSlot);
-            if (a)
-                a->connections.erase(std::remove(a->connections.begin(), a->connections.end(), id),
-                                     a->connections.end());
-            dst.connections.erase(std::remove(dst.connections.begin(), dst.connections.end(), id),
-                                  dst.connections.end());
-        }
-    }
-    ConnectionRec rec;
-    rec.srcSlot = src.slot;
-    rec.src = srcKey;
-    rec.dstSlot = dst.slot;
-    rec.dst = dstKey;
-    uint32_t id = static_cast<uint32_t>(s.connections.size());
-    s.connections.push_back(rec);
-    src.connections.push_back(id);
-    if (&src != &dst)
-        dst.connections.push_back(id);
+    for (uint32_t id : old)
+        removeConnection(id);
+    addConnection(src, srcKey, dst, dstKey);
     noteElements(src, srcKey);
     noteElements(dst, dstKey);
     if (connectedDst)
@@ -477,18 +456,15 @@ MStatus connectKeys(Node& src, const PlugKey& srcKey, Node& dst, PlugKey dstKey,
 
 MStatus disconnectKeys(Node& src, const PlugKey& srcKey, Node& dst, const PlugKey& dstKey) {
     Scene& s = scene();
-    for (uint32_t id : dst.connections) {
-        ConnectionRec& c = s.connections[id];
-        if (c.alive && c.srcSlot == src.slot && c.src == srcKey && c.dstSlot == dst.slot &&
-            c.dst == dstKey) {
-            c.alive = false;
-            src.connections.erase(std::remove(src.connections.begin(), src.connections.end(), id),
-                                  src.connections.end());
-            dst.connections.erase(std::remove(dst.connections.begin(), dst.connections.end(), id),
-                                  dst.connections.end());
-            return MS::kSuccess;
+    if (const std::vector<uint32_t>* ids = connectionsAt(dst, dstKey))
+        for (uint32_t id : *ids) {
+            const ConnectionRec& c = s.connections[id];
+            if (c.alive && c.srcSlot == src.slot && c.src == srcKey && c.dstSlot == dst.slot &&
+                c.dst == dstKey) {
+                removeConnection(id);
+                return MS::kSuccess;
+            }
         }
-    }
     return MS::kInvalidParameter;
 }
 

@@ -68,6 +68,54 @@ MObject objectOf(const Node& node) {
     return MObject::stubMake(node.slot, node.serial);
 }
 
+void addConnection(Node& src, const PlugKey& srcKey, Node& dst, const PlugKey& dstKey) {
+    Scene& s = scene();
+    ConnectionRec rec;
+    rec.srcSlot = src.slot;
+    rec.src = srcKey;
+    rec.dstSlot = dst.slot;
+    rec.dst = dstKey;
+    uint32_t id = static_cast<uint32_t>(s.connections.size());
+    s.connections.push_back(rec);
+    src.connections.push_back(id);
+    src.byPlug[srcKey].push_back(id);
+    if (&src != &dst)
+        dst.connections.push_back(id);
+    if (&src != &dst || srcKey != dstKey)
+        dst.byPlug[dstKey].push_back(id);
+}
+
+namespace {
+
+void forget(Node& n, const PlugKey& key, uint32_t id) {
+    eraseValue(n.connections, id);
+    auto it = n.byPlug.find(key);
+    if (it == n.byPlug.end())
+        return;
+    eraseValue(it->second, id);
+    if (it->second.empty())
+        n.byPlug.erase(it);
+}
+
+}  // namespace
+
+void removeConnection(uint32_t id) {
+    Scene& s = scene();
+    if (id >= s.connections.size() || !s.connections[id].alive)
+        return;
+    ConnectionRec& c = s.connections[id];
+    c.alive = false;
+    if (Node* a = nodeAt(c.srcSlot))
+        forget(*a, c.src, id);
+    if (Node* b = nodeAt(c.dstSlot))
+        forget(*b, c.dst, id);
+}
+
+const std::vector<uint32_t>* connectionsAt(const Node& node, const PlugKey& key) {
+    auto it = node.byPlug.find(key);
+    return it == node.byPlug.end() ? nullptr : &it->second;
+}
+
 int32_t Node::findAttr(const std::string& attrName) const {
     int32_t i = type->attrs.find(attrName);
     if (i == kNoAttr && dynamic)
@@ -123,13 +171,33 @@ bool nameTaken(const std::string& name, bool dag, const std::vector<uint32_t>& p
     auto it = s.byName.find(name);
     if (it == s.byName.end())
         return false;
-    for (uint32_t slot : it->second) {
+    const std::vector<uint32_t>& same = it->second;
+    size_t others = same.size() - (self && self->name == name ? 1 : 0);
+    if (others == 0)
+        return false;
+    if (!dag)
+        return true;
+    auto dg = s.dgNames.find(name);
+    if (dg != s.dgNames.end() && dg->second > (self && !self->dag && self->name == name ? 1u : 0u))
+        return true;
+    // Only siblings clash now; look at whichever is shorter, the siblings or the namesakes.
+    size_t siblings = 0;
+    for (uint32_t p : parents)
+        if (const Node* pn = nodeAt(p))
+            siblings += pn->children.size();
+    if (!parents.empty() && siblings < same.size()) {
+        for (uint32_t p : parents)
+            if (const Node* pn = nodeAt(p))
+                for (uint32_t c : pn->children) {
+                    const Node* cn = nodeAt(c);
+                    if (cn && cn != self && cn->name == name)
+                        return true;
+                }
+        return false;
+    }
+    for (uint32_t slot : same) {
         const Node* n = nodeAt(slot);
-        if (!n || n == self)
-            continue;
-        if (!dag || !n->dag)
-            return true;
-        if (shareParent(*n, parents))
+        if (n && n != self && shareParent(*n, parents))
             return true;
     }
     return false;
@@ -171,6 +239,23 @@ void indexName(Node& n) {
     Scene& s = scene();
     s.byName[n.name].push_back(n.slot);
     s.byLeaf[leafOf(n.name)].push_back(n.slot);
+    if (!n.dag)
+        ++s.dgNames[n.name];
+}
+
+void uncountDg(Node& n) {
+    Scene& s = scene();
+    auto it = s.dgNames.find(n.name);
+    if (it != s.dgNames.end() && --it->second == 0)
+        s.dgNames.erase(it);
+}
+
+// A node of an unknown type joins the DAG.
+void makeDag(Node& n) {
+    if (n.dag)
+        return;
+    uncountDg(n);
+    n.dag = true;
 }
 
 void unindexFrom(std::unordered_map<std::string, std::vector<uint32_t>>& index,
@@ -187,6 +272,8 @@ void unindexName(Node& n) {
     Scene& s = scene();
     unindexFrom(s.byName, n.name, n.slot);
     unindexFrom(s.byLeaf, leafOf(n.name), n.slot);
+    if (!n.dag)
+        uncountDg(n);
 }
 
 // A node of a type the stand-in does not know turns into a DAG node when it takes part in the
@@ -204,18 +291,6 @@ bool isAncestor(const Node& maybeAncestor, const Node& node) {
             return true;
     }
     return false;
-}
-
-void removeConnection(uint32_t id) {
-    Scene& s = scene();
-    ConnectionRec& c = s.connections[id];
-    if (!c.alive)
-        return;
-    c.alive = false;
-    if (Node* a = nodeAt(c.srcSlot))
-        eraseValue(a->connections, id);
-    if (Node* b = nodeAt(c.dstSlot))
-        eraseValue(b->connections, id);
 }
 
 void deleteRecursive(uint32_t slot) {
@@ -441,6 +516,7 @@ void resetScene() {
     s.slots.clear();
     s.byName.clear();
     s.byLeaf.clear();
+    s.dgNames.clear();
     s.connections.clear();
     s.nextSuffix.clear();
     s.liveNodes = 0;
@@ -521,7 +597,7 @@ MObject createNode(const std::string& type, const std::string& name, const MObje
     n->name = uniqueName(wanted, dag, parents, nullptr);
     n->parents = parents;
     if (parentNode) {
-        parentNode->dag = true;
+        makeDag(*parentNode);
         parentNode->children.push_back(n->slot);
     }
     Node& ref = *n;
@@ -593,8 +669,8 @@ MStatus addParent(const MObject& child, const MObject& parent) {
         return MS::kInvalidParameter;
     if (isAncestor(*c, *p))
         return MS::kInvalidParameter;
-    c->dag = true;
-    p->dag = true;
+    makeDag(*c);
+    makeDag(*p);
     c->parents.push_back(p->slot);
     p->children.push_back(c->slot);
     return MS::kSuccess;
@@ -614,9 +690,9 @@ MStatus setParent(const MObject& child, const MObject& parent) {
         if (Node* on = nodeAt(old))
             eraseValue(on->children, c->slot);
     c->parents.clear();
-    c->dag = true;
+    makeDag(*c);
     if (p) {
-        p->dag = true;
+        makeDag(*p);
         c->parents.push_back(p->slot);
         p->children.push_back(c->slot);
     }

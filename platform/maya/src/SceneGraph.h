@@ -106,9 +106,10 @@ struct Node {
     std::vector<uint32_t> parents;   // slots, in the order they were added
     std::vector<uint32_t> children;  // slots
     std::unique_ptr<AttrTable> dynamic;
-    std::vector<std::pair<PlugKey, Value>> values;  // sorted by key
-    std::vector<uint32_t> connections;              // ids into Scene::connections
-    std::map<PlugKey, int32_t> highestElement;      // array plug -> highest index in use
+    std::vector<std::pair<PlugKey, Value>> values;    // sorted by key
+    std::vector<uint32_t> connections;                // ids into Scene::connections
+    std::map<PlugKey, std::vector<uint32_t>> byPlug;  // the same ids by the plug they touch
+    std::map<PlugKey, int32_t> highestElement;        // array plug -> highest index in use
 
     size_t staticCount() const { return type->attrs.defs.size(); }
     size_t attrCount() const { return staticCount() + (dynamic ? dynamic->defs.size() : 0); }
@@ -131,6 +132,8 @@ struct Scene {
     std::unordered_map<std::string, std::vector<uint32_t>> byName;
     // By the name's last namespace segment, for selections that search every namespace.
     std::unordered_map<std::string, std::vector<uint32_t>> byLeaf;
+    // How many non-DAG nodes hold each name (a DAG node may never take one).
+    std::unordered_map<std::string, uint32_t> dgNames;
     std::vector<ConnectionRec> connections;
     // Where the search for a free "<stem><number>" name resumes, so that thousands of unnamed
     // nodes of one type do not each walk every number taken before them.
@@ -143,6 +146,12 @@ struct Scene {
 };
 
 Scene& scene();
+
+// Connection bookkeeping: every change of a connection goes through these.
+void addConnection(Node& src, const PlugKey& srcKey, Node& dst, const PlugKey& dstKey);
+void removeConnection(uint32_t id);
+// Ids of the live connections at one plug of a node, in the order they were made (or null).
+const std::vector<uint32_t>* connectionsAt(const Node& node, const PlugKey& key);
 Node* nodeOf(const MObject& object);
 Node* nodeAt(uint32_t slot);
 MObject objectOf(const Node& node);

@@ -1,0 +1,111 @@
+#include <mayastub/Scene.h>
+#include <maya/MDGContext.h>
+#include <maya/MDagPath.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
+#include <maya/MSelectionList.h>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+using namespace mayastub;
+
+namespace {
+
+// Mesh shapes under one group, each a member of one shading engine, as big crowd scenes have.
+void buildMeshScene(int count) {
+    resetScene();
+    MObject sg = createNode("shadingEngine", "crowdSG");
+    MObject root = createNode("transform", "crowd");
+    for (int i = 0; i < count; ++i) {
+        MObject xform = createNode("transform", "", root);
+        setAttr(xform, "t", Double3{double(i), 0, 0});
+        MObject shape = createNode("mesh", "", xform);
+        connectAttr(findPlug(shape, "iog[0]"), findPlug(sg, "dsm"), ConnectOptions(true));
+    }
+}
+
+void BM_BuildMeshScene(benchmark::State& state) {
+    for (auto _ : state)
+        buildMeshScene(static_cast<int>(state.range(0)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["nodes"] = static_cast<double>(nodeCount());
+}
+BENCHMARK(BM_BuildMeshScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Every plug of a shading engine with thousands of members, and what is at its other end.
+void BM_ConnectionsOfBigShadingEngine(benchmark::State& state) {
+    buildMeshScene(static_cast<int>(state.range(0)));
+    MFnDependencyNode fn(findNode("crowdSG"));
+    for (auto _ : state) {
+        MPlugArray plugs;
+        fn.getConnections(plugs);
+        size_t meshes = 0;
+        for (unsigned int i = 0; i < plugs.length(); ++i) {
+            MPlugArray other;
+            plugs[i].connectedTo(other, true, true);
+            for (unsigned int k = 0; k < other.length(); ++k)
+                meshes += other[k].node().hasFn(MFn::kMesh);
+        }
+        benchmark::DoNotOptimize(meshes);
+    }
+}
+BENCHMARK(BM_ConnectionsOfBigShadingEngine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The lookups and reads of one proxy node's evaluation: 39 attributes by name.
+void BM_FindPlugAndRead(benchmark::State& state) {
+    resetScene();
+    MObject proxy = createNode("CrowdProxyStub", "proxyShape1", createNode("transform", "p"));
+    std::vector<std::string> names;
+    for (int i = 0; i < 39; ++i) {
+        names.push_back("attribute" + std::to_string(i));
+        addAttribute(proxy, AttrSpec(names.back(), "a" + std::to_string(i), AttrType::kFloat));
+    }
+    MFnDependencyNode fn(proxy);
+    for (auto _ : state) {
+        float sum = 0;
+        for (const std::string& name : names) {
+            MStatus status;
+            MPlug plug = fn.findPlug(name.c_str(), &status);
+            if (status)
+                sum += plug.asFloat(MDGContext::fsNormal);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 39);
+}
+BENCHMARK(BM_FindPlugAndRead);
+
+// A shading group name searched through every namespace of a scene of many shading engines.
+void BM_SelectAcrossNamespaces(benchmark::State& state) {
+    resetScene();
+    int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+        createNode("shadingEngine", "char" + std::to_string(i) + ":sg" + std::to_string(i % 50));
+    for (auto _ : state) {
+        MSelectionList list;
+        list.add("sg7", true);
+        benchmark::DoNotOptimize(list.length());
+    }
+}
+BENCHMARK(BM_SelectAcrossNamespaces)->Arg(1000)->Arg(10000);
+
+void BM_InclusiveMatrixDeepChain(benchmark::State& state) {
+    resetScene();
+    MObject parent;
+    for (int i = 0; i < state.range(0); ++i) {
+        parent = createNode("transform", "", parent);
+        setAttr(parent, "r", Double3{0.1, 0.2, 0.3});
+    }
+    MDagPath path = dagPaths(parent)[0];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(path.inclusiveMatrix());
+}
+BENCHMARK(BM_InclusiveMatrixDeepChain)->Arg(4)->Arg(32);
+
+}  // namespace
+
+BENCHMARK_MAIN();
