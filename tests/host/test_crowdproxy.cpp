@@ -564,7 +564,8 @@ const char* const kSmallScene =
     "\tsetAttr \".cnm\" -type \"string\" \"../../escape\";\n"
     "parent -s -nc -r -add \"|grp|ns:proxy\" \"other\";\n"
     "select -ne :time1;\n"
-    "\tsetAttr \".o\" 7;\n";
+    "\tsetAttr \".o\" 7;\n"
+    "setKeyframe -t 3 \"grp.tx\";\n";
 
 TEST(Translate_OwnScene, InstancesGetOneEntryEachAndBlockNamesStayInTheFolder) {
     const std::string folder = hosttest::freshFolder("own");
@@ -583,6 +584,18 @@ TEST(Translate_OwnScene, InstancesGetOneEntryEachAndBlockNamesStayInTheFolder) {
     EXPECT_EQ(report["procedurals"][1]["node"], "|other|ns:proxy");
     EXPECT_EQ(report["procedurals"][0]["params"]["frame"], 7.0);
     EXPECT_TRUE(report["materials"].empty());
+    // The reader's warnings are log records naming the scene and the line.
+    bool warned = false;
+    for (const Json& record : report["log"]) {
+        if (record["function"] == "readMayaAsciiFile") {
+            warned = true;
+            EXPECT_EQ(record["line"], 12);
+            EXPECT_EQ(record["file"], scene);
+            EXPECT_NE(record["text"].get<std::string>().find("small.ma:12"), std::string::npos);
+            EXPECT_NE(record["text"].get<std::string>().find("setKeyframe"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(warned);
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(fs::u8path(blocks))) {
         names.insert(entry.path().filename().u8string());
