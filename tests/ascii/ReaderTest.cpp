@@ -165,6 +165,30 @@ TEST(Reader_SetAttr, ValuesOfEveryFormCreateTypedAttributesOnUnknownNodes) {
     }
 }
 
+TEST(Reader_SetAttr, MalformedValuesAreWarningsThatKeepNothing) {
+    const struct {
+        const char* statement;
+        const char* warning;
+    } cases[] = {
+        {"setAttr \".a\" -type \"short2\" 181280 1;", "181280 is out of range for short2"},
+        {"setAttr \".a\" -type \"long3\" 1 2 3e10;", "3e+10 is out of range for long3"},
+        {"setAttr \".a\" -type \"float3\" 1e300 0 0;", "1e+300 is out of range for float3"},
+        {"setAttr \".a\" -type \"double3\" 1 two 3;", "a number is needed, not 'two'"},
+        {"setAttr \".a\" -type \"stringArray\" 1e300 \"x\";", "a count is needed first"},
+        {"setAttr \".a\" -type \"stringArray\" 2 \"x\";", "2 strings announced, 1 given"},
+        {"setAttr \".a\" -type \"componentList\" 1 f;", "a string is needed, not 'f'"},
+        {"setAttr \".a\" maybe;", "'maybe' is not a value"},
+    };
+    for (const auto& c : cases) {
+        const ReadResult result =
+            readText(std::string("createNode CrowdRenderProxy -n \"p\";\n\t") + c.statement + "\n");
+        ASSERT_TRUE(result.ok) << result.error;
+        ASSERT_EQ(result.warnings.size(), 1u) << c.statement;
+        EXPECT_EQ(result.warnings[0].text, std::string("test.ma:2: setAttr p.a: ") + c.warning);
+        EXPECT_FALSE(mayastub::hasAttribute(node("p"), "a")) << c.statement;
+    }
+}
+
 TEST(Reader_SetAttr, FlagsAreAcceptedAndTheLastValueWins) {
     const ReadResult result = readText(
         "createNode camera -n \"camShape\";\n"

@@ -16,7 +16,9 @@
 #include "Units.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1056,6 +1058,22 @@ bool Reader::buildValue(const std::string& type, const std::vector<Item>& values
         }
         return true;
     };
+    // Integers and floats only take numbers they can hold; anything else would be undefined.
+    auto fits = [&type, &why](const double* into, size_t count, double low, double high) {
+        for (size_t i = 0; i < count; ++i) {
+            const double v = type[0] == 'f' ? into[i] : std::trunc(into[i]);
+            if (!(v >= low && v <= high)) {
+                std::ostringstream text;
+                text << into[i] << " is out of range for " << type;
+                why = text.str();
+                return false;
+            }
+        }
+        return true;
+    };
+    constexpr double kShortLow = -32768.0, kShortHigh = 32767.0;
+    constexpr double kIntLow = -2147483648.0, kIntHigh = 2147483647.0;
+    constexpr double kFloatHigh = double(std::numeric_limits<float>::max());
     double n[16] = {};
     if (type.empty()) {
         if (values.size() == 1) {
@@ -1102,7 +1120,9 @@ bool Reader::buildValue(const std::string& type, const std::vector<Item>& values
         return true;
     }
     if (type == "double2" || type == "float2" || type == "long2" || type == "short2") {
-        if (!numbers(2, n)) {
+        if (!numbers(2, n) || (type == "float2" && !fits(n, 2, -kFloatHigh, kFloatHigh)) ||
+            (type == "long2" && !fits(n, 2, kIntLow, kIntHigh)) ||
+            (type == "short2" && !fits(n, 2, kShortLow, kShortHigh))) {
             return false;
         }
         if (type == "double2") {
@@ -1117,7 +1137,9 @@ bool Reader::buildValue(const std::string& type, const std::vector<Item>& values
         return true;
     }
     if (type == "double3" || type == "float3" || type == "long3" || type == "short3") {
-        if (!numbers(3, n)) {
+        if (!numbers(3, n) || (type == "float3" && !fits(n, 3, -kFloatHigh, kFloatHigh)) ||
+            (type == "long3" && !fits(n, 3, kIntLow, kIntHigh)) ||
+            (type == "short3" && !fits(n, 3, kShortLow, kShortHigh))) {
             return false;
         }
         if (type == "double3") {
@@ -1144,8 +1166,9 @@ bool Reader::buildValue(const std::string& type, const std::vector<Item>& values
         return true;
     }
     if (type == "stringArray" || type == "componentList") {
-        if (values.empty() || values[0].kind != TokenKind::Number || values[0].number < 0 ||
-            values[0].number != double(size_t(values[0].number))) {
+        if (values.empty() || values[0].kind != TokenKind::Number || !(values[0].number >= 0) ||
+            values[0].number > double(kMaxArrayItems) ||
+            values[0].number != std::trunc(values[0].number)) {
             why = "a count is needed first";
             return false;
         }
