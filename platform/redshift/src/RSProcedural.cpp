@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -52,7 +53,9 @@ struct LiveProcedural {
 struct Registry {
     std::recursive_mutex mutex;
     std::map<TypeKey, ProceduralType> types;
-    std::vector<std::unique_ptr<LiveProcedural>> live;
+    // Creation order for listing, and an index so that deleting thousands stays linear.
+    std::map<uint64_t, std::unique_ptr<LiveProcedural>> live;
+    std::unordered_map<const RSProcedural*, uint64_t> liveIndex;
     bool refuse = false;
     uint64_t newCalls = 0;
     uint64_t created = 0;
@@ -138,7 +141,9 @@ RSProcedural* RS_Procedural_New(const char* name, uint32_t id0, uint32_t id1, ui
             return nullptr;
         }
         RSProcedural* procedural = entry->procedural;
-        state.live.push_back(std::move(entry));
+        const uint64_t sequence = state.created;
+        state.liveIndex[procedural] = sequence;
+        state.live.emplace(sequence, std::move(entry));
         ++state.created;
         return procedural;
     } catch (...) {
@@ -154,17 +159,15 @@ void RS_Procedural_Delete(RSProcedural* procedural) {
     {
         Registry& state = registry();
         std::lock_guard<std::recursive_mutex> lock(state.mutex);
-        const auto found =
-            std::find_if(state.live.begin(), state.live.end(),
-                         [procedural](const std::unique_ptr<LiveProcedural>& candidate) {
-                             return candidate->procedural == procedural;
-                         });
-        if (found == state.live.end()) {
+        const auto found = state.liveIndex.find(procedural);
+        if (found == state.liveIndex.end()) {
             ++state.invalidDeletes;
             return;
         }
-        entry = std::move(*found);
-        state.live.erase(found);
+        const auto slot = state.live.find(found->second);
+        entry = std::move(slot->second);
+        state.live.erase(slot);
+        state.liveIndex.erase(found);
     }
     delete entry->procedural;
 }
@@ -173,8 +176,9 @@ std::vector<RSProcedural*> RS_LiveProcedurals() {
     Registry& state = registry();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
     std::vector<RSProcedural*> result;
+    result.reserve(state.live.size());
     for (const auto& entry : state.live) {
-        result.push_back(entry->procedural);
+        result.push_back(entry.second->procedural);
     }
     return result;
 }
@@ -188,12 +192,7 @@ uint64_t RS_LiveProceduralCount() {
 bool RS_IsLiveProcedural(const RSProcedural* procedural) {
     Registry& state = registry();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
-    for (const auto& entry : state.live) {
-        if (entry->procedural == procedural) {
-            return true;
-        }
-    }
-    return false;
+    return state.liveIndex.count(procedural) != 0;
 }
 
 uint64_t RS_ProceduralNewCallCount() {
