@@ -85,6 +85,8 @@ TEST(Lexer_Tokens, MelStatementsSplitAsMayaWritesThem) {
          {"W:f", "N:4", "N:0", "N:5", "N:-2", "N:-5", "W:mu", "N:0", "N:4", ";", "EOF"}},
         {"a / b 1abc nan -;", {"W:a", "W:/", "W:b", "W:1abc", "W:nan", "W:-", ";", "EOF"}},
         {"", {"EOF"}},
+        {"\xEF\xBB\xBF//Maya ASCII 2024 scene\nrequires;", {"W:requires", ";", "EOF"}},
+        {"\xEF\xBB", {"W:\xEF\xBB", "EOF"}},
     };
     for (const LexCase& c : cases) {
         for (size_t chunk : kChunks) {

@@ -288,7 +288,8 @@ TEST(Reader_Instancing, ParentAddGivesPathsAndPathPlugsPickTheirInstance) {
         "createNode shadingEngine -n \"sg\";\n"
         "connectAttr \"|b|s.iog\" \"sg.dsm\" -na;\n"
         "connectAttr \"|a|s.iog\" \"sg.dsm\" -na;\n"
-        "connectAttr \"s.ciog.cog[2]\" \":initialShadingGroup.dsm\" -na;\n");
+        "connectAttr \"s.ciog.cog[2]\" \":initialShadingGroup.dsm\" -na;\n"
+        "setAttr \"|b|s.iog.og[0].gcl\" -type \"componentList\" 1 \"f[0:3]\";\n");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(warningsOf(result), "");
     const std::vector<MDagPath> paths = mayastub::dagPaths(node("|a|s"));
@@ -301,6 +302,8 @@ TEST(Reader_Instancing, ParentAddGivesPathsAndPathPlugsPickTheirInstance) {
     EXPECT_THAT(links[1], HasSubstr("instObjGroups[0] -> sg.dagSetMembers[1]"));
     EXPECT_THAT(links[2], HasSubstr("compInstObjGroups[0].compObjectGroups[2] -> "
                                     "initialShadingGroup.dagSetMembers[0]"));
+    EXPECT_EQ(attr("s.iog[1].og[0].gcl").asStringArray(), mayastub::StringArray{"f[0:3]"});
+    EXPECT_TRUE(attr("s.iog[0].og[0].gcl").asStringArray().empty());
 }
 
 TEST(Reader_Parent, ReparentsWithoutAddAndWarnsForMissingNodes) {

@@ -105,6 +105,15 @@ const Token& Lexer::next() {
         token_.kind = TokenKind::Error;
         return token_;
     }
+    if (atStart_) {
+        // Editors on Windows may put a UTF-8 byte order mark before the first comment.
+        atStart_ = false;
+        while (end_ - pos_ < 3 && more()) {
+        }
+        if (end_ - pos_ >= 3 && std::memcmp(buffer_.data() + pos_, "\xEF\xBB\xBF", 3) == 0) {
+            pos_ += 3;
+        }
+    }
     for (;;) {
         if (pos_ == end_ && !more()) {
             token_.kind = failed() ? TokenKind::Error : TokenKind::EndOfFile;

@@ -67,6 +67,7 @@ class Lexer {
     size_t pos_ = 0;
     size_t end_ = 0;
     bool atEnd_ = false;
+    bool atStart_ = true;
     int line_ = 1;
     Token token_;
     bool pushedBack_ = false;

@@ -317,8 +317,9 @@ class Reader {
     bool doFile();
     bool doSetAttr();
 
-    void setValue(const MObject& node, const std::string& nodeLabel, const std::string& plugPath,
-                  const std::string& type, const std::vector<Item>& values);
+    void setValue(const MObject& node, const std::string& nodeLabel, bool byPath,
+                  const std::string& plugPath, const std::string& type,
+                  const std::vector<Item>& values);
     bool buildValue(const std::string& type, const std::vector<Item>& values, Value& out,
                     std::string& why);
     Value inInternalUnits(const MObject& node, const std::string& leaf, const Value& value);
@@ -1237,7 +1238,7 @@ Value Reader::inInternalUnits(const MObject& node, const std::string& leaf, cons
     }
 }
 
-void Reader::setValue(const MObject& node, const std::string& nodeLabel,
+void Reader::setValue(const MObject& node, const std::string& nodeLabel, bool byPath,
                       const std::string& plugPath, const std::string& type,
                       const std::vector<Item>& values) {
     Value value;
@@ -1249,7 +1250,12 @@ void Reader::setValue(const MObject& node, const std::string& nodeLabel,
         return;
     }
     const PlugShape shape = shapeOf(plugPath);
-    MStatus status = mayastub::setAttr(node, plugPath, inInternalUnits(node, shape.leaf, value));
+    // A plug named through a DAG path ("|b|s.iog") means that path's instance.
+    auto store = [&](const Value& v) {
+        return byPath ? mayastub::setAttr(nodeLabel + "." + plugPath, v)
+                      : mayastub::setAttr(node, plugPath, v);
+    };
+    MStatus status = store(inInternalUnits(node, shape.leaf, value));
     if (status) {
         return;
     }
@@ -1259,7 +1265,7 @@ void Reader::setValue(const MObject& node, const std::string& nodeLabel,
         return;
     }
     if (created == Created::kCreated) {
-        status = mayastub::setAttr(node, plugPath, value);
+        status = store(value);
     }
     if (!status) {
         warn("setAttr " + nodeLabel + "." + plugPath + " failed: " + statusText(status));
@@ -1375,7 +1381,7 @@ bool Reader::doSetAttr() {
         }
         values.push_back(itemOf(token));
     }
-    setValue(node, nodeLabel, plugPath, type, values);
+    setValue(node, nodeLabel, plug[0] != '.', plugPath, type, values);
     return true;
 }
 
