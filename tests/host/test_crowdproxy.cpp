@@ -616,6 +616,13 @@ TEST(Translate_OwnScene, CharacterFilesResolveAgainstTheSceneFolder) {
     ToolRun run = runTool({"translate", "--json", folder + "/crowdExample.ma"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(parse(run)["materials"].size(), 12u);
+    // A relative scene path resolves against the tool's working folder, the characters against
+    // the scene's.
+    const std::string relative =
+        fs::relative(fs::u8path(folder) / "crowdExample.ma", fs::current_path()).u8string();
+    run = runTool({"translate", "--json", relative});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(parse(run)["materials"].size(), 12u) << relative;
     fs::remove_all(fs::u8path(folder) / "characters");
     run = runTool({"translate", "--json", folder + "/crowdExample.ma"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
