@@ -1,9 +1,10 @@
-// Parameter block figures, each a ratio of two benchmarks measured side by side in one run:
-//   writer  / floor (one operator new[] of the block's size plus one copy of its bytes)
-//   checked / trusting reader, on the same blocks.
-// Runs are repeated and interleaved at random, and the ratios are taken between medians, since
-// the machines this runs on are shared and noisy.
+// Parameter block figures, each the ratio of two operations timed side by side:
+//   1. writer  / floor (one operator new[] of the block's size plus one copy of its bytes)
+//   2. checked / trusting reader, on the same blocks.
+// The two operations alternate in small batches within one benchmark, the benchmark is
+// repeated, and the figure is the median ratio: the machines this runs on are shared and noisy.
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -87,97 +88,123 @@ const char* caseName(int which) {
     return which == 0 ? "typical" : "minimal";
 }
 
-void BM_WriterFloor(benchmark::State& state) {
+// Times two operations in alternating batches inside one benchmark, so that whatever else the
+// machine does at a moment weighs on both alike. Reports each one's time per call and the ratio.
+template <class A, class B>
+void sideBySide(benchmark::State& state, A&& a, B&& b) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 16;
+    Clock::duration timeA{}, timeB{};
+    bool aFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool runA = (turn == 0) == aFirst;
+            const auto start = Clock::now();
+            for (int k = 0; k < kBatch; ++k) {
+                if (runA) {
+                    a();
+                } else {
+                    b();
+                }
+            }
+            (runA ? timeA : timeB) += Clock::now() - start;
+        }
+        aFirst = !aFirst;
+    }
+    const double calls = static_cast<double>(state.iterations()) * kBatch;
+    const double nsA = std::chrono::duration<double, std::nano>(timeA).count() / calls;
+    const double nsB = std::chrono::duration<double, std::nano>(timeB).count() / calls;
+    state.counters["a_ns"] = nsA;
+    state.counters["b_ns"] = nsB;
+    state.counters["ratio"] = nsB > 0.0 ? nsA / nsB : 0.0;
+    state.SetLabel(std::string(caseName(static_cast<int>(state.range(0)))) + ", " +
+                   std::to_string(blockFor(static_cast<int>(state.range(0))).bytes.size()) +
+                   " bytes");
+}
+
+// Figure 1: the writer against one operator new[] of the block's size plus one copy of its bytes.
+void BM_WriterVsFloor(benchmark::State& state) {
+    const ProxyRenderParams& record = recordFor(static_cast<int>(state.range(0)));
     const Block& block = blockFor(static_cast<int>(state.range(0)));
     const uint8_t* source = block.bytes.data();
-    const size_t size = block.bytes.size();
-    for (auto _ : state) {
-        uint8_t* data = new uint8_t[size];
-        std::memcpy(data, source, size);
-        benchmark::DoNotOptimize(data);
-        benchmark::ClobberMemory();
-        delete[] data;
-    }
-    state.SetLabel(std::string(caseName(static_cast<int>(state.range(0)))) + ", " +
-                   std::to_string(size) + " bytes");
+    const size_t length = block.bytes.size();
+    sideBySide(
+        state,
+        [&] {
+            uint8_t* data = nullptr;
+            uint64_t size = 0;
+            serializeProxyRenderParams(record, data, size);
+            benchmark::DoNotOptimize(data);
+            benchmark::ClobberMemory();
+            delete[] data;
+        },
+        [&] {
+            uint8_t* data = new uint8_t[length];
+            std::memcpy(data, source, length);
+            benchmark::DoNotOptimize(data);
+            benchmark::ClobberMemory();
+            delete[] data;
+        });
 }
 
-void BM_Writer(benchmark::State& state) {
-    const ProxyRenderParams& record = recordFor(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        uint8_t* data = nullptr;
-        uint64_t size = 0;
-        serializeProxyRenderParams(record, data, size);
-        benchmark::DoNotOptimize(data);
-        benchmark::ClobberMemory();
-        delete[] data;
-    }
-    state.SetLabel(caseName(static_cast<int>(state.range(0))));
-}
-
-// The procedural's use: a fresh record filled from the block.
-void BM_ReaderTrusting(benchmark::State& state) {
+// Figure 2: both readers filling a fresh record, as the procedural does.
+void BM_CheckedVsTrusting(benchmark::State& state) {
     const Block& block = blockFor(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        ProxyRenderParams target;
-        deserializeProxyRenderParams(target, block.bytes.data());
-        benchmark::DoNotOptimize(target);
-    }
-    state.SetLabel(caseName(static_cast<int>(state.range(0))));
+    const uint8_t* data = block.bytes.data();
+    const uint64_t size = block.bytes.size();
+    sideBySide(
+        state,
+        [&] {
+            ProxyRenderParams target;
+            bool ok = deserializeProxyRenderParamsChecked(target, data, size);
+            benchmark::DoNotOptimize(ok);
+            benchmark::DoNotOptimize(target);
+        },
+        [&] {
+            ProxyRenderParams target;
+            deserializeProxyRenderParams(target, data);
+            benchmark::DoNotOptimize(target);
+        });
 }
 
-void BM_ReaderChecked(benchmark::State& state) {
+// Figure 2 again, each reader reading into one record of its own over and over: string and map
+// storage is reused, so what is left is the reading itself.
+void BM_CheckedVsTrustingReused(benchmark::State& state) {
     const Block& block = blockFor(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        ProxyRenderParams target;
-        bool ok =
-            deserializeProxyRenderParamsChecked(target, block.bytes.data(), block.bytes.size());
-        benchmark::DoNotOptimize(ok);
-        benchmark::DoNotOptimize(target);
-    }
-    state.SetLabel(caseName(static_cast<int>(state.range(0))));
+    const uint8_t* data = block.bytes.data();
+    const uint64_t size = block.bytes.size();
+    ProxyRenderParams checkedTarget;
+    ProxyRenderParams trustingTarget;
+    sideBySide(
+        state,
+        [&] {
+            bool ok = deserializeProxyRenderParamsChecked(checkedTarget, data, size);
+            benchmark::DoNotOptimize(ok);
+            benchmark::DoNotOptimize(checkedTarget);
+        },
+        [&] {
+            deserializeProxyRenderParams(trustingTarget, data);
+            benchmark::DoNotOptimize(trustingTarget);
+        });
 }
 
-// The same record read again and again: string and map storage is reused, so what is left is
-// the reading itself.
-void BM_ReaderTrustingReused(benchmark::State& state) {
-    const Block& block = blockFor(static_cast<int>(state.range(0)));
-    ProxyRenderParams target;
-    for (auto _ : state) {
-        deserializeProxyRenderParams(target, block.bytes.data());
-        benchmark::DoNotOptimize(target);
-    }
-    state.SetLabel(caseName(static_cast<int>(state.range(0))));
-}
+BENCHMARK(BM_WriterVsFloor)->Arg(0)->Arg(1);
+BENCHMARK(BM_CheckedVsTrusting)->Arg(0)->Arg(1);
+BENCHMARK(BM_CheckedVsTrustingReused)->Arg(0)->Arg(1);
 
-void BM_ReaderCheckedReused(benchmark::State& state) {
-    const Block& block = blockFor(static_cast<int>(state.range(0)));
-    ProxyRenderParams target;
-    for (auto _ : state) {
-        bool ok =
-            deserializeProxyRenderParamsChecked(target, block.bytes.data(), block.bytes.size());
-        benchmark::DoNotOptimize(ok);
-        benchmark::DoNotOptimize(target);
-    }
-    state.SetLabel(caseName(static_cast<int>(state.range(0))));
-}
-
-BENCHMARK(BM_WriterFloor)->Arg(0)->Arg(1);
-BENCHMARK(BM_Writer)->Arg(0)->Arg(1);
-BENCHMARK(BM_ReaderTrusting)->Arg(0)->Arg(1);
-BENCHMARK(BM_ReaderChecked)->Arg(0)->Arg(1);
-BENCHMARK(BM_ReaderTrustingReused)->Arg(0)->Arg(1);
-BENCHMARK(BM_ReaderCheckedReused)->Arg(0)->Arg(1);
-
-// Keeps the median of every benchmark and prints the ratios after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Keeps the medians of the side-by-side counters and prints the figures after the usual table.
+class FigureReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians_[run.run_name.str()] = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1) {
-                medians_[run.run_name.str()] = run.GetAdjustedRealTime();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single) {
+                Figure& f = figures_[run.run_name.str()];
+                f.label = run.report_label;
+                f.a = counter(run, "a_ns");
+                f.b = counter(run, "b_ns");
+                f.ratio = counter(run, "ratio");
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -185,31 +212,37 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nratios of medians (real time):\n");
-        for (const char* which : {"0", "1"}) {
-            const char* name = std::string(which) == "0" ? "typical" : "minimal";
-            ratio("writer / floor", name, "BM_Writer/", "BM_WriterFloor/", which, 2.0);
-            ratio("checked / trusting reader", name, "BM_ReaderChecked/", "BM_ReaderTrusting/",
-                  which, 1.25);
-            ratio("checked / trusting reader, reused target", name, "BM_ReaderCheckedReused/",
-                  "BM_ReaderTrustingReused/", which, 1.25);
-        }
+        std::printf("\nfigures (medians over the repetitions):\n");
+        line("1 writer / floor", "BM_WriterVsFloor", 2.0);
+        line("2 checked / trusting, fresh record", "BM_CheckedVsTrusting", 1.25);
+        line("2 checked / trusting, reused record", "BM_CheckedVsTrustingReused", 1.25);
     }
 
   private:
-    void ratio(const char* what, const char* name, const char* top, const char* bottom,
-               const char* arg, double target) {
-        const auto a = medians_.find(std::string(top) + arg);
-        const auto b = medians_.find(std::string(bottom) + arg);
-        if (a == medians_.end() || b == medians_.end() || b->second <= 0.0) {
-            return;
-        }
-        const double r = a->second / b->second;
-        std::printf("  %-42s %-8s %6.2fx  (%.1f ns / %.1f ns, target <= %.2fx: %s)\n", what, name,
-                    r, a->second, b->second, target, r <= target ? "met" : "MISSED");
+    struct Figure {
+        std::string label;
+        double a = 0.0, b = 0.0, ratio = 0.0;
+    };
+
+    static double counter(const Run& run, const char* name) {
+        const auto it = run.counters.find(name);
+        return it == run.counters.end() ? 0.0 : static_cast<double>(it->second);
     }
 
-    std::map<std::string, double> medians_;
+    void line(const char* what, const char* benchmarkName, double target) {
+        for (const char* arg : {"/0", "/1"}) {
+            const auto it = figures_.find(std::string(benchmarkName) + arg);
+            if (it == figures_.end()) {
+                continue;
+            }
+            const Figure& f = it->second;
+            std::printf("  %-38s %-22s %6.2fx  (%.1f ns vs %.1f ns; target <= %.2fx: %s)\n", what,
+                        f.label.c_str(), f.ratio, f.a, f.b, target,
+                        f.ratio <= target ? "met" : "MISSED");
+        }
+    }
+
+    std::map<std::string, Figure> figures_;
 };
 
 }  // namespace
@@ -220,14 +253,14 @@ int main(int argc, char** argv) {
     static char repetitions[] = "--benchmark_repetitions=15";
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     static char aggregates[] = "--benchmark_report_aggregates_only=true";
-    static char minTime[] = "--benchmark_min_time=0.05";
+    static char minTime[] = "--benchmark_min_time=0.1";
     args.insert(args.begin() + 1, {repetitions, interleave, aggregates, minTime});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
         return 1;
     }
-    RatioReporter reporter;
+    FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
