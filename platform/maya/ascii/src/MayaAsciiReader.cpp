@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 namespace mayaascii {
@@ -42,31 +43,31 @@ constexpr size_t kMaxArrayItems = 1u << 20;
 constexpr double kPi = 3.14159265358979323846;
 
 struct FlagSpec {
-    const char* shortName;
-    const char* longName;
+    std::string_view shortName;
+    std::string_view longName;
     int arity;
 };
 
-const FlagSpec kCreateNodeFlags[] = {
+constexpr FlagSpec kCreateNodeFlags[] = {
     {"n", "name", 1}, {"p", "parent", 1}, {"s", "shared", 0}, {"ss", "skipSelect", 0}};
-const FlagSpec kSelectFlags[] = {{"ne", "noExpand", 0},
-                                 {"r", "replace", 0},
-                                 {"add", "add", 0},
-                                 {"cl", "clear", 0},
-                                 {"d", "deselect", 0}};
-const FlagSpec kRenameFlags[] = {{"uid", "uuid", 1}, {"is", "ignoreShape", 0}};
-const FlagSpec kParentFlags[] = {{"s", "shape", 0},       {"nc", "noConnections", 0},
-                                 {"r", "relative", 0},    {"a", "absolute", 0},
-                                 {"add", "addObject", 0}, {"w", "world", 0},
-                                 {"nis", "noInvScale", 0}};
-const FlagSpec kConnectFlags[] = {
+constexpr FlagSpec kSelectFlags[] = {{"ne", "noExpand", 0},
+                                     {"r", "replace", 0},
+                                     {"add", "add", 0},
+                                     {"cl", "clear", 0},
+                                     {"d", "deselect", 0}};
+constexpr FlagSpec kRenameFlags[] = {{"uid", "uuid", 1}, {"is", "ignoreShape", 0}};
+constexpr FlagSpec kParentFlags[] = {{"s", "shape", 0},       {"nc", "noConnections", 0},
+                                     {"r", "relative", 0},    {"a", "absolute", 0},
+                                     {"add", "addObject", 0}, {"w", "world", 0},
+                                     {"nis", "noInvScale", 0}};
+constexpr FlagSpec kConnectFlags[] = {
     {"na", "nextAvailable", 0}, {"f", "force", 0}, {"l", "lock", 1}, {"rd", "referenceDest", 1}};
-const FlagSpec kCurrentUnitFlags[] = {{"l", "linear", 1},
-                                      {"a", "angle", 1},
-                                      {"t", "time", 1},
-                                      {"f", "fullName", 0},
-                                      {"ua", "updateAnimation", 1}};
-const FlagSpec kAddAttrFlags[] = {
+constexpr FlagSpec kCurrentUnitFlags[] = {{"l", "linear", 1},
+                                          {"a", "angle", 1},
+                                          {"t", "time", 1},
+                                          {"f", "fullName", 0},
+                                          {"ua", "updateAnimation", 1}};
+constexpr FlagSpec kAddAttrFlags[] = {
     {"ln", "longName", 1},
     {"sn", "shortName", 1},
     {"nn", "niceName", 1},
@@ -100,7 +101,7 @@ const FlagSpec kAddAttrFlags[] = {
     {"uap", "usedAsProxy", 0},
     {"da", "disconnectBehaviour", 1},
 };
-const FlagSpec kFileFlags[] = {
+constexpr FlagSpec kFileFlags[] = {
     {"rdi", "referenceDepthInfo", 1},
     {"ns", "namespace", 1},
     {"rfn", "referenceNode", 1},
@@ -117,7 +118,7 @@ const FlagSpec kFileFlags[] = {
     {"lck", "lockReference", 0},
     {"rpl", "renamePrefix", 1},
 };
-const FlagSpec kSetAttrFlags[] = {
+constexpr FlagSpec kSetAttrFlags[] = {
     {"k", "keyable", 1}, {"l", "lock", 1},          {"cb", "channelBox", 1},
     {"s", "size", 1},    {"ch", "capacityHint", 1}, {"av", "alteredValue", 0},
     {"c", "caching", 1}, {"cl", "clamp", 0},        {"type", "type", 1},
@@ -125,9 +126,9 @@ const FlagSpec kSetAttrFlags[] = {
 
 template <size_t N>
 const FlagSpec* findFlag(const FlagSpec (&specs)[N], const std::string& flag) {
-    const char* name = flag.c_str() + 1;
+    const std::string_view name = std::string_view(flag).substr(1);
     for (const FlagSpec& spec : specs) {
-        if (std::strcmp(name, spec.shortName) == 0 || std::strcmp(name, spec.longName) == 0) {
+        if (name == spec.shortName || name == spec.longName) {
             return &spec;
         }
     }
@@ -200,7 +201,7 @@ const std::pair<const char*, const char*> kShortToLong[] = {
 };
 
 // Data that nothing in the graph reads: the value is passed over unseen.
-const char* const kBulkTypes[] = {
+constexpr std::string_view kBulkTypes[] = {
     "polyFaces",       "dataPolyComponent",
     "nurbsCurve",      "nurbsSurface",
     "nurbsTrimface",   "dataReferenceEdits",
@@ -212,12 +213,12 @@ const char* const kBulkTypes[] = {
     "dataBezierCurve", "subdiv",
     "attributeAlias",  "cellArray",
 };
-const char* const kMeshBulkAttributes[] = {"vt", "ed",   "fc",   "n",    "pt",     "uvsp", "vn",
-                                           "fn", "vrts", "edge", "face", "colors", "clr",  "cd"};
+constexpr std::string_view kMeshBulkAttributes[] = {
+    "vt", "ed", "fc", "n", "pt", "uvsp", "vn", "fn", "vrts", "edge", "face", "colors", "clr", "cd"};
 
 template <size_t N>
-bool isOneOf(const char* const (&names)[N], const std::string& name) {
-    for (const char* candidate : names) {
+bool isOneOf(const std::string_view (&names)[N], std::string_view name) {
+    for (std::string_view candidate : names) {
         if (name == candidate) {
             return true;
         }
@@ -317,9 +318,9 @@ class Reader {
     bool doFile();
     bool doSetAttr();
 
-    void setValue(const MObject& node, const std::string& nodeLabel, bool byPath,
-                  const std::string& plugPath, const std::string& type,
-                  const std::vector<Item>& values);
+    void setValue(const MObject& node, const std::string& nodeRef, const std::string& plugPath,
+                  const std::string& type, const std::vector<Item>& values);
+    bool isMesh(const MObject& node);
     bool buildValue(const std::string& type, const std::vector<Item>& values, Value& out,
                     std::string& why);
     Value inInternalUnits(const MObject& node, const std::string& leaf, const Value& value);
@@ -341,6 +342,8 @@ class Reader {
     double angularFactor_ = kPi / 180.0;  // radians per file unit
     std::set<std::string> referencesWarned_;
     std::map<std::string, UnitKind> dynamicUnits_;  // "node.longName"
+    MObject meshCheckNode_;                         // the node isMesh() answered for last
+    bool meshCheckResult_ = false;
 };
 
 ReadResult Reader::run() {
@@ -505,9 +508,9 @@ void Reader::parseArgs(const std::vector<Item>& items, const FlagSpec (&specs)[N
             continue;
         }
         if (spec->arity == 0) {
-            out.flags[spec->shortName] = item;
+            out.flags[std::string(spec->shortName)] = item;
         } else if (i + 1 < items.size() && items[i + 1].kind != TokenKind::Flag) {
-            out.flags[spec->shortName] = items[++i];
+            out.flags[std::string(spec->shortName)] = items[++i];
         } else {
             warnAt(item.line, "flag " + item.text + " has no value");
         }
@@ -1238,21 +1241,22 @@ Value Reader::inInternalUnits(const MObject& node, const std::string& leaf, cons
     }
 }
 
-void Reader::setValue(const MObject& node, const std::string& nodeLabel, bool byPath,
-                      const std::string& plugPath, const std::string& type,
-                      const std::vector<Item>& values) {
+void Reader::setValue(const MObject& node, const std::string& nodeRef, const std::string& plugPath,
+                      const std::string& type, const std::vector<Item>& values) {
+    const bool byPath = !nodeRef.empty();
+    auto label = [&]() { return byPath ? nodeRef : mayastub::nodeName(node); };
     Value value;
     std::string why;
     if (!buildValue(type, values, value, why)) {
         if (!why.empty()) {  // empty: a form that is read but deliberately not kept
-            warn("setAttr " + nodeLabel + "." + plugPath + ": " + why);
+            warn("setAttr " + label() + "." + plugPath + ": " + why);
         }
         return;
     }
     const PlugShape shape = shapeOf(plugPath);
     // A plug named through a DAG path ("|b|s.iog") means that path's instance.
     auto store = [&](const Value& v) {
-        return byPath ? mayastub::setAttr(nodeLabel + "." + plugPath, v)
+        return byPath ? mayastub::setAttr(nodeRef + "." + plugPath, v)
                       : mayastub::setAttr(node, plugPath, v);
     };
     MStatus status = store(inInternalUnits(node, shape.leaf, value));
@@ -1261,30 +1265,33 @@ void Reader::setValue(const MObject& node, const std::string& nodeLabel, bool by
     }
     const Created created = createMissingAttributes(node, plugPath, value.type(), false);
     if (created == Created::kFailed) {
-        warn("setAttr: " + nodeLabel + " has no attribute '" + plugPath + "'");
+        warn("setAttr: " + label() + " has no attribute '" + plugPath + "'");
         return;
     }
     if (created == Created::kCreated) {
         status = store(value);
     }
     if (!status) {
-        warn("setAttr " + nodeLabel + "." + plugPath + " failed: " + statusText(status));
+        warn("setAttr " + label() + "." + plugPath + " failed: " + statusText(status));
     }
 }
 
 bool Reader::doSetAttr() {
-    std::string plug;
     std::string type;
+    std::string plugPath;
+    std::string nodeRef;  // the node as the plug names it; empty for the current node
+    MObject node;
     bool havePlug = false;
-    bool ended = false;
     for (;;) {
         const Token& token = lexer_.next();
         if (token.kind == TokenKind::EndOfFile || token.kind == TokenKind::Error) {
             return lexerFailure();
         }
         if (token.kind == TokenKind::End) {
-            ended = true;
-            break;
+            if (!havePlug) {
+                warn("setAttr needs a plug");
+            }
+            return true;  // flags only: sizes, locks, keyable state
         }
         if (token.kind == TokenKind::Flag) {
             const FlagSpec* spec = findFlag(kSetAttrFlags, token.text);
@@ -1295,62 +1302,56 @@ bool Reader::doSetAttr() {
             if (spec->arity == 0) {
                 continue;
             }
-            const bool isType = std::strcmp(spec->shortName, "type") == 0;
+            const bool isType = spec->shortName == "type";
             const Token& argument = lexer_.next();
             if (argument.kind == TokenKind::EndOfFile || argument.kind == TokenKind::Error) {
                 return lexerFailure();
             }
             if (argument.kind == TokenKind::End) {
-                ended = true;
-                break;
+                return true;
             }
             if (isType) {
                 type = argument.text;
             }
             continue;
         }
-        if (!havePlug && (token.kind == TokenKind::String || token.kind == TokenKind::Word)) {
-            plug = token.text;
-            havePlug = true;
-            continue;
+        if (havePlug || (token.kind != TokenKind::String && token.kind != TokenKind::Word)) {
+            if (!havePlug) {
+                warn("setAttr needs a plug, not '" + token.text + "'");
+                return skipRest();
+            }
+            lexer_.unget();
+            break;
         }
-        lexer_.unget();
-        break;
-    }
-    if (!havePlug) {
-        warn("setAttr needs a plug");
-        return ended ? true : skipRest();
-    }
-    MObject node;
-    std::string nodeLabel;
-    std::string plugPath;
-    if (!plug.empty() && plug[0] == '.') {
-        node = current_;
-        plugPath = plug.substr(1);
-        if (node.isNull()) {
-            warn("setAttr " + plug + " with no current node");
-            return ended ? true : skipRest();
+        havePlug = true;
+        const std::string& plug = token.text;
+        if (!plug.empty() && plug[0] == '.') {
+            if (current_.isNull()) {
+                warn("setAttr " + plug + " with no current node");
+                return skipRest();
+            }
+            node = current_;
+            plugPath = plug.substr(1);
+        } else {
+            std::string why;
+            if (!splitPlug(plug, nodeRef, plugPath)) {
+                warn("setAttr: '" + plug + "' is not a plug");
+                return skipRest();
+            }
+            node = resolveNode(nodeRef, why);
+            if (node.isNull()) {
+                warn("setAttr " + plug + ": " + why);
+                return skipRest();
+            }
         }
-        nodeLabel = mayastub::nodeName(node);
-    } else {
-        std::string why;
-        if (!splitPlug(plug, nodeLabel, plugPath)) {
-            warn("setAttr: '" + plug + "' is not a plug");
-            return ended ? true : skipRest();
-        }
-        node = resolveNode(nodeLabel, why);
-        if (node.isNull()) {
-            warn("setAttr " + plug + ": " + why);
-            return ended ? true : skipRest();
+        // Bulk data is passed over unseen, before even its type is read.
+        const PlugShape shape = shapeOf(plugPath);
+        if (shape.range || plugPath.empty() ||
+            (isOneOf(kMeshBulkAttributes, shape.leaf) && isMesh(node))) {
+            return skipRest();
         }
     }
-    if (ended || plugPath.empty()) {
-        return true;  // flags only: sizes, locks, keyable state
-    }
-    // Bulk data is passed over without being looked at.
-    const PlugShape shape = shapeOf(plugPath);
-    if (shape.range || isOneOf(kBulkTypes, type) ||
-        (isOneOf(kMeshBulkAttributes, shape.leaf) && mayastub::nodeType(node) == "mesh")) {
+    if (!type.empty() && isOneOf(kBulkTypes, type)) {
         return skipRest();
     }
     const bool isArray = type == "stringArray" || type == "componentList";
@@ -1381,8 +1382,16 @@ bool Reader::doSetAttr() {
         }
         values.push_back(itemOf(token));
     }
-    setValue(node, nodeLabel, plug[0] != '.', plugPath, type, values);
+    setValue(node, nodeRef, plugPath, type, values);
     return true;
+}
+
+bool Reader::isMesh(const MObject& node) {
+    if (node != meshCheckNode_) {
+        meshCheckNode_ = node;
+        meshCheckResult_ = mayastub::nodeType(node) == "mesh";
+    }
+    return meshCheckResult_;
 }
 
 }  // namespace
