@@ -620,9 +620,11 @@ TEST(Translate_OwnScene, CharacterFilesResolveAgainstTheSceneFolder) {
     // the scene's.
     const std::string relative =
         fs::relative(fs::u8path(folder) / "crowdExample.ma", fs::current_path()).u8string();
-    run = runTool({"translate", "--json", relative});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(parse(run)["materials"].size(), 12u) << relative;
+    if (!relative.empty()) {  // empty when the temporary folder is on another drive
+        run = runTool({"translate", "--json", relative});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(parse(run)["materials"].size(), 12u) << relative;
+    }
     fs::remove_all(fs::u8path(folder) / "characters");
     run = runTool({"translate", "--json", folder + "/crowdExample.ma"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
