@@ -147,6 +147,63 @@ void BM_WriterVsFloor(benchmark::State& state) {
         });
 }
 
+// Context for figure 1, not a figure: the same block gathered from the record with one memcpy
+// per string (the nine strings and every key and value, each with its NUL) and one memcpy of all
+// the fixed-size bytes, into one operator new[]. It shows what gathering the record's separately
+// held strings costs by itself, whatever the format.
+void BM_WriterVsGather(benchmark::State& state) {
+    const ProxyRenderParams& record = recordFor(static_cast<int>(state.range(0)));
+    const Block& block = blockFor(static_cast<int>(state.range(0)));
+    const std::string* strings[] = {
+        &record.crowdFields,        &record.cacheName,  &record.cacheFileDir,
+        &record.characterFiles,     &record.dirmap,     &record.shadingNamespaces,
+        &record.proxyShadingEngine, &record.layoutFile, &record.terrainFile};
+    uint64_t stringBytes = 0;
+    for (const std::string* text : strings) {
+        stringBytes += text->size() + 1;
+    }
+    for (const auto& entry : record.shadingEngineNames) {
+        stringBytes += entry.first.size() + entry.second.size() + 2;
+    }
+    const uint8_t* fixed = block.bytes.data();
+    const size_t fixedBytes = block.bytes.size() - stringBytes;
+    sideBySide(
+        state,
+        [&] {
+            uint8_t* data = nullptr;
+            uint64_t size = 0;
+            serializeProxyRenderParams(record, data, size);
+            benchmark::DoNotOptimize(data);
+            benchmark::ClobberMemory();
+            delete[] data;
+        },
+        [&] {
+            uint64_t size = fixedBytes;
+            for (const std::string* text : strings) {
+                size += text->size() + 1;
+            }
+            for (const auto& entry : record.shadingEngineNames) {
+                size += entry.first.size() + entry.second.size() + 2;
+            }
+            uint8_t* data = new uint8_t[size];
+            uint8_t* at = data;
+            for (const std::string* text : strings) {
+                std::memcpy(at, text->c_str(), text->size() + 1);
+                at += text->size() + 1;
+            }
+            for (const auto& entry : record.shadingEngineNames) {
+                std::memcpy(at, entry.first.c_str(), entry.first.size() + 1);
+                at += entry.first.size() + 1;
+                std::memcpy(at, entry.second.c_str(), entry.second.size() + 1);
+                at += entry.second.size() + 1;
+            }
+            std::memcpy(at, fixed, fixedBytes);
+            benchmark::DoNotOptimize(data);
+            benchmark::ClobberMemory();
+            delete[] data;
+        });
+}
+
 // Figure 2: both readers filling a fresh record, as the procedural does.
 void BM_CheckedVsTrusting(benchmark::State& state) {
     const Block& block = blockFor(static_cast<int>(state.range(0)));
@@ -189,6 +246,7 @@ void BM_CheckedVsTrustingReused(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WriterVsFloor)->Arg(0)->Arg(1);
+BENCHMARK(BM_WriterVsGather)->Arg(0)->Arg(1);
 BENCHMARK(BM_CheckedVsTrusting)->Arg(0)->Arg(1);
 BENCHMARK(BM_CheckedVsTrustingReused)->Arg(0)->Arg(1);
 
@@ -214,6 +272,7 @@ class FigureReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::Finalize();
         std::printf("\nfigures (medians over the repetitions):\n");
         line("1 writer / floor", "BM_WriterVsFloor", 2.0);
+        line("  (writer / memcpy gather, context)", "BM_WriterVsGather", 0.0);
         line("2 checked / trusting, fresh record", "BM_CheckedVsTrusting", 1.25);
         line("2 checked / trusting, reused record", "BM_CheckedVsTrustingReused", 1.25);
     }
@@ -236,6 +295,11 @@ class FigureReporter : public benchmark::ConsoleReporter {
                 continue;
             }
             const Figure& f = it->second;
+            if (target <= 0.0) {
+                std::printf("  %-38s %-22s %6.2fx  (%.1f ns vs %.1f ns)\n", what, f.label.c_str(),
+                            f.ratio, f.a, f.b);
+                continue;
+            }
             std::printf("  %-38s %-22s %6.2fx  (%.1f ns vs %.1f ns; target <= %.2fx: %s)\n", what,
                         f.label.c_str(), f.ratio, f.a, f.b, target,
                         f.ratio <= target ? "met" : "MISSED");
