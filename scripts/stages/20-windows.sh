@@ -55,14 +55,14 @@ host_windows=$build/bin/crowdproxy.exe
 [ -x "$host_linux" ] || { echo "$host_linux missing: build natively first (scripts/build.sh)" >&2; exit 1; }
 [ -f "$host_windows" ] || { echo "$host_windows missing" >&2; exit 1; }
 
-# Paths are the one thing allowed to differ: the scene as given and anything under the source tree.
+# Paths are the one thing allowed to differ: the scene as given, and any path string (drive letter
+# and backslashes gone, the source tree's folder as <root>). Everything else, number formatting
+# included, must be the same bytes.
 normalise() {
-  jq --arg root "$root" '
-    def unpath: if type == "string" and test("^[A-Za-z]:[\\\\/]") then .[2:] | gsub("\\\\"; "/")
-                else . end
-                | if type == "string" and startswith($root) then "<root>" + .[($root | length):]
-                  else . end;
-    (if has("scene") then .scene = "<scene>" else . end) | walk(unpath)' "$1"
+  ROOT=$root perl -pe '
+    s{^(\s*"scene": )"(?:[^"\\]|\\.)*"}{$1"<scene>"};
+    s{"[A-Za-z]:((?:\\\\(?:[^"\\]|\\[^\\])*)+)"}{my $p = $1; $p =~ s/\\\\/\//g; "\"$p\""}ge;
+    s{\Q$ENV{ROOT}\E(?=[/"])}{<root>}g;' "$1"
 }
 
 step "crowdproxy translate --json: Linux against Windows"
@@ -80,8 +80,8 @@ jq -e '.procedurals | length > 0' "$work/linux/report.json" >/dev/null || {
   exit 1
 }
 
-# The blocks are the bytes the procedural reads: both builds must write the same ones, and each
-# must read the other's back.
+# The blocks are the bytes the procedural reads: both builds must write the same ones, and the
+# Windows reader must read them back exactly as the Linux one does.
 step "parameter blocks: Linux against Windows"
 (cd "$work/linux/blocks" && ls) >"$work/linux/blocks.txt"
 (cd "$work/windows/blocks" && ls) >"$work/windows/blocks.txt"
