@@ -150,6 +150,9 @@ inline unsigned lowestSetBit(uint64_t v) {
 // looks at a byte past the limit. Short strings are scanned a word at a time inline, the rest
 // of a long one by memchr.
 inline size_t findNul(const uint8_t* p, size_t limit) {
+    if (limit != 0 && p[0] == 0) {
+        return 0;  // an empty string, the commonest kind in a block
+    }
     size_t i = 0;
     for (; i + 8 <= limit && i < 32; i += 8) {
         const uint64_t v = load<uint64_t>(p + i);
