@@ -200,12 +200,6 @@ CameraChoice chooseCamera(const TranslateOptions& options) {
     return choice;
 }
 
-const char* timeUnitText(MTime::Unit unit) {
-    static std::string name;
-    name = mayastub::timeUnitName(unit);
-    return name.c_str();
-}
-
 // One translated proxy node as the report shows it.
 struct ProxyResult {
     uint64_t index = 0;
@@ -521,7 +515,7 @@ int runTranslate(const TranslateOptions& options) {
     mvk::setCharacterBaseFolder(sceneFolder(t.scene));
 
     MTime::Unit unit = MTime::uiUnit();
-    t.timeUnit = timeUnitText(unit);
+    t.timeUnit = mayastub::timeUnitName(unit);
     t.time = options.timeGiven ? options.time : mayastub::currentTime().asUnits(unit);
     const MTime time(t.time, unit);
 
