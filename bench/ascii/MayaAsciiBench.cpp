@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kProxies = 300;
 
+void removeTempFolder();
+
 fs::path& tempFolder() {
     static fs::path folder;
     if (folder.empty()) {
@@ -33,15 +35,15 @@ fs::path& tempFolder() {
         std::snprintf(name, sizeof name, "mvk-ascii-bench-%08x%08x", random(), random());
         folder = fs::temp_directory_path() / name;
         fs::create_directories(folder);
+        // Registered after the path exists, so it runs before the path is destroyed.
+        std::atexit(removeTempFolder);
     }
     return folder;
 }
 
 void removeTempFolder() {
     std::error_code ignored;
-    if (!tempFolder().empty()) {
-        fs::remove_all(tempFolder(), ignored);
-    }
+    fs::remove_all(tempFolder(), ignored);
 }
 
 // The scene of a size, generated on first use and kept for the run.
@@ -196,7 +198,6 @@ int peakRssOnly(int megabytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::atexit(removeTempFolder);
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--peak-rss=", 11) == 0) {
             return peakRssOnly(std::atoi(argv[i] + 11));
