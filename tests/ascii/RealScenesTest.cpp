@@ -33,7 +33,7 @@ const char* const kScenes[] = {
 };
 
 std::string scenePath(const std::string& file) {
-    return std::string(MVK_SOURCE_DIR) + "/../shared/scenes/" + file;
+    return std::string(MVK_TEST_DATA_DIR) + "/ascii/real/" + file;
 }
 
 ReadResult readScene(const std::string& file) {
