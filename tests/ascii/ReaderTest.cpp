@@ -566,10 +566,12 @@ TEST(Reader_Malformed, KeepsWhatWasReadBeforeTheFault) {
     EXPECT_DOUBLE_EQ(attr("kept.tx").asDouble(), 7.0);
 }
 
-TEST(Reader_Malformed, MissingFileIsAnErrorNamingIt) {
+TEST(Reader_Malformed, MissingFileOrFolderIsAnErrorNamingIt) {
     const ReadResult result = mayaascii::readMayaAsciiFile("/nonexistent/scene.ma");
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, HasSubstr("/nonexistent/scene.ma: cannot open"));
+    const std::string folder = std::string(MVK_TEST_DATA_DIR) + "/ascii";
+    EXPECT_EQ(mayaascii::readMayaAsciiFile(folder).error, folder + ": cannot open: it is a folder");
 }
 
 TEST(Reader_Malformed, BinaryGarbageEndsWithoutCrashOrHang) {

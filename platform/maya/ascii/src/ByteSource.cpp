@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -26,6 +28,11 @@ FileSource::~FileSource() {
 }
 
 bool FileSource::open(const std::string& path, std::string& why) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(std::filesystem::u8path(path), ignored)) {
+        why = "it is a folder";  // fopen would succeed on some systems, and reading fail
+        return false;
+    }
 #if defined(_WIN32)
     // fopen would take the path in the ANSI code page; scene paths arrive as UTF-8.
     const int wideCount =
