@@ -124,6 +124,15 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
                 return false;
             }
             options.apiVersionGiven = true;
+        } else if (!positionalOnly && optionMatches(arg, "--repeat")) {
+            if (!takeValue(args, i, "--repeat", value, error)) {
+                return false;
+            }
+            if (!parseUnsigned32(value, options.repeat) || options.repeat < 1 ||
+                options.repeat > 1000) {
+                error = "--repeat needs a number from 1 to 1000, not \"" + value + "\"";
+                return false;
+            }
         } else if (!positionalOnly && optionMatches(arg, "--extension")) {
             if (!takeValue(args, i, "--extension", value, error)) {
                 return false;

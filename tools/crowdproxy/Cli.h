@@ -22,6 +22,9 @@ struct TranslateOptions {
     uint32_t apiVersion = 0;
     bool apiVersionGiven = false;
     std::string extension;  // empty: next to the executable
+    // Debugging (not in --help): Eval, QueryMaterials and Create run this many times before
+    // PurgeAll, as when a plug-in translates one scene again and again; the report shows the last.
+    uint32_t repeat = 1;
 };
 
 struct InspectOptions {

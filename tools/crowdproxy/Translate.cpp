@@ -17,6 +17,7 @@
 #define RS_EXTENSION_NO_ENTRY_POINT_DECLARATIONS
 #include <redshift/RSExtensionInterface.h>
 #include <redshift/RSProceduralRegistry.h>
+#include <mvkCore/MemoryAllocator.h>
 #include <mvkCore/Character.h>
 #include <mvkCore/Log.h>
 
@@ -568,12 +569,15 @@ int runTranslate(const TranslateOptions& options) {
     const uint64_t count = entries.size();
     const ProxyNodeEntry* first = entries.empty() ? nullptr : entries.data();
 
-    extension.evalFn(first, count, time, 0);
     MObjectArray materials;
-    extension.queryMaterialsFn(first, count, materials);
     HostReceiver receiver;
     HostCamera cameraObject(camera.path);
-    extension.createFn(first, count, nullptr, camera.path, &receiver, &cameraObject);
+    for (uint32_t pass = 0; pass < options.repeat; ++pass) {
+        extension.evalFn(first, count, time, 0);
+        materials.clear();
+        extension.queryMaterialsFn(first, count, materials);
+        extension.createFn(first, count, nullptr, camera.path, &receiver, &cameraObject);
+    }
 
     for (unsigned int i = 0; i < materials.length(); ++i) {
         t.materials.push_back(MFnDependencyNode(materials[i]).name().asChar());
@@ -610,6 +614,17 @@ int runTranslate(const TranslateOptions& options) {
     if (t.livesAfterPurge != 0) {
         hostMessage(mvk::kLogSerious,
                     std::to_string(t.livesAfterPurge) + " procedural(s) still alive after PurgeAll",
+                    "crowdproxy", 0, "translate");
+    }
+    // Everything else the extension took from the platform must be back too.
+    if (const uint64_t blocks = RS_LiveAllocationCount()) {
+        hostMessage(mvk::kLogSerious,
+                    std::to_string(blocks) + " RSAlloc block(s) still alive after PurgeAll",
+                    "crowdproxy", 0, "translate");
+    }
+    if (const uint64_t strings = mvk::getStringAllocator()->liveAllocations()) {
+        hostMessage(mvk::kLogSerious,
+                    std::to_string(strings) + " MvkString(s) still alive after PurgeAll",
                     "crowdproxy", 0, "translate");
     }
 
