@@ -265,16 +265,20 @@ TEST(Reader_DefaultNodes, CreatedOnFirstUseWithTheirTypes) {
         "\tsetAttr \".dss\" -type \"string\" \"lambert1\";\n"
         "connectAttr \"m1.iog\" \":initialShadingGroup.dsm\" -na;\n"
         "connectAttr \"m2.iog\" \":initialShadingGroup.dsm\"\n\t\t -na;\n"
-        "connectAttr \":initialShadingGroup.pa\" \":renderPartition.st\" -na;\n");
+        "connectAttr \":initialShadingGroup.pa\" \":renderPartition.st\" -na;\n"
+        "connectAttr \"time1.o\" \"m1.ghost\";\n"
+        "connectAttr \"notADefault1.msg\" \"m1.ghost2\";\n");
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(warningsOf(result), "");
+    EXPECT_EQ(warningsOf(result),
+              "test.ma:11: connectAttr notADefault1.msg m1.ghost2: no node named 'notADefault1'\n");
     EXPECT_EQ(mayastub::nodeType(node("initialShadingGroup")), "shadingEngine");
+    EXPECT_EQ(mayastub::nodeType(node("time1")), "time");
     EXPECT_EQ(mayastub::nodeType(node("renderPartition")), "partition");
     EXPECT_EQ(attr("defaultRenderGlobals.defaultSurfaceShader").asString(), "lambert1");
     EXPECT_THAT(connectionList(), ::testing::ElementsAre(
                                       "m1.instObjGroups[0] -> initialShadingGroup.dagSetMembers[0]",
                                       "m2.instObjGroups[0] -> initialShadingGroup.dagSetMembers[1]",
-                                      HasSubstr("renderPartition.")));
+                                      HasSubstr("renderPartition."), "time1.outTime -> m1.ghost"));
 }
 
 TEST(Reader_Instancing, ParentAddGivesPathsAndPathPlugsPickTheirInstance) {

@@ -527,21 +527,23 @@ MObject Reader::resolveNode(const std::string& name, std::string& why) {
         why = "'" + name + "' names more than one node";
         return MObject();
     }
-    // Default nodes exist in every scene but no file creates them: make each on first use.
-    if (name.size() > 1 && name[0] == ':' && name.find_first_of(":|", 1) == std::string::npos) {
-        const std::string bare = name.substr(1);
-        const char* type = "unknown";
+    // Default nodes exist in every scene but no file creates them: make each on first use. Maya
+    // writes them as ":time1"; a hand-written scene may leave the ':' out of the known ones.
+    const bool rooted = name.size() > 1 && name[0] == ':';
+    const std::string bare = rooted ? name.substr(1) : name;
+    if (!bare.empty() && bare.find_first_of(":|") == std::string::npos) {
+        const char* type = rooted ? "unknown" : nullptr;
         for (const DefaultNode& entry : kDefaultNodes) {
             if (bare == entry.name) {
                 type = entry.type;
             }
         }
         MStatus created;
-        node = mayastub::createNode(type, bare, MObject(), &created);
-        if (created && mayastub::nodeName(node) == bare) {
+        node = type != nullptr ? mayastub::createNode(type, bare, MObject(), &created) : MObject();
+        if (type != nullptr && created && mayastub::nodeName(node) == bare) {
             return node;
         }
-        if (created) {
+        if (type != nullptr && created) {
             mayastub::deleteNode(node);
         }
     }
