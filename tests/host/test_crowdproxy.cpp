@@ -418,6 +418,23 @@ TEST(Translate_Options, LogLevelSetsTheThreshold) {
     EXPECT_EQ(severities, (std::set<int>{0, 1}));
 }
 
+// The debugging option behind the leak check: translating again before PurgeAll gives the same
+// procedurals, and everything is still released at the end.
+TEST(Translate_Options, RepeatTranslatesAgainBeforePurgeAllAndReportsTheLastPass) {
+    const Json& once = exampleReport();
+    const Json& thrice = exampleReport({"--repeat", "3"});
+    EXPECT_EQ(thrice["procedurals"], once["procedurals"]);
+    EXPECT_EQ(thrice["materials"], once["materials"]);
+    EXPECT_EQ(thrice["log"].size(), 3 * once["log"].size());
+    for (const Json& record : thrice["log"]) {
+        EXPECT_EQ(record["text"].get<std::string>().find("still alive"), std::string::npos)
+            << record["text"];
+    }
+    for (const char* bad : {"0", "1001", "x"}) {
+        EXPECT_EQ(runTool({"translate", "--repeat", bad}).exitCode, 2) << bad;
+    }
+}
+
 TEST(Translate_Options, TimeIsAFrameInTheSceneTimeUnit) {
     const Json& report = exampleReport({"--time", "12.5"});
     EXPECT_EQ(report["time"], 12.5);
