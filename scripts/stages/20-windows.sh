@@ -80,6 +80,26 @@ jq -e '.procedurals | length > 0' "$work/linux/report.json" >/dev/null || {
   exit 1
 }
 
+# Every scene of the repository, the malformed ones too: same exit status, same report.
+step "crowdproxy translate --json on every scene of the repository"
+scenes=0
+while IFS= read -r -d '' scene; do
+  linux_rc=0 windows_rc=0
+  "$host_linux" translate "$scene" --json >"$work/linux/scene.json" 2>/dev/null || linux_rc=$?
+  "$wine" "$host_windows" translate "$scene" --json >"$work/windows/scene.json" 2>/dev/null ||
+    windows_rc=$?
+  if [ "$linux_rc" != "$windows_rc" ]; then
+    echo "$scene: exit status $linux_rc on Linux, $windows_rc on Windows" >&2
+    exit 1
+  fi
+  if ! diff -u <(normalise "$work/linux/scene.json") <(normalise "$work/windows/scene.json"); then
+    echo "$scene: the Windows report differs from the Linux one (- Linux, + Windows)" >&2
+    exit 1
+  fi
+  scenes=$((scenes + 1))
+done < <(find "$root/examples" "$root/tests" -name '*.ma' -type f -print0 | sort -z)
+step "$scenes scenes compared"
+
 # The blocks are the bytes the procedural reads: both builds must write the same ones, and the
 # Windows reader must read them back exactly as the Linux one does.
 step "parameter blocks: Linux against Windows"
