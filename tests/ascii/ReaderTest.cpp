@@ -373,11 +373,18 @@ TEST(Reader_AddAttr, TypesDefaultsMultisAndCompoundChildren) {
         "\taddAttr -ci true -m -ln \"names\" -dt \"string\";\n"
         "\taddAttr -ci true -ln \"reach\" -at \"doubleLinear\" -dv 2;\n"
         "\tsetAttr \".offsetY\" 3;\n"
+        "createNode transform -n \"ctrl2\";\n"
+        "\taddAttr -ci true -ln \"offset\" -at \"double3\" -nc 3;\n"
+        "\taddAttr -ci true -ln \"offsetX\" -at \"doubleLinear\" -p \"offset\";\n"
+        "\taddAttr -ci true -ln \"offsetY\" -at \"doubleLinear\" -p \"offset\";\n"
+        "\taddAttr -ci true -ln \"offsetZ\" -at \"doubleLinear\" -p \"offset\";\n"
+        "\tsetAttr \".offset\" -type \"double3\" 1 2 3;\n"
+        "select -ne ctrl;\n"
         "\tsetAttr \".names[1]\" -type \"string\" \"n1\";\n"
         "\taddAttr -ln \"bad\" -at \"quaternion\";\n");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(warningsOf(result),
-              "test.ma:15: addAttr bad: attribute type 'quaternion' not known\n");
+              "test.ma:22: addAttr bad: attribute type 'quaternion' not known\n");
     const MObject ctrl = node("ctrl");
     mayastub::AttrInfo info;
     ASSERT_TRUE(mayastub::attributeInfo(ctrl, "w0", info));
@@ -394,6 +401,7 @@ TEST(Reader_AddAttr, TypesDefaultsMultisAndCompoundChildren) {
     // Distances in the file are metres; the graph holds centimetres.
     EXPECT_DOUBLE_EQ(attr("ctrl.offset").asDouble3()[1], 300.0);
     EXPECT_DOUBLE_EQ(attr("ctrl.reach").asDouble(), 200.0);
+    EXPECT_EQ(attr("ctrl2.offset").asDouble3(), (mayastub::Double3{100.0, 200.0, 300.0}));
 }
 
 TEST(Reader_Rename, UidIgnoredNamesChanged) {

@@ -986,6 +986,13 @@ bool Reader::doAddAttr() {
     }
     if (unit != UnitKind::kNone) {
         dynamicUnits_[mayastub::nodeName(node) + "." + spec.longName] = unit;
+        if (!spec.parent.empty()) {
+            // A double3 of distances takes the distance unit as a whole too.
+            mayastub::AttrInfo parentInfo;
+            if (mayastub::attributeInfo(node, spec.parent, parentInfo)) {
+                dynamicUnits_[mayastub::nodeName(node) + "." + parentInfo.longName] = unit;
+            }
+        }
     }
     return true;
 }
