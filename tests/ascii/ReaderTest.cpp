@@ -608,6 +608,44 @@ TEST(Reader_Malformed, WarningsStopGrowingAtTheirLimit) {
     EXPECT_EQ(result.warnings.back().text, "test.ma: 4000 further warnings left out");
 }
 
+// One scene with every construct together, as a file.
+TEST(Reader_Files, SceneWithEveryConstructReadsIntoTheGraph) {
+    mayastub::resetScene();
+    const ReadResult result =
+        mayaascii::readMayaAsciiFile(std::string(MVK_TEST_DATA_DIR) + "/ascii/constructs.ma");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(warningsOf(result), "");
+    EXPECT_EQ(mayastub::timeUnit(), MTime::kPALFrame);
+    EXPECT_DOUBLE_EQ(mayastub::currentTime().as(MTime::kPALFrame), 25.0);
+
+    const std::string proxy = "|crowd:group1|crowd1|crowdProxyShape1";
+    EXPECT_EQ(mayastub::nodeType(node(proxy)), "CrowdRenderProxy");
+    EXPECT_EQ(attr("crowdProxyShape1.characterFiles").asString(),
+              "chars/soldier.json;chars/civilian.json");
+    EXPECT_EQ(attr("crowdProxyShape1.cacheName").asString(), "crowd_shot010");
+    EXPECT_TRUE(attr("crowdProxyShape1.motionBlur").asBool());
+    EXPECT_EQ(attr("crowdProxyShape1.motionBlurSamples").asInt(), 5);
+    EXPECT_DOUBLE_EQ(attr("crowdProxyShape1.frustumMargin").asDouble(), -0.25);
+
+    // Metres in the file: the proxy's parent sits 1 m behind a group scaled 2x about x = 0.5 m.
+    const MMatrix world = worldMatrix(proxy);
+    EXPECT_NEAR(world(3, 0), -50.0, 1e-9);
+    EXPECT_NEAR(world(3, 2), -200.0, 1e-9);
+    EXPECT_NEAR(worldMatrix("|body2|bodyShape")(3, 0), 300.0, 1e-9);
+
+    EXPECT_EQ(attr("bodyShape.iog[0].og[1].gcl").asStringArray(),
+              (mayastub::StringArray{"f[4]", "f[5]"}));
+    EXPECT_EQ(attr("uiConfigurationScriptNode.b").asString(), "system(\"echo never\"); quit -f;");
+    EXPECT_THAT(connectionList(),
+                ::testing::IsSupersetOf(
+                    {"bodyShape.instObjGroups[0].objectGroups[0] -> skinSG.dagSetMembers[0]",
+                     "bodyShape.instObjGroups[0].objectGroups[1] -> clothSG.dagSetMembers[0]",
+                     "bodyShape.instObjGroups[1] -> skinSG.dagSetMembers[1]",
+                     "bodyShape.compInstObjGroups[0].compObjectGroups[0] -> "
+                     "initialShadingGroup.dagSetMembers[0]",
+                     "time1.outTime -> crowdProxyShape1.frame"}));
+}
+
 TEST(Reader_Files, CarriageReturnsAndNoFinalNewlineReadTheSame) {
     mayastub::resetScene();
     const ReadResult result =
