@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace mvk::redshiftplugin {
@@ -102,9 +103,11 @@ void completeCameraData(ProxyRenderParams& params, const mvk::Matrix4& proxyInve
 
 void copyShadingEngineNames(const ShadingEngineMap& engines, ProxyRenderParams& params) {
     for (const auto& entry : engines) {
-        // insert keeps a value the record already holds for the key.
-        params.shadingEngineNames.insert(
-            std::make_pair(std::string(entry.first.c_str()), std::string(entry.second.c_str())));
+        // A key the record already holds keeps its value there, and then nothing is built: from
+        // the second Create on every key is present, and copying each name again would cost an
+        // allocation per entry and node for nothing.
+        params.shadingEngineNames.try_emplace(std::string_view(entry.first.c_str()),
+                                              std::string_view(entry.second.c_str()));
     }
 }
 
