@@ -2,6 +2,7 @@
 
 #include "SceneGraph.h"
 
+#include <limits>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -33,6 +34,16 @@ bool isScalarType(AttrType t) {
            t == AttrType::kFloat || t == AttrType::kDouble || t == AttrType::kTime;
 }
 
+// Out-of-range or NaN components would make the integer conversion undefined.
+template <class T>
+T toIntegerComponent(double x) {
+    if (!(x == x))
+        return 0;
+    const double lo = static_cast<double>(std::numeric_limits<T>::min());
+    const double hi = static_cast<double>(std::numeric_limits<T>::max());
+    return static_cast<T>(x < lo ? lo : (x > hi ? hi : x));
+}
+
 // The tuple value with one component replaced.
 Value withComponent(const Value& v, unsigned int index, double x) {
     double c[3] = {v.component(0), v.component(1), v.component(2)};
@@ -48,13 +59,18 @@ Value withComponent(const Value& v, unsigned int index, double x) {
         case AttrType::kFloat3:
             return Value(Float3{float(c[0]), float(c[1]), float(c[2])});
         case AttrType::kInt2:
-            return Value(Int2{int32_t(c[0]), int32_t(c[1])});
+            return Value(
+                Int2{toIntegerComponent<int32_t>(c[0]), toIntegerComponent<int32_t>(c[1])});
         case AttrType::kInt3:
-            return Value(Int3{int32_t(c[0]), int32_t(c[1]), int32_t(c[2])});
+            return Value(Int3{toIntegerComponent<int32_t>(c[0]), toIntegerComponent<int32_t>(c[1]),
+                              toIntegerComponent<int32_t>(c[2])});
         case AttrType::kShort2:
-            return Value(Short2{int16_t(c[0]), int16_t(c[1])});
+            return Value(
+                Short2{toIntegerComponent<int16_t>(c[0]), toIntegerComponent<int16_t>(c[1])});
         case AttrType::kShort3:
-            return Value(Short3{int16_t(c[0]), int16_t(c[1]), int16_t(c[2])});
+            return Value(Short3{toIntegerComponent<int16_t>(c[0]),
+                                toIntegerComponent<int16_t>(c[1]),
+                                toIntegerComponent<int16_t>(c[2])});
         default:
             return v;
     }
