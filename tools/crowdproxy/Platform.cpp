@@ -65,7 +65,17 @@ SharedLibrary::~SharedLibrary() {
 }
 
 bool SharedLibrary::open(const std::string& utf8Path, std::string& error) {
-    HMODULE module = LoadLibraryW(toWide(utf8Path).c_str());
+    // A relative name would send LoadLibrary to the tool's own folder first; we mean this very
+    // file. With a full path the altered search also finds its DLLs beside it, like $ORIGIN.
+    const std::wstring wide = toWide(utf8Path);
+    DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(n, L'\0');
+    if (n == 0 || (n = GetFullPathNameW(wide.c_str(), n, &full[0], nullptr)) == 0) {
+        error = lastErrorText();
+        return false;
+    }
+    full.resize(n);
+    HMODULE module = LoadLibraryExW(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) {
         error = lastErrorText();
         return false;
