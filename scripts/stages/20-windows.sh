@@ -80,22 +80,25 @@ jq -e '.procedurals | length > 0' "$work/linux/report.json" >/dev/null || {
   exit 1
 }
 
-# Every scene of the repository, the malformed ones too: same exit status, same report.
+# Every scene of the repository, the malformed ones too: same exit status, report and messages.
 step "crowdproxy translate --json on every scene of the repository"
 scenes=0
 while IFS= read -r -d '' scene; do
   linux_rc=0 windows_rc=0
-  "$host_linux" translate "$scene" --json >"$work/linux/scene.json" 2>/dev/null || linux_rc=$?
-  "$wine" "$host_windows" translate "$scene" --json >"$work/windows/scene.json" 2>/dev/null ||
-    windows_rc=$?
+  "$host_linux" translate "$scene" --json >"$work/linux/scene.json" 2>"$work/linux/scene.err" ||
+    linux_rc=$?
+  "$wine" "$host_windows" translate "$scene" --json >"$work/windows/scene.json" \
+    2>"$work/windows/scene.err" || windows_rc=$?
   if [ "$linux_rc" != "$windows_rc" ]; then
     echo "$scene: exit status $linux_rc on Linux, $windows_rc on Windows" >&2
     exit 1
   fi
-  if ! diff -u <(normalise "$work/linux/scene.json") <(normalise "$work/windows/scene.json"); then
-    echo "$scene: the Windows report differs from the Linux one (- Linux, + Windows)" >&2
-    exit 1
-  fi
+  for out in json err; do
+    if ! diff -u <(normalise "$work/linux/scene.$out") <(normalise "$work/windows/scene.$out"); then
+      echo "$scene: the Windows $out output differs from the Linux one (- Linux, + Windows)" >&2
+      exit 1
+    fi
+  done
   scenes=$((scenes + 1))
 done < <(find "$root/examples" "$root/tests" -name '*.ma' -type f -print0 | sort -z)
 step "$scenes scenes compared"
