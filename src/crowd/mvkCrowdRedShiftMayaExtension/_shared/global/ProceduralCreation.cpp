@@ -102,12 +102,15 @@ void completeCameraData(ProxyRenderParams& params, const mvk::Matrix4& proxyInve
 }
 
 void copyShadingEngineNames(const ShadingEngineMap& engines, ProxyRenderParams& params) {
+    ShadingEngineNameMap& names = params.shadingEngineNames;
     for (const auto& entry : engines) {
-        // A key the record already holds keeps its value there, and then nothing is built: from
-        // the second Create on every key is present, and copying each name again would cost an
-        // allocation per entry and node for nothing.
-        params.shadingEngineNames.try_emplace(std::string_view(entry.first.c_str()),
-                                              std::string_view(entry.second.c_str()));
+        // A key the record already holds keeps its value there, and then neither text is
+        // copied nor the value even read: from the second Create on every key is present, and
+        // across thousands of nodes each needless touch of a string is a cache miss.
+        const std::string_view key(entry.first.c_str());
+        if (!names.contains(key)) {
+            names.try_emplace(key, std::string_view(entry.second.c_str()));
+        }
     }
 }
 
