@@ -63,6 +63,33 @@ TEST_F(SceneTest, Instancing_NestedInstancesAreNumberedDepthFirst) {
     EXPECT_EQ(findDagPath("pCube2|pCubeShape2", p), MS::kSuccess);
 }
 
+TEST_F(SceneTest, Instancing_LatticeOfInstancedGroupsIsCountedWithoutWalkingEveryPath) {
+    // Each level sits under both nodes of the level above, so paths double with every level.
+    MObject a = createNode("transform", "a0");
+    MObject b = createNode("transform", "b0");
+    std::vector<MObject> firstLevels;
+    for (int k = 1; k <= 48; ++k) {
+        MObject na = createNode("transform", "a" + std::to_string(k), a);
+        MObject nb = createNode("transform", "b" + std::to_string(k), a);
+        ASSERT_TRUE(addParent(na, b));
+        ASSERT_TRUE(addParent(nb, b));
+        a = na;
+        b = nb;
+        firstLevels.push_back(na);
+    }
+    EXPECT_EQ(fullPaths(firstLevels[1]),
+              (std::vector<std::string>{"|a0|a1|a2", "|b0|a1|a2", "|a0|b1|a2", "|b0|b1|a2"}));
+    EXPECT_EQ(MFnDagNode(firstLevels[9]).instanceCount(true), 1024u);
+    // 2^48 paths: the count saturates and a cycle through the lattice is still refused.
+    EXPECT_EQ(MFnDagNode(a).instanceCount(true), 0xffffffffu);
+    EXPECT_FALSE(addParent(firstLevels[0], a));
+    MDagPath last;
+    ASSERT_TRUE(findDagPath("a48", last));
+    const std::string path = last.fullPathName().asChar();
+    EXPECT_EQ(path.rfind("|a0|a1|a2|", 0), 0u) << path;
+    EXPECT_EQ(path.substr(path.size() - 8), "|a47|a48");
+}
+
 TEST_F(SceneTest, Instancing_PathQualifiedInstancedPlugTakesThePathsInstance) {
     MObject a = createNode("transform", "a");
     MObject b = createNode("transform", "b");

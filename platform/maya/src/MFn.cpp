@@ -299,7 +299,8 @@ unsigned int MFnDagNode::instanceCount(bool total, MStatus* status) const {
         return 0;
     if (!total)
         return n->parents.empty() ? 1u : static_cast<unsigned int>(n->parents.size());
-    return static_cast<unsigned int>(pathCount(*n));
+    const uint64_t paths = pathCount(*n);
+    return paths > UINT32_MAX ? UINT32_MAX : static_cast<unsigned int>(paths);
 }
 
 bool MFnDagNode::isIntermediateObject(MStatus* status) const {

@@ -2,6 +2,8 @@
 
 #include "SceneGraph.h"
 
+#include <unordered_map>
+#include <unordered_set>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -282,13 +284,21 @@ bool canBeDag(const Node& n) {
     return n.dag || !n.type->known;
 }
 
+// Each ancestor is visited once: instanced groups make the paths upwards exponentially many.
 bool isAncestor(const Node& maybeAncestor, const Node& node) {
-    for (uint32_t p : node.parents) {
-        const Node* pn = nodeAt(p);
-        if (!pn)
-            continue;
-        if (pn == &maybeAncestor || isAncestor(maybeAncestor, *pn))
-            return true;
+    std::unordered_set<uint32_t> seen;
+    std::vector<const Node*> pending{&node};
+    while (!pending.empty()) {
+        const Node* n = pending.back();
+        pending.pop_back();
+        for (uint32_t p : n->parents) {
+            const Node* pn = nodeAt(p);
+            if (!pn || !seen.insert(p).second)
+                continue;
+            if (pn == &maybeAncestor)
+                return true;
+            pending.push_back(pn);
+        }
     }
     return false;
 }
@@ -320,37 +330,64 @@ void deleteRecursive(uint32_t slot) {
 
 }  // namespace
 
+// Instanced groups make the DAG a lattice whose path count grows exponentially with its depth,
+// so each ancestor is counted once (and the count saturates) instead of walking every path.
 uint64_t pathCount(const Node& node) {
     if (node.parents.empty())
         return 1;
-    uint64_t total = 0;
-    for (uint32_t p : node.parents)
-        if (const Node* pn = nodeAt(p))
-            total += pathCount(*pn);
-    return total;
+    std::unordered_map<uint32_t, uint64_t> counts;
+    std::vector<std::pair<const Node*, size_t>> pending{{&node, 0}};
+    while (!pending.empty()) {
+        const Node* n = pending.back().first;
+        size_t& next = pending.back().second;
+        if (next < n->parents.size()) {
+            const uint32_t p = n->parents[next++];
+            const Node* pn = nodeAt(p);
+            if (pn && counts.find(p) == counts.end())
+                pending.emplace_back(pn, 0);
+            continue;
+        }
+        uint64_t total = n->parents.empty() ? 1 : 0;
+        for (uint32_t p : n->parents) {
+            const auto c = counts.find(p);
+            if (c == counts.end())
+                continue;
+            total = c->second > UINT64_MAX - total ? UINT64_MAX : total + c->second;
+        }
+        counts[n->slot] = total;
+        pending.pop_back();
+    }
+    return counts[node.slot];
 }
 
 bool pathChain(const Node& node, uint64_t instance, std::vector<uint32_t>& chain) {
-    if (node.parents.empty()) {
-        if (instance != 0)
-            return false;
-        chain.assign(1, node.slot);
-        return true;
-    }
-    for (uint32_t p : node.parents) {
-        const Node* pn = nodeAt(p);
-        if (!pn)
-            continue;
-        uint64_t count = pathCount(*pn);
-        if (instance < count) {
-            if (!pathChain(*pn, instance, chain))
-                return false;
-            chain.push_back(node.slot);
-            return true;
+    // Walked upwards without recursion: hierarchies can be deeper than the stack.
+    std::vector<uint32_t> upwards;
+    const Node* n = &node;
+    while (!n->parents.empty()) {
+        upwards.push_back(n->slot);
+        const Node* chosen = nullptr;
+        for (uint32_t p : n->parents) {
+            const Node* pn = nodeAt(p);
+            if (!pn)
+                continue;
+            // A lone parent holds every remaining instance; only forks need counting.
+            const uint64_t count = n->parents.size() == 1 ? UINT64_MAX : pathCount(*pn);
+            if (instance < count) {
+                chosen = pn;
+                break;
+            }
+            instance -= count;
         }
-        instance -= count;
+        if (!chosen)
+            return false;
+        n = chosen;
     }
-    return false;
+    if (instance != 0)
+        return false;
+    upwards.push_back(n->slot);
+    chain.assign(upwards.rbegin(), upwards.rend());
+    return true;
 }
 
 bool instanceOfChain(const std::vector<uint32_t>& chain, uint32_t& instance) {
