@@ -669,6 +669,29 @@ TEST(Translate_Errors, UnreadableSceneIsAnInputErrorNamingFileAndLine) {
     EXPECT_NE(block.err.find("absent.block"), std::string::npos) << block.err;
 }
 
+TEST(Translate_Errors, ProxyUnderALatticeOfInstancedGroupsIsRefusedNotEnumerated) {
+    // Every level is instanced under both nodes of the level above: 2^40 paths to the proxy.
+    std::string text =
+        "//Maya ASCII 2024 scene\ncreateNode transform -n \"a0\";\n"
+        "createNode transform -n \"b0\";\n";
+    for (int k = 1; k <= 40; ++k) {
+        for (const char* side : {"a", "b"}) {
+            const std::string node = side + std::to_string(k);
+            text += "createNode transform -n \"" + node + "\" -p \"a" + std::to_string(k - 1) +
+                    "\";\nparent -s -nc -r -add \"" + node + "\" \"b" + std::to_string(k - 1) +
+                    "\";\n";
+        }
+    }
+    text += "createNode CrowdRenderProxy -n \"proxyShape\" -p \"a40\";\n";
+    const std::string folder = hosttest::freshFolder("lattice");
+    const std::string scene = folder + "/lattice.ma";
+    hosttest::writeFile(scene, text);
+    ToolRun run = runTool({"translate", scene, "--json"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find("DAG paths, more than the 100000"), std::string::npos) << run.err;
+}
+
 TEST(Translate_Errors, ExtensionThatCannotBeLoadedOrLacksEntryPointsIsNamed) {
     const std::string folder = hosttest::freshFolder("extension");
     ToolRun missing = runTool({"translate", "--extension", folder + "/nothing.so"});

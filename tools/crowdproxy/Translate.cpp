@@ -3,6 +3,7 @@
 // Maya
 #include <maya/MDagPath.h>
 #include <maya/MFnCamera.h>
+#include <maya/MFnDagNode.h>
 #include <maya/MFnDependencyNode.h>
 #include <maya/MObjectArray.h>
 #include <maya/MStatus.h>
@@ -50,6 +51,8 @@ namespace {
 
 constexpr const char* kExampleScene = "crowdExample.ma";
 constexpr const char* kProxyNodeType = "CrowdRenderProxy";
+// Far beyond a production shot (a few hundred proxies), well below what memory would take.
+constexpr uint64_t kMaxProxyEntries = 100000;
 
 // Keeps every record for the report; in summary mode also prints it to stderr at once.
 class HostLogSink : public mvk::LogSink {
@@ -556,9 +559,28 @@ int runTranslate(const TranslateOptions& options) {
         return kExitInputError;
     }
 
+    // Instanced groups multiply DAG paths; a scene whose proxies have more paths than any render
+    // could use is refused before a single entry is made.
+    const std::vector<MObject> proxyNodes = mayastub::nodesOfType(kProxyNodeType);
+    uint64_t pathTotal = 0;
+    for (const MObject& node : proxyNodes) {
+        MStatus dagStatus;
+        MFnDagNode dagNode(node, &dagStatus);
+        if (dagStatus) {
+            pathTotal += dagNode.instanceCount(true);
+        }
+    }
+    if (pathTotal > kMaxProxyEntries) {
+        std::cerr << "crowdproxy: cannot translate scene " << t.scene << ": its " << kProxyNodeType
+                  << " nodes have " << (pathTotal >= UINT32_MAX ? "at least " : "") << pathTotal
+                  << " DAG paths, more than the " << kMaxProxyEntries << " this tool translates\n";
+        return kExitInputError;
+    }
+
     // One entry per DAG path of every proxy node: creation order, then instance order.
     std::vector<ProxyNodeEntry> entries;
-    for (const MObject& node : mayastub::nodesOfType(kProxyNodeType)) {
+    entries.reserve(pathTotal);
+    for (const MObject& node : proxyNodes) {
         for (const MDagPath& path : mayastub::dagPaths(node)) {
             ProxyNodeEntry entry;
             entry.path = path;
