@@ -307,15 +307,18 @@ class Reader {
     void parseArgs(const std::vector<Item>& items, const FlagSpec (&specs)[N], ParsedArgs& out);
     void warn(const std::string& what) { warnAt(statementLine_, what); }
     void warnAt(int line, const std::string& what);
+    // Reads a whole statement and hands its arguments to a command that only warns, never stops.
+    template <size_t N>
+    bool runCommand(const FlagSpec (&specs)[N], void (Reader::*handler)(const ParsedArgs&));
 
-    bool doCreateNode();
-    bool doSelect();
-    bool doRename();
-    bool doParent();
-    bool doConnectAttr();
-    bool doAddAttr();
-    bool doCurrentUnit();
-    bool doFile();
+    void doCreateNode(const ParsedArgs& parsed);
+    void doSelect(const ParsedArgs& parsed);
+    void doRename(const ParsedArgs& parsed);
+    void doParent(const ParsedArgs& parsed);
+    void doConnectAttr(const ParsedArgs& parsed);
+    void doAddAttr(const ParsedArgs& parsed);
+    void doCurrentUnit(const ParsedArgs& parsed);
+    void doFile(const ParsedArgs& parsed);
     bool doSetAttr();
 
     void setValue(const MObject& node, const std::string& nodeRef, const std::string& plugPath,
@@ -370,21 +373,21 @@ ReadResult Reader::run() {
             if (command == "setAttr") {
                 going = doSetAttr();
             } else if (command == "connectAttr") {
-                going = doConnectAttr();
+                going = runCommand(kConnectFlags, &Reader::doConnectAttr);
             } else if (command == "createNode") {
-                going = doCreateNode();
+                going = runCommand(kCreateNodeFlags, &Reader::doCreateNode);
             } else if (command == "rename") {
-                going = doRename();
+                going = runCommand(kRenameFlags, &Reader::doRename);
             } else if (command == "select") {
-                going = doSelect();
+                going = runCommand(kSelectFlags, &Reader::doSelect);
             } else if (command == "addAttr") {
-                going = doAddAttr();
+                going = runCommand(kAddAttrFlags, &Reader::doAddAttr);
             } else if (command == "parent") {
-                going = doParent();
+                going = runCommand(kParentFlags, &Reader::doParent);
             } else if (command == "currentUnit") {
-                going = doCurrentUnit();
+                going = runCommand(kCurrentUnitFlags, &Reader::doCurrentUnit);
             } else if (command == "file") {
-                going = doFile();
+                going = runCommand(kFileFlags, &Reader::doFile);
             } else if (command == "requires" || command == "fileInfo" || command == "lockNode" ||
                        command == "relationship" || command == "dataStructure") {
                 going = skipRest();
@@ -517,6 +520,21 @@ void Reader::parseArgs(const std::vector<Item>& items, const FlagSpec (&specs)[N
     }
 }
 
+template <size_t N>
+bool Reader::runCommand(const FlagSpec (&specs)[N], void (Reader::*handler)(const ParsedArgs&)) {
+    std::vector<Item> items;
+    if (!collect(items)) {
+        return false;
+    }
+    if (abandoned_) {
+        return true;
+    }
+    ParsedArgs parsed;
+    parseArgs(items, specs, parsed);
+    (this->*handler)(parsed);
+    return true;
+}
+
 MObject Reader::resolveNode(const std::string& name, std::string& why) {
     MStatus status;
     MObject node = mayastub::findNode(name, &status);
@@ -551,21 +569,12 @@ MObject Reader::resolveNode(const std::string& name, std::string& why) {
     return MObject();
 }
 
-bool Reader::doCreateNode() {
-    std::vector<Item> items;
-    if (!collect(items)) {
-        return false;
-    }
-    if (abandoned_) {
-        return true;
-    }
-    ParsedArgs parsed;
-    parseArgs(items, kCreateNodeFlags, parsed);
+void Reader::doCreateNode(const ParsedArgs& parsed) {
     current_ = MObject();
     if (parsed.args.empty() ||
         (parsed.args[0].kind != TokenKind::Word && parsed.args[0].kind != TokenKind::String)) {
         warn("createNode needs a node type");
-        return true;
+        return;
     }
     const std::string type = parsed.args[0].text;
     std::string name;
@@ -573,14 +582,14 @@ bool Reader::doCreateNode() {
     if (auto it = parsed.flags.find("n"); it != parsed.flags.end()) {
         if (it->second.kind != TokenKind::String && it->second.kind != TokenKind::Word) {
             warn("createNode -n needs a name, not '" + it->second.text + "'");
-            return true;
+            return;
         }
         name = it->second.text;
     }
     if (auto it = parsed.flags.find("p"); it != parsed.flags.end()) {
         if (it->second.kind != TokenKind::String && it->second.kind != TokenKind::Word) {
             warn("createNode -p needs a node name, not '" + it->second.text + "'");
-            return true;
+            return;
         }
         parent = it->second.text;
     }
@@ -591,7 +600,7 @@ bool Reader::doCreateNode() {
             mayastub::findNode(parent.empty() ? name : parent + "|" + name, &found);
         if (found && mayastub::nodeType(existing) == type) {
             current_ = existing;
-            return true;
+            return;
         }
     }
     if (!parent.empty()) {
@@ -599,63 +608,43 @@ bool Reader::doCreateNode() {
         mayastub::findNode(parent, &found);
         if (!found) {
             warn("createNode " + type + ": no parent node named '" + parent + "'");
-            return true;
+            return;
         }
     }
     MStatus status;
     MObject node = mayastub::createNode(type, name, parent, &status);
     if (!status) {
         warn("createNode " + type + " '" + name + "' failed: " + statusText(status));
-        return true;
+        return;
     }
     current_ = node;
-    return true;
 }
 
-bool Reader::doSelect() {
-    std::vector<Item> items;
-    if (!collect(items)) {
-        return false;
-    }
-    if (abandoned_) {
-        return true;
-    }
-    ParsedArgs parsed;
-    parseArgs(items, kSelectFlags, parsed);
+void Reader::doSelect(const ParsedArgs& parsed) {
     current_ = MObject();
     if (parsed.flags.count("cl") != 0 || parsed.args.empty()) {
-        return true;
+        return;
     }
     const Item& target = parsed.args.back();
     if (target.kind != TokenKind::Word && target.kind != TokenKind::String) {
         warn("select needs a node name, not '" + target.text + "'");
-        return true;
+        return;
     }
     std::string why;
     current_ = resolveNode(target.text, why);
     if (current_.isNull()) {
         warn("select: " + why);
     }
-    return true;
 }
 
-bool Reader::doRename() {
-    std::vector<Item> items;
-    if (!collect(items)) {
-        return false;
-    }
-    if (abandoned_) {
-        return true;
-    }
-    ParsedArgs parsed;
-    parseArgs(items, kRenameFlags, parsed);
+void Reader::doRename(const ParsedArgs& parsed) {
     if (parsed.args.empty()) {
-        return true;  // rename -uid: identifiers mean nothing to the stand-in
+        return;  // rename -uid: identifiers mean nothing to the stand-in
     }
     for (const Item& arg : parsed.args) {
         if (arg.kind != TokenKind::Word && arg.kind != TokenKind::String) {
             warn("rename needs names, not '" + arg.text + "'");
-            return true;
+            return;
         }
     }
     MObject node = current_;
@@ -665,35 +654,25 @@ bool Reader::doRename() {
         node = resolveNode(parsed.args[0].text, why);
         if (node.isNull()) {
             warn("rename: " + why);
-            return true;
+            return;
         }
     } else if (node.isNull()) {
         warn("rename with one name needs a current node");
-        return true;
+        return;
     }
     MStatus status;
     mayastub::renameNode(node, newName, &status);
     if (!status) {
         warn("rename to '" + newName + "' failed: " + statusText(status));
     }
-    return true;
 }
 
-bool Reader::doParent() {
-    std::vector<Item> items;
-    if (!collect(items)) {
-        return false;
-    }
-    if (abandoned_) {
-        return true;
-    }
-    ParsedArgs parsed;
-    parseArgs(items, kParentFlags, parsed);
+void Reader::doParent(const ParsedArgs& parsed) {
     const bool toWorld = parsed.flags.count("w") != 0;
     const bool add = parsed.flags.count("add") != 0;
     if (parsed.args.size() < (toWorld ? 1u : 2u)) {
         warn("parent needs a child and a parent");
-        return true;
+        return;
     }
     std::vector<MObject> nodes;
     for (const Item& arg : parsed.args) {
@@ -701,7 +680,7 @@ bool Reader::doParent() {
         MObject node = arg.kind == TokenKind::Number ? MObject() : resolveNode(arg.text, why);
         if (node.isNull()) {
             warn("parent: " + (why.empty() ? "'" + arg.text + "' is not a node name" : why));
-            return true;
+            return;
         }
         nodes.push_back(node);
     }
@@ -717,7 +696,6 @@ bool Reader::doParent() {
             warn("parent of '" + parsed.args[i].text + "' failed: " + statusText(status));
         }
     }
-    return true;
 }
 
 Reader::Created Reader::createMissingAttributes(const MObject& node, const std::string& plugPath,
@@ -770,20 +748,11 @@ Reader::Created Reader::createMissingAttributes(const MObject& node, const std::
     return created ? Created::kCreated : Created::kNothingMissing;
 }
 
-bool Reader::doConnectAttr() {
-    std::vector<Item> items;
-    if (!collect(items)) {
-        return false;
-    }
-    if (abandoned_) {
-        return true;
-    }
-    ParsedArgs parsed;
-    parseArgs(items, kConnectFlags, parsed);
+void Reader::doConnectAttr(const ParsedArgs& parsed) {
     if (parsed.args.size() != 2 || parsed.args[0].kind == TokenKind::Number ||
         parsed.args[1].kind == TokenKind::Number) {
         warn("connectAttr needs a source and a destination plug");
-        return true;
+        return;
     }
     mayastub::ConnectOptions options;
     options.nextAvailable = parsed.flags.count("na") != 0;
@@ -795,18 +764,18 @@ bool Reader::doConnectAttr() {
     if (!splitPlug(src, srcNodeName, srcPlug) || !splitPlug(dst, dstNodeName, dstPlug)) {
         warn("connectAttr: '" + (splitPlug(src, srcNodeName, srcPlug) ? dst : src) +
              "' is not a node.attribute plug");
-        return true;
+        return;
     }
     std::string why;
     const MObject srcNode = resolveNode(srcNodeName, why);
     const MObject dstNode = srcNode.isNull() ? MObject() : resolveNode(dstNodeName, why);
     if (srcNode.isNull() || dstNode.isNull()) {
         warn("connectAttr " + src + " " + dst + ": " + why);
-        return true;
+        return;
     }
     MStatus status = mayastub::connectAttr(src, dst, options);
     if (status) {
-        return true;
+        return;
     }
     const PlugShape srcShape = shapeOf(srcPlug);
     const PlugShape dstShape = shapeOf(dstPlug);
@@ -819,13 +788,13 @@ bool Reader::doConnectAttr() {
     const Created srcCreated = createMissingAttributes(srcNode, srcPlug, type, false);
     if (srcCreated == Created::kFailed) {
         warn("connectAttr: " + srcNodeName + " has no attribute '" + srcPlug + "'");
-        return true;
+        return;
     }
     const Created dstCreated =
         createMissingAttributes(dstNode, dstPlug, type, options.nextAvailable);
     if (dstCreated == Created::kFailed) {
         warn("connectAttr: " + dstNodeName + " has no attribute '" + dstPlug + "'");
-        return true;
+        return;
     }
     if (srcCreated == Created::kCreated || dstCreated == Created::kCreated) {
         status = mayastub::connectAttr(src, dst, options);
@@ -833,7 +802,6 @@ bool Reader::doConnectAttr() {
     if (!status) {
         warn("connectAttr " + src + " " + dst + " failed: " + statusText(status));
     }
-    return true;
 }
 
 bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind& unit) {
@@ -910,28 +878,19 @@ bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind
     return true;
 }
 
-bool Reader::doAddAttr() {
-    std::vector<Item> items;
-    if (!collect(items)) {
-        return false;
-    }
-    if (abandoned_) {
-        return true;
-    }
-    ParsedArgs parsed;
-    parseArgs(items, kAddAttrFlags, parsed);
+void Reader::doAddAttr(const ParsedArgs& parsed) {
     MObject node = current_;
     if (!parsed.args.empty()) {
         std::string why;
         node = resolveNode(parsed.args.back().text, why);
         if (node.isNull()) {
             warn("addAttr: " + why);
-            return true;
+            return;
         }
     }
     if (node.isNull()) {
         warn("addAttr with no current node");
-        return true;
+        return;
     }
     auto flagText = [&parsed](const char* name, std::string& out) {
         auto it = parsed.flags.find(name);
@@ -950,7 +909,7 @@ bool Reader::doAddAttr() {
     }
     if (spec.longName.empty()) {
         warn("addAttr needs -ln or -sn");
-        return true;
+        return;
     }
     spec.shortName = shortName == spec.longName ? std::string() : shortName;
     UnitKind unit = UnitKind::kNone;
@@ -959,7 +918,7 @@ bool Reader::doAddAttr() {
     if (flagText("at", typeName)) {
         if (!attrTypeOf(typeName, false, spec.type, unit)) {
             warn("addAttr " + spec.longName + ": attribute type '" + typeName + "' not known");
-            return true;
+            return;
         }
     } else if (flagText("dt", typeName)) {
         attrTypeOf(typeName, true, spec.type, unit);
@@ -982,7 +941,7 @@ bool Reader::doAddAttr() {
     const MStatus status = mayastub::addAttribute(node, spec);
     if (!status) {
         warn("addAttr " + spec.longName + " failed: " + statusText(status));
-        return true;
+        return;
     }
     if (unit != UnitKind::kNone) {
         dynamicUnits_[mayastub::nodeName(node) + "." + spec.longName] = unit;
@@ -994,19 +953,9 @@ bool Reader::doAddAttr() {
             }
         }
     }
-    return true;
 }
 
-bool Reader::doCurrentUnit() {
-    std::vector<Item> items;
-    if (!collect(items)) {
-        return false;
-    }
-    if (abandoned_) {
-        return true;
-    }
-    ParsedArgs parsed;
-    parseArgs(items, kCurrentUnitFlags, parsed);
+void Reader::doCurrentUnit(const ParsedArgs& parsed) {
     if (auto it = parsed.flags.find("l"); it != parsed.flags.end()) {
         if (!linearUnitFactor(it->second.text, linearFactor_)) {
             warn("linear unit '" + it->second.text + "' not known; centimetres assumed");
@@ -1025,21 +974,11 @@ bool Reader::doCurrentUnit() {
             warn("time unit '" + it->second.text + "' not known; the time unit is unchanged");
         }
     }
-    return true;
 }
 
-bool Reader::doFile() {
-    std::vector<Item> items;
-    if (!collect(items)) {
-        return false;
-    }
-    if (abandoned_) {
-        return true;
-    }
-    ParsedArgs parsed;
-    parseArgs(items, kFileFlags, parsed);
+void Reader::doFile(const ParsedArgs& parsed) {
     if (parsed.flags.count("r") == 0 && parsed.flags.count("rdi") == 0) {
-        return true;
+        return;
     }
     // Both the depth line and the load line describe one reference: say it once.
     std::string path = parsed.args.empty() ? std::string() : parsed.args.back().text;
@@ -1050,7 +989,6 @@ bool Reader::doFile() {
     if (referencesWarned_.insert(key).second) {
         warn("referenced file '" + path + "' is not read");
     }
-    return true;
 }
 
 bool Reader::buildValue(const std::string& type, const std::vector<Item>& values, Value& out,
