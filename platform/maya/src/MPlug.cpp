@@ -4,6 +4,7 @@
 #include "SceneGraph.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace mayastub;
 using namespace mayastub::detail;
@@ -21,18 +22,39 @@ bool numeric(AttrType t) {
            t == AttrType::kFloat || t == AttrType::kDouble || t == AttrType::kTime;
 }
 
-// The number a plug reads, or failure for a plug that holds no single number.
-bool readNumber(const MPlug& plug, double& out, MStatus* status) {
+// What the plug names answers `read`; a plug of no live node answers an empty value and kFailure.
+template <class Read>
+auto onKey(const MPlug& plug, MStatus* status, Read read) {
+    using T = decltype(read(std::declval<Node&>(), std::declval<const PlugKey&>()));
     Node* node = nullptr;
     PlugKey key;
-    out = 0.0;
     if (!keyOf(plug, node, key)) {
         setStatus(status, MS::kFailure);
-        return false;
+        return T();
     }
+    setStatus(status, MS::kSuccess);
+    return read(*node, key);
+}
+
+// What a plug holds; `ok` is false for a plug of no live node or one that holds nothing readable.
+Value readPlug(const MPlug& plug, bool& ok) {
+    Node* node = nullptr;
+    PlugKey key;
+    ok = false;
+    if (!keyOf(plug, node, key))
+        return Value();
     MStatus st;
     Value v = readValue(*node, key, &st);
-    if (!st || !numeric(v.type())) {
+    ok = st;
+    return v;
+}
+
+// The number a plug reads, or failure for a plug that holds no single number.
+bool readNumber(const MPlug& plug, double& out, MStatus* status) {
+    out = 0.0;
+    bool ok;
+    const Value v = readPlug(plug, ok);
+    if (!ok || !numeric(v.type())) {
         setStatus(status, MS::kFailure);
         return false;
     }
@@ -46,6 +68,22 @@ double clampTo(double v, double lo, double hi) {
         return 0.0;
     v = std::trunc(v);
     return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// An integer read clamps to what the type holds instead of overflowing.
+template <class T>
+T readInteger(const MPlug& plug, MStatus* status, double lo, double hi) {
+    double v;
+    readNumber(plug, v, status);
+    return static_cast<T>(clampTo(v, lo, hi));
+}
+
+template <class T>
+MStatus readInto(const MPlug& plug, T& value, const MDGContext& context,
+                 T (MPlug::*as)(const MDGContext&, MStatus*) const) {
+    MStatus st;
+    value = (plug.*as)(context, &st);
+    return st;
 }
 
 MStatus store(const MPlug& plug, const Value& value) {
@@ -129,71 +167,39 @@ MObject MPlug::node(MStatus* status) const {
 }
 
 MString MPlug::name(MStatus* status) const {
-    Node* node = nullptr;
-    PlugKey key;
-    if (!keyOf(*this, node, key)) {
-        setStatus(status, MS::kFailure);
-        return MString();
-    }
-    setStatus(status, MS::kSuccess);
-    return MString(plugName(*node, key, true, true));
+    return onKey(*this, status, [&](Node& node, const PlugKey& key) {
+        return MString(plugName(node, key, true, true));
+    });
 }
 
 MString MPlug::partialName(bool includeNodeName, bool, bool, bool, bool, bool useLongNames,
                            MStatus* status) const {
-    Node* node = nullptr;
-    PlugKey key;
-    if (!keyOf(*this, node, key)) {
-        setStatus(status, MS::kFailure);
-        return MString();
-    }
-    setStatus(status, MS::kSuccess);
-    return MString(plugName(*node, key, useLongNames, includeNodeName));
+    return onKey(*this, status, [&](Node& node, const PlugKey& key) {
+        return MString(plugName(node, key, useLongNames, includeNodeName));
+    });
 }
 
 bool MPlug::isArray(MStatus* status) const {
-    Node* node = nullptr;
-    PlugKey key;
-    if (!keyOf(*this, node, key)) {
-        setStatus(status, MS::kFailure);
-        return false;
-    }
-    setStatus(status, MS::kSuccess);
-    return isArrayKey(*node, key);
+    return onKey(*this, status,
+                 [&](Node& node, const PlugKey& key) { return isArrayKey(node, key); });
 }
 
 bool MPlug::isElement(MStatus* status) const {
-    Node* node = nullptr;
-    PlugKey key;
-    if (!keyOf(*this, node, key)) {
-        setStatus(status, MS::kFailure);
-        return false;
-    }
-    setStatus(status, MS::kSuccess);
-    return isElementKey(*node, key);
+    return onKey(*this, status,
+                 [&](Node& node, const PlugKey& key) { return isElementKey(node, key); });
 }
 
 bool MPlug::isCompound(MStatus* status) const {
-    Node* node = nullptr;
-    PlugKey key;
-    if (!keyOf(*this, node, key)) {
-        setStatus(status, MS::kFailure);
-        return false;
-    }
-    setStatus(status, MS::kSuccess);
-    return !node->attr(key.attr).children.empty() ||
-           node->attr(key.attr).type == AttrType::kCompound;
+    return onKey(*this, status, [&](Node& node, const PlugKey& key) {
+        return !node.attr(key.attr).children.empty() ||
+               node.attr(key.attr).type == AttrType::kCompound;
+    });
 }
 
 bool MPlug::isChild(MStatus* status) const {
-    Node* node = nullptr;
-    PlugKey key;
-    if (!keyOf(*this, node, key)) {
-        setStatus(status, MS::kFailure);
-        return false;
-    }
-    setStatus(status, MS::kSuccess);
-    return node->attr(key.attr).parent != kNoAttr;
+    return onKey(*this, status, [&](Node& node, const PlugKey& key) {
+        return node.attr(key.attr).parent != kNoAttr;
+    });
 }
 
 bool MPlug::isNetworked(MStatus* status) const {
@@ -271,14 +277,9 @@ unsigned int MPlug::numElements(MStatus* status) const {
 }
 
 unsigned int MPlug::numChildren(MStatus* status) const {
-    Node* node = nullptr;
-    PlugKey key;
-    if (!keyOf(*this, node, key)) {
-        setStatus(status, MS::kFailure);
-        return 0;
-    }
-    setStatus(status, MS::kSuccess);
-    return static_cast<unsigned int>(node->attr(key.attr).children.size());
+    return onKey(*this, status, [&](Node& node, const PlugKey& key) {
+        return static_cast<unsigned int>(node.attr(key.attr).children.size());
+    });
 }
 
 MPlug MPlug::child(unsigned int index, MStatus* status) const {
@@ -364,27 +365,21 @@ char MPlug::asChar(const MDGContext&, MStatus* status) const {
     return asChar(status);
 }
 char MPlug::asChar(MStatus* status) const {
-    double v;
-    readNumber(*this, v, status);
-    return static_cast<char>(clampTo(v, -128.0, 127.0));
+    return readInteger<char>(*this, status, -128.0, 127.0);
 }
 
 short MPlug::asShort(const MDGContext&, MStatus* status) const {
     return asShort(status);
 }
 short MPlug::asShort(MStatus* status) const {
-    double v;
-    readNumber(*this, v, status);
-    return static_cast<short>(clampTo(v, -32768.0, 32767.0));
+    return readInteger<short>(*this, status, -32768.0, 32767.0);
 }
 
 int MPlug::asInt(const MDGContext&, MStatus* status) const {
     return asInt(status);
 }
 int MPlug::asInt(MStatus* status) const {
-    double v;
-    readNumber(*this, v, status);
-    return static_cast<int>(clampTo(v, -2147483648.0, 2147483647.0));
+    return readInteger<int>(*this, status, -2147483648.0, 2147483647.0);
 }
 
 float MPlug::asFloat(const MDGContext&, MStatus* status) const {
@@ -409,15 +404,9 @@ MString MPlug::asString(const MDGContext&, MStatus* status) const {
     return asString(status);
 }
 MString MPlug::asString(MStatus* status) const {
-    Node* node = nullptr;
-    PlugKey key;
-    if (!keyOf(*this, node, key)) {
-        setStatus(status, MS::kFailure);
-        return MString();
-    }
-    MStatus st;
-    Value v = readValue(*node, key, &st);
-    if (!st || v.type() != AttrType::kString) {
+    bool ok;
+    const Value v = readPlug(*this, ok);
+    if (!ok || v.type() != AttrType::kString) {
         setStatus(status, MS::kFailure);
         return MString();
     }
@@ -435,34 +424,22 @@ MTime MPlug::asMTime(MStatus* status) const {
 }
 
 MStatus MPlug::getValue(bool& value, const MDGContext& context) const {
-    MStatus st;
-    value = asBool(context, &st);
-    return st;
+    return readInto(*this, value, context, &MPlug::asBool);
 }
 MStatus MPlug::getValue(int& value, const MDGContext& context) const {
-    MStatus st;
-    value = asInt(context, &st);
-    return st;
+    return readInto(*this, value, context, &MPlug::asInt);
 }
 MStatus MPlug::getValue(short& value, const MDGContext& context) const {
-    MStatus st;
-    value = asShort(context, &st);
-    return st;
+    return readInto(*this, value, context, &MPlug::asShort);
 }
 MStatus MPlug::getValue(float& value, const MDGContext& context) const {
-    MStatus st;
-    value = asFloat(context, &st);
-    return st;
+    return readInto(*this, value, context, &MPlug::asFloat);
 }
 MStatus MPlug::getValue(double& value, const MDGContext& context) const {
-    MStatus st;
-    value = asDouble(context, &st);
-    return st;
+    return readInto(*this, value, context, &MPlug::asDouble);
 }
 MStatus MPlug::getValue(MString& value, const MDGContext& context) const {
-    MStatus st;
-    value = asString(context, &st);
-    return st;
+    return readInto(*this, value, context, &MPlug::asString);
 }
 
 MStatus MPlug::setBool(bool value) {
