@@ -21,6 +21,14 @@ bool chainOf(const MObject& node, uint32_t instance, std::vector<uint32_t>& chai
     return n && n->dag && pathChain(*n, instance, chain);
 }
 
+// chainOf() for a query: kFailure for a path that no longer exists.
+bool chainFor(const MObject& node, uint32_t instance, std::vector<uint32_t>& chain,
+              MStatus* status) {
+    const bool found = chainOf(node, instance, chain);
+    setStatus(status, found ? MS::kSuccess : MS::kFailure);
+    return found;
+}
+
 MMatrix translation(const Double3& t) {
     MMatrix m;
     m.matrix[3][0] = t[0];
@@ -92,42 +100,22 @@ void sinCos(double a, double& s, double& c) {
     c = std::cos(a);
 }
 
-MMatrix rotX(double a) {
+// A rotation by a that turns axis i towards axis j: about x it is (1, 2), y (2, 0), z (0, 1).
+MMatrix planeRotation(int i, int j, double a) {
     MMatrix m;
     double s, c;
     sinCos(a, s, c);
-    m.matrix[1][1] = c;
-    m.matrix[1][2] = s;
-    m.matrix[2][1] = -s;
-    m.matrix[2][2] = c;
-    return m;
-}
-
-MMatrix rotY(double a) {
-    MMatrix m;
-    double s, c;
-    sinCos(a, s, c);
-    m.matrix[0][0] = c;
-    m.matrix[0][2] = -s;
-    m.matrix[2][0] = s;
-    m.matrix[2][2] = c;
-    return m;
-}
-
-MMatrix rotZ(double a) {
-    MMatrix m;
-    double s, c;
-    sinCos(a, s, c);
-    m.matrix[0][0] = c;
-    m.matrix[0][1] = s;
-    m.matrix[1][0] = -s;
-    m.matrix[1][1] = c;
+    m.matrix[i][i] = c;
+    m.matrix[i][j] = s;
+    m.matrix[j][i] = -s;
+    m.matrix[j][j] = c;
     return m;
 }
 
 // Rotate order "abc" (0..5 = xyz, yzx, zxy, xzy, yxz, zyx) is R_a x R_b x R_c.
 MMatrix rotation(const Double3& r, int order) {
-    MMatrix x = rotX(r[0]), y = rotY(r[1]), z = rotZ(r[2]);
+    MMatrix x = planeRotation(1, 2, r[0]), y = planeRotation(2, 0, r[1]),
+            z = planeRotation(0, 1, r[2]);
     switch (order) {
         case 1:
             return y * z * x;
@@ -160,22 +148,24 @@ MMatrix shearing(const Double3& sh) {
     return m;
 }
 
-Double3 read3(const Node& node, const char* name) {
+// The plug of a node's attribute by name; false for a node without it.
+bool keyByName(const Node& node, const char* name, PlugKey& key) {
     int32_t a = node.findAttr(name);
     if (a == kNoAttr)
-        return {0, 0, 0};
-    PlugKey key;
+        return false;
     key.attr = static_cast<uint32_t>(a);
-    return readValue(node, key, nullptr).asDouble3();
+    return true;
+}
+
+Double3 read3(const Node& node, const char* name) {
+    PlugKey key;
+    return keyByName(node, name, key) ? readValue(node, key, nullptr).asDouble3()
+                                      : Double3{0, 0, 0};
 }
 
 int readInt(const Node& node, const char* name) {
-    int32_t a = node.findAttr(name);
-    if (a == kNoAttr)
-        return 0;
     PlugKey key;
-    key.attr = static_cast<uint32_t>(a);
-    return readValue(node, key, nullptr).asInt();
+    return keyByName(node, name, key) ? readValue(node, key, nullptr).asInt() : 0;
 }
 
 }  // namespace
@@ -276,31 +266,22 @@ MObject MDagPath::transform(MStatus* status) const {
 
 unsigned int MDagPath::length(MStatus* status) const {
     std::vector<uint32_t> chain;
-    if (!chainOf(m_node, m_instance, chain)) {
-        setStatus(status, MS::kFailure);
+    if (!chainFor(m_node, m_instance, chain, status))
         return 0;
-    }
-    setStatus(status, MS::kSuccess);
     return static_cast<unsigned int>(chain.size());
 }
 
 MString MDagPath::fullPathName(MStatus* status) const {
     std::vector<uint32_t> chain;
-    if (!chainOf(m_node, m_instance, chain)) {
-        setStatus(status, MS::kFailure);
+    if (!chainFor(m_node, m_instance, chain, status))
         return MString();
-    }
-    setStatus(status, MS::kSuccess);
     return MString(chainName(chain));
 }
 
 MString MDagPath::partialPathName(MStatus* status) const {
     std::vector<uint32_t> chain;
-    if (!chainOf(m_node, m_instance, chain)) {
-        setStatus(status, MS::kFailure);
+    if (!chainFor(m_node, m_instance, chain, status))
         return MString();
-    }
-    setStatus(status, MS::kSuccess);
     // The shortest tail of the full path that names this path alone.
     std::string full = chainName(chain);
     for (size_t k = 1; k <= chain.size(); ++k) {
@@ -350,21 +331,15 @@ bool MDagPath::hasFn(MFn::Type type, MStatus* status) const {
 
 MMatrix MDagPath::inclusiveMatrix(MStatus* status) const {
     std::vector<uint32_t> chain;
-    if (!chainOf(m_node, m_instance, chain)) {
-        setStatus(status, MS::kFailure);
+    if (!chainFor(m_node, m_instance, chain, status))
         return MMatrix();
-    }
-    setStatus(status, MS::kSuccess);
     return chainMatrix(chain, true);
 }
 
 MMatrix MDagPath::exclusiveMatrix(MStatus* status) const {
     std::vector<uint32_t> chain;
-    if (!chainOf(m_node, m_instance, chain)) {
-        setStatus(status, MS::kFailure);
+    if (!chainFor(m_node, m_instance, chain, status))
         return MMatrix();
-    }
-    setStatus(status, MS::kSuccess);
     return chainMatrix(chain, false);
 }
 
