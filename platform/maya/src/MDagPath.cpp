@@ -9,12 +9,6 @@ using namespace mayastub::detail;
 
 namespace {
 
-MStatus setStatus(MStatus* status, MStatus value) {
-    if (status)
-        *status = value;
-    return value;
-}
-
 // The chain of slots a path stands for; false for a dead node or an instance it no longer has.
 bool chainOf(const MObject& node, uint32_t instance, std::vector<uint32_t>& chain) {
     const Node* n = nodeOf(node);

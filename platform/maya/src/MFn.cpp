@@ -13,12 +13,6 @@ using namespace mayastub::detail;
 
 namespace {
 
-MStatus setStatus(MStatus* status, MStatus value) {
-    if (status)
-        *status = value;
-    return value;
-}
-
 // The one camera shape directly below a transform, or null.
 const Node* singleCameraChild(const Node& transform) {
     const Node* found = nullptr;

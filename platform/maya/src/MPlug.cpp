@@ -11,12 +11,6 @@ using namespace mayastub::detail;
 
 namespace {
 
-MStatus setStatus(MStatus* status, MStatus value) {
-    if (status)
-        *status = value;
-    return value;
-}
-
 bool numeric(AttrType t) {
     return t == AttrType::kBool || t == AttrType::kShort || t == AttrType::kInt ||
            t == AttrType::kFloat || t == AttrType::kDouble || t == AttrType::kTime;

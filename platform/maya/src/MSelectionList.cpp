@@ -10,12 +10,6 @@ using namespace mayastub::detail;
 
 namespace {
 
-MStatus setStatus(MStatus* status, MStatus value) {
-    if (status)
-        *status = value;
-    return value;
-}
-
 // Glob match of one name segment: '*' any run, '?' one byte.
 bool glob(const char* p, const char* s) {
     const char* star = nullptr;

@@ -534,16 +534,6 @@ MStatus resolveNode(const std::string& text, Node*& node, int32_t& instance) {
 
 using namespace detail;
 
-namespace {
-
-MStatus setStatus(MStatus* status, MStatus value) {
-    if (status)
-        *status = value;
-    return value;
-}
-
-}  // namespace
-
 int64_t liveCount(Counted kind) {
     return g_live[static_cast<int>(kind)].load(std::memory_order_relaxed);
 }

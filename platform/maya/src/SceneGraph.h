@@ -194,5 +194,12 @@ bool splitNamespaces(const std::string& name, std::vector<std::string>& segments
 void countUp(Counted kind);
 void countDown(Counted kind);
 
+// Fills an optional status out-parameter and hands the status on.
+inline MStatus setStatus(MStatus* status, MStatus value) {
+    if (status)
+        *status = value;
+    return value;
+}
+
 }  // namespace detail
 }  // namespace mayastub
