@@ -1026,6 +1026,19 @@ bool Reader::buildValue(const std::string& type, const std::vector<Item>& values
     constexpr double kIntLow = -2147483648.0, kIntHigh = 2147483647.0;
     constexpr double kFloatHigh = double(std::numeric_limits<float>::max());
     double n[16] = {};
+    // The range of a tuple type by its first letter: double, float, long or short.
+    auto tupleFits = [&type, &fits, &n](size_t count) {
+        switch (type[0]) {
+            case 'f':
+                return fits(n, count, -kFloatHigh, kFloatHigh);
+            case 'l':
+                return fits(n, count, kIntLow, kIntHigh);
+            case 's':
+                return fits(n, count, kShortLow, kShortHigh);
+            default:
+                return true;
+        }
+    };
     if (type.empty()) {
         if (values.size() == 1) {
             const Item& v = values[0];
@@ -1071,9 +1084,7 @@ bool Reader::buildValue(const std::string& type, const std::vector<Item>& values
         return true;
     }
     if (type == "double2" || type == "float2" || type == "long2" || type == "short2") {
-        if (!numbers(2, n) || (type == "float2" && !fits(n, 2, -kFloatHigh, kFloatHigh)) ||
-            (type == "long2" && !fits(n, 2, kIntLow, kIntHigh)) ||
-            (type == "short2" && !fits(n, 2, kShortLow, kShortHigh))) {
+        if (!numbers(2, n) || !tupleFits(2)) {
             return false;
         }
         if (type == "double2") {
@@ -1088,9 +1099,7 @@ bool Reader::buildValue(const std::string& type, const std::vector<Item>& values
         return true;
     }
     if (type == "double3" || type == "float3" || type == "long3" || type == "short3") {
-        if (!numbers(3, n) || (type == "float3" && !fits(n, 3, -kFloatHigh, kFloatHigh)) ||
-            (type == "long3" && !fits(n, 3, kIntLow, kIntHigh)) ||
-            (type == "short3" && !fits(n, 3, kShortLow, kShortHigh))) {
+        if (!numbers(3, n) || !tupleFits(3)) {
             return false;
         }
         if (type == "double3") {
