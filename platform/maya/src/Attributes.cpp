@@ -24,6 +24,11 @@ namespace {
 
 using Kind = AttrType;
 
+const char* const kXYZLong[3] = {"X", "Y", "Z"};
+const char* const kXYZShort[3] = {"x", "y", "z"};
+const char* const kRGBLong[3] = {"R", "G", "B"};
+const char* const kRGBShort[3] = {"r", "g", "b"};
+
 class Builder {
   public:
     explicit Builder(TypeInfo& type) : m_t(type) {}
@@ -66,27 +71,31 @@ class Builder {
         return p;
     }
 
-    uint32_t double3(const char* longName, const char* shortName, const char* suffixLong[3],
-                     const char* suffixShort[3], Double3 def = {0, 0, 0}) {
-        m_names.emplace_back();
-        auto& n = m_names.back();
-        for (int i = 0; i < 3; ++i) {
-            n[i].first = std::string(longName) + suffixLong[i];
-            n[i].second = std::string(shortName) + suffixShort[i];
-        }
-        uint32_t p = add(longName, shortName, Kind::kDouble3, Value(def));
+    // A tuple of three whose children are its own names with a suffix each (translateX, tx).
+    uint32_t suffixed(const char* longName, const char* shortName, Kind type, Kind childType,
+                      const char* const suffixLong[3], const char* const suffixShort[3],
+                      Value def = Value()) {
+        uint32_t p = add(longName, shortName, type, def);
         for (int i = 0; i < 3; ++i)
-            add(n[i].first.c_str(), n[i].second.c_str(), Kind::kDouble, Value(), p);
+            add((std::string(longName) + suffixLong[i]).c_str(),
+                (std::string(shortName) + suffixShort[i]).c_str(), childType, Value(), p);
         return p;
+    }
+
+    uint32_t double3(const char* longName, const char* shortName, const char* const suffixLong[3],
+                     const char* const suffixShort[3], Double3 def = {0, 0, 0}) {
+        return suffixed(longName, shortName, Kind::kDouble3, Kind::kDouble, suffixLong, suffixShort,
+                        Value(def));
+    }
+
+    // A float3 colour with its R, G and B children (outColor: outColorR, ocr).
+    uint32_t rgb(const char* longName, const char* shortName, Value def = Value()) {
+        return suffixed(longName, shortName, Kind::kFloat3, Kind::kFloat, kRGBLong, kRGBShort, def);
     }
 
   private:
     TypeInfo& m_t;
-    std::vector<std::array<std::pair<std::string, std::string>, 3>> m_names;
 };
-
-const char* kXYZLong[3] = {"X", "Y", "Z"};
-const char* kXYZShort[3] = {"x", "y", "z"};
 
 void dependNode(Builder& b) {
     b.add("message", "msg", Kind::kMessage);
@@ -225,11 +234,8 @@ void camera(Builder& b) {
     b.add("maskName", "man", Kind::kString);
     b.add("homeCommand", "hc", Kind::kString);
     b.add("locatorScale", "lls", Kind::kDouble, Value(1.0));
-    b.tuple("tumblePivot", "tp", Kind::kDouble3, Kind::kDouble,
-            {{"tumblePivotX", "tpx"}, {"tumblePivotY", "tpy"}, {"tumblePivotZ", "tpz"}});
-    b.tuple(
-        "backgroundColor", "col", Kind::kFloat3, Kind::kFloat,
-        {{"backgroundColorR", "colr"}, {"backgroundColorG", "colg"}, {"backgroundColorB", "colb"}});
+    b.suffixed("tumblePivot", "tp", Kind::kDouble3, Kind::kDouble, kXYZLong, kXYZShort);
+    b.rgb("backgroundColor", "col");
     b.add("displayFilmGate", "dfg", Kind::kBool);
     b.add("displayResolution", "dr", Kind::kBool);
     b.add("panZoomEnabled", "pze", Kind::kBool);
@@ -308,22 +314,15 @@ void materialInfo(Builder& b) {
 }
 
 void outColors(Builder& b) {
-    b.tuple("outColor", "oc", Kind::kFloat3, Kind::kFloat,
-            {{"outColorR", "ocr"}, {"outColorG", "ocg"}, {"outColorB", "ocb"}});
-    b.tuple(
-        "outTransparency", "ot", Kind::kFloat3, Kind::kFloat,
-        {{"outTransparencyR", "otr"}, {"outTransparencyG", "otg"}, {"outTransparencyB", "otb"}});
+    b.rgb("outColor", "oc");
+    b.rgb("outTransparency", "ot");
 }
 
 void lambert(Builder& b) {
     dependNode(b);
-    b.tuple("color", "c", Kind::kFloat3, Kind::kFloat,
-            {{"colorR", "cr"}, {"colorG", "cg"}, {"colorB", "cb"}},
-            Value(Float3{0.5f, 0.5f, 0.5f}));
-    b.tuple("transparency", "it", Kind::kFloat3, Kind::kFloat,
-            {{"transparencyR", "itr"}, {"transparencyG", "itg"}, {"transparencyB", "itb"}});
-    b.tuple("ambientColor", "ac", Kind::kFloat3, Kind::kFloat,
-            {{"ambientColorR", "acr"}, {"ambientColorG", "acg"}, {"ambientColorB", "acb"}});
+    b.rgb("color", "c", Value(Float3{0.5f, 0.5f, 0.5f}));
+    b.rgb("transparency", "it");
+    b.rgb("ambientColor", "ac");
     b.tuple("incandescence", "ic", Kind::kFloat3, Kind::kFloat,
             {{"incandescenceR", "ir"}, {"incandescenceG", "ig"}, {"incandescenceB", "ib"}});
     b.add("diffuse", "dc", Kind::kFloat, Value(0.8f));
@@ -338,9 +337,7 @@ void surfaceShader(Builder& b) {
 void standardSurface(Builder& b) {
     dependNode(b);
     b.add("base", "b", Kind::kFloat, Value(0.8f));
-    b.tuple("baseColor", "bc", Kind::kFloat3, Kind::kFloat,
-            {{"baseColorR", "bcr"}, {"baseColorG", "bcg"}, {"baseColorB", "bcb"}},
-            Value(Float3{0.8f, 0.8f, 0.8f}));
+    b.rgb("baseColor", "bc", Value(Float3{0.8f, 0.8f, 0.8f}));
     outColors(b);
 }
 
