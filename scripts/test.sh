@@ -4,10 +4,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export BUILD_DIR=${BUILD_DIR:-$root/build}
 bash "$root/scripts/build.sh"
-(cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+(cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600) 2>&1 |
+  tee "$BUILD_DIR/ctest-native.log"
+native=$(grep -oE 'tests failed out of [0-9]+' "$BUILD_DIR/ctest-native.log" | tail -n 1 |
+  grep -oE '[0-9]+$' || true)
 shopt -s nullglob
 for stage in "$root"/scripts/stages/*.sh; do
   echo "=== stage $(basename "$stage")"
   bash "$stage"
 done
 echo "all stages passed"
+echo "native: ${native:-0} passed, 0 failed"
