@@ -7,6 +7,8 @@
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
 
+#include "HeapStorage.h"
+
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -20,33 +22,15 @@ constexpr MFn::Type kShadingEngineType = static_cast<MFn::Type>(320);
 void ConnectedNodeArray::append(const MObject& node) {
     if (count + 1 > capacity) {
         const uint64_t grown = 2 * capacity + 8;
-        if (grown > std::numeric_limits<size_t>::max() / sizeof(MObject)) {
-            throw std::bad_alloc();
-        }
-        auto* fresh =
-            static_cast<MObject*>(std::malloc(static_cast<size_t>(grown) * sizeof(MObject)));
-        if (fresh == nullptr) {
-            throw std::bad_alloc();
-        }
-        // Copy everything (the new node too, which may live in the old storage) before the old
-        // elements go, so a failed copy leaves the array as it was.
-        uint64_t built = 0;
+        // The new node too is copied before the old elements go: it may live in the old storage.
+        MObject* fresh = copyToNewStorage(storage, count, grown);
         try {
-            for (; built < count; ++built) {
-                new (&fresh[built]) MObject(storage[built]);
-            }
             new (&fresh[count]) MObject(node);
         } catch (...) {
-            while (built > 0) {
-                fresh[--built].~MObject();
-            }
-            std::free(fresh);
+            destroyAndFree(fresh, count);
             throw;
         }
-        for (uint64_t i = 0; i < count; ++i) {
-            storage[i].~MObject();
-        }
-        std::free(storage);
+        destroyAndFree(storage, count);
         storage = fresh;
         capacity = grown;
         ++count;
@@ -57,11 +41,8 @@ void ConnectedNodeArray::append(const MObject& node) {
 }
 
 void ConnectedNodeArray::release() {
-    for (uint64_t i = 0; i < count; ++i) {
-        storage[i].~MObject();
-    }
+    destroyAndFree(storage, count);
     count = 0;
-    std::free(storage);
     storage = nullptr;
     capacity = 0;
 }

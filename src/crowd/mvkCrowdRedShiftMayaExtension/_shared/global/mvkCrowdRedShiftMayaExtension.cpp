@@ -18,6 +18,7 @@
 
 // Project
 #include "ExtensionLog.h"
+#include "HeapStorage.h"
 #include "SceneQueries.h"
 
 #include <algorithm>
@@ -85,11 +86,8 @@ RedShiftContextContainer::RedShiftContextContainer(const RedShiftContextContaine
 }
 
 RedShiftContextContainer::~RedShiftContextContainer() {
-    for (uint64_t i = 0; i < m_count; ++i) {
-        m_storage[i].~RedShiftContext();
-    }
+    destroyAndFree(m_storage, m_count);
     m_count = 0;
-    std::free(m_storage);
     m_storage = nullptr;
 }
 
@@ -181,32 +179,8 @@ void RedShiftContextContainer::clear() {
 }
 
 void RedShiftContextContainer::grow(uint64_t newCapacity) {
-    if (newCapacity > std::numeric_limits<size_t>::max() / sizeof(RedShiftContext)) {
-        throw std::bad_alloc();
-    }
-    auto* fresh = static_cast<RedShiftContext*>(
-        std::malloc(static_cast<size_t>(newCapacity) * sizeof(RedShiftContext)));
-    if (fresh == nullptr) {
-        throw std::bad_alloc();
-    }
-    // All copies are made before any original goes, so running out of memory halfway leaves
-    // the container exactly as it was.
-    uint64_t built = 0;
-    try {
-        for (; built < m_count; ++built) {
-            new (&fresh[built]) RedShiftContext(m_storage[built]);
-        }
-    } catch (...) {
-        while (built > 0) {
-            fresh[--built].~RedShiftContext();
-        }
-        std::free(fresh);
-        throw;
-    }
-    for (uint64_t i = 0; i < m_count; ++i) {
-        m_storage[i].~RedShiftContext();
-    }
-    std::free(m_storage);
+    RedShiftContext* fresh = copyToNewStorage(m_storage, m_count, newCapacity);
+    destroyAndFree(m_storage, m_count);
     m_storage = fresh;
     m_capacity = newCapacity;
 }
