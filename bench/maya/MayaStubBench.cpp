@@ -55,6 +55,9 @@ void BM_ConnectionsOfBigShadingEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_ConnectionsOfBigShadingEngine)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Read as the extension reads a proxy node, obsolete forms included.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 // The lookups and reads of one proxy node's evaluation: 39 attributes by name.
 void BM_FindPlugAndRead(benchmark::State& state) {
     resetScene();
@@ -78,6 +81,7 @@ void BM_FindPlugAndRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 39);
 }
 BENCHMARK(BM_FindPlugAndRead);
+#pragma GCC diagnostic pop
 
 // A shading group name searched through every namespace of a scene of many shading engines.
 void BM_SelectAcrossNamespaces(benchmark::State& state) {

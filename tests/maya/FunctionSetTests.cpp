@@ -14,6 +14,9 @@
 
 using namespace mayastub;
 
+// The extension reads plugs with the forms Maya marks obsolete; these tests pin those forms too.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 namespace {
 
 TEST_F(SceneTest, NullFunctionSet_FailsEveryFindPlug) {
@@ -33,6 +36,30 @@ TEST_F(SceneTest, NullFunctionSet_FailsEveryFindPlug) {
     EXPECT_EQ(fn.getConnections(plugs), MS::kFailure);
     EXPECT_EQ(fn.name(&st), MString(""));
     EXPECT_EQ(st, MS::kFailure);
+}
+
+TEST_F(SceneTest, FunctionSets_TakeConstAndNonConstObjects) {
+    MObject cam = createNode("camera", "camShape", createNode("transform", "cam"));
+    const MObject constCam = cam;
+    MObject mesh = createNode("mesh", "meshShape");
+    MStatus st;
+    MFnDependencyNode byRef(cam, &st);
+    EXPECT_TRUE(st);
+    MFnDependencyNode byConstRef(constCam, &st);
+    EXPECT_TRUE(st);
+    EXPECT_EQ(byRef.name(), byConstRef.name());
+    MFnCamera camera;
+    EXPECT_EQ(camera.setObject(cam), MS::kSuccess);
+    EXPECT_EQ(camera.setObject(mesh), MS::kInvalidParameter);
+    EXPECT_EQ(camera.setObject(constCam), MS::kSuccess);
+    MFnDagNode dag(mesh, &st);
+    EXPECT_TRUE(st);
+    MFnBase& base = dag;
+    EXPECT_EQ(base.setObject(cam), MS::kSuccess);
+    EXPECT_EQ(dag.fullPathName(), MString("|cam|camShape"));
+    MPlugArray plugs(2, MPlug());
+    EXPECT_EQ(plugs.clear(), MS::kSuccess);
+    EXPECT_EQ(plugs.length(), 0u);
 }
 
 TEST_F(SceneTest, FindPlug_ResolvesLongAndShortNamesAndReportsMissingOnes) {

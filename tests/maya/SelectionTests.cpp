@@ -109,4 +109,18 @@ TEST_F(SelectionTest, Add_ByPathGivesOneItemPerInstance) {
     EXPECT_EQ(select("pCubeShape1", false), Names{"|pCube1|pCubeShape1"});
 }
 
+TEST_F(SelectionTest, AddPath_MergesOnlyWhenAskedAndTakesNoComponent) {
+    MDagPath path;
+    ASSERT_TRUE(MDagPath::getAPathTo(findNode("pCubeShape1"), path));
+    MSelectionList list;
+    EXPECT_EQ(list.add(path), MS::kSuccess);
+    EXPECT_EQ(list.add(path, MObject::kNullObj, false), MS::kSuccess);
+    EXPECT_EQ(list.length(), 2u);
+    EXPECT_EQ(list.add(path, MObject::kNullObj, true), MS::kSuccess);
+    EXPECT_EQ(list.length(), 2u);
+    // The stand-in has no components; a node in the component's place is refused.
+    EXPECT_EQ(list.add(path, findNode("pCube1")), MS::kInvalidParameter);
+    EXPECT_EQ(list.length(), 2u);
+}
+
 }  // namespace

@@ -250,8 +250,9 @@ MStatus MPlugArray::setLength(unsigned int length) {
     return MS::kSuccess;
 }
 
-void MPlugArray::clear() {
+MStatus MPlugArray::clear() {
     m_items.clear();
+    return MS::kSuccess;
 }
 
 unsigned int MPlugArray::length() const {

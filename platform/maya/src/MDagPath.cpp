@@ -219,13 +219,6 @@ MDagPath& MDagPath::operator=(const MDagPath& other) {
     return *this;
 }
 
-MDagPath MDagPath::stubMake(const MObject& node, unsigned int instance) {
-    MDagPath p;
-    p.m_node = node;
-    p.m_instance = instance;
-    return p;
-}
-
 bool MDagPath::isValid(MStatus* status) const {
     std::vector<uint32_t> chain;
     setStatus(status, MS::kSuccess);
@@ -269,7 +262,7 @@ MString MDagPath::fullPathName(MStatus* status) const {
     std::vector<uint32_t> chain;
     if (!chainFor(m_node, m_instance, chain, status))
         return MString();
-    return MString(chainName(chain));
+    return toMString(chainName(chain));
 }
 
 MString MDagPath::partialPathName(MStatus* status) const {
@@ -286,12 +279,12 @@ MString MDagPath::partialPathName(MStatus* status) const {
             tail += nodeAt(chain[i])->name;
         }
         if (k == chain.size())
-            return MString(full);
+            return toMString(full);
         MDagPath found;
         if (mayastub::findDagPath(tail, found) && found == *this)
-            return MString(tail);
+            return toMString(tail);
     }
-    return MString(full);
+    return toMString(full);
 }
 
 unsigned int MDagPath::instanceNumber(MStatus* status) const {
@@ -440,7 +433,7 @@ MStatus MDagPath::getAPathTo(const MObject& node, MDagPath& path) {
     const Node* n = nodeOf(node);
     if (!n || !n->dag)
         return MS::kInvalidParameter;
-    path = stubMake(node, 0);
+    path = Internals::makePath(node, 0);
     return MS::kSuccess;
 }
 

@@ -27,6 +27,21 @@ const Node* singleCameraChild(const Node& transform) {
     return found;
 }
 
+// Which objects a function set of the given type attaches to.
+bool setAccepts(MFn::Type setType, const MObject& object) {
+    const Node* n = nodeOf(object);
+    if (!n)
+        return false;
+    switch (setType) {
+        case MFn::kDagNode:
+            return n->dag;
+        case MFn::kCamera:
+            return n->type->cameraShape;
+        default:
+            return true;
+    }
+}
+
 }  // namespace
 
 // ---- MFnBase -----------------------------------------------------------------------------
@@ -46,7 +61,7 @@ bool MFnBase::hasObj(MFn::Type type) const {
     return m_object.hasFn(type);
 }
 bool MFnBase::hasObj(const MObject& object) const {
-    return stubAccepts(object);
+    return setAccepts(type(), object);
 }
 
 MObject MFnBase::object(MStatus* status) const {
@@ -54,8 +69,12 @@ MObject MFnBase::object(MStatus* status) const {
     return m_object;
 }
 
+MStatus MFnBase::setObject(MObject& object) {
+    return setObject(static_cast<const MObject&>(object));
+}
+
 MStatus MFnBase::setObject(const MObject& object) {
-    if (!stubAccepts(object)) {
+    if (!setAccepts(type(), object)) {
         m_object = MObject();
         return MS::kInvalidParameter;
     }
@@ -63,13 +82,13 @@ MStatus MFnBase::setObject(const MObject& object) {
     return MS::kSuccess;
 }
 
-bool MFnBase::stubAccepts(const MObject& object) const {
-    return nodeOf(object) != nullptr;
-}
-
 // ---- MFnDependencyNode -------------------------------------------------------------------
 
 MFnDependencyNode::MFnDependencyNode() = default;
+
+MFnDependencyNode::MFnDependencyNode(MObject& object, MStatus* status) {
+    setStatus(status, MFnBase::setObject(static_cast<const MObject&>(object)));
+}
 
 MFnDependencyNode::MFnDependencyNode(const MObject& object, MStatus* status) {
     setStatus(status, MFnBase::setObject(object));
@@ -84,23 +103,23 @@ MFn::Type MFnDependencyNode::type() const {
 MString MFnDependencyNode::name(MStatus* status) const {
     const Node* n = nodeOf(m_object);
     setStatus(status, n ? MS::kSuccess : MS::kFailure);
-    return n ? MString(n->name) : MString();
+    return n ? toMString(n->name) : MString();
 }
 
 MString MFnDependencyNode::absoluteName(MStatus* status) const {
     const Node* n = nodeOf(m_object);
     setStatus(status, n ? MS::kSuccess : MS::kFailure);
-    return n ? MString(":" + n->name) : MString();
+    return n ? toMString(":" + n->name) : MString();
 }
 
 MString MFnDependencyNode::typeName(MStatus* status) const {
     const Node* n = nodeOf(m_object);
     setStatus(status, n ? MS::kSuccess : MS::kFailure);
-    return n ? MString(n->type->name) : MString();
+    return n ? toMString(n->type->name) : MString();
 }
 
 MString MFnDependencyNode::setName(const MString& name, bool, MStatus* status) {
-    return MString(renameNode(m_object, name.str(), status));
+    return toMString(renameNode(m_object, toStdString(name), status));
 }
 
 MPlug MFnDependencyNode::findPlug(const MString& attributeName, MStatus* status) const {
@@ -115,7 +134,7 @@ MPlug MFnDependencyNode::findPlug(const MString& attributeName, bool, MStatus* s
     }
     PlugKey key;
     // An instanced attribute named without its index stays the array plug here, as in Maya.
-    if (!parsePlug(*n, attributeName.str(), -1, key)) {
+    if (!parsePlug(*n, toStdString(attributeName), -1, key)) {
         setStatus(status, MS::kInvalidParameter);
         return MPlug();
     }
@@ -126,7 +145,7 @@ MPlug MFnDependencyNode::findPlug(const MString& attributeName, bool, MStatus* s
 bool MFnDependencyNode::hasAttribute(const MString& attributeName, MStatus* status) const {
     const Node* n = nodeOf(m_object);
     setStatus(status, n ? MS::kSuccess : MS::kFailure);
-    return n && n->findAttr(attributeName.str()) != kNoAttr;
+    return n && n->findAttr(toStdString(attributeName)) != kNoAttr;
 }
 
 unsigned int MFnDependencyNode::attributeCount(MStatus* status) const {
@@ -174,6 +193,10 @@ bool MFnDependencyNode::isDefaultNode(MStatus* status) const {
 
 MFnDagNode::MFnDagNode() = default;
 
+MFnDagNode::MFnDagNode(MObject& object, MStatus* status) {
+    setStatus(status, MFnDagNode::setObject(static_cast<const MObject&>(object)));
+}
+
 MFnDagNode::MFnDagNode(const MObject& object, MStatus* status) {
     setStatus(status, MFnDagNode::setObject(object));
 }
@@ -188,15 +211,14 @@ MFn::Type MFnDagNode::type() const {
     return MFn::kDagNode;
 }
 
-bool MFnDagNode::stubAccepts(const MObject& object) const {
-    const Node* n = nodeOf(object);
-    return n && n->dag;
+MStatus MFnDagNode::setObject(MObject& object) {
+    return setObject(static_cast<const MObject&>(object));
 }
 
 MStatus MFnDagNode::setObject(const MObject& object) {
     MStatus st = MFnBase::setObject(object);
     m_hasPath = st == MS::kSuccess;
-    m_path = m_hasPath ? MDagPath::stubMake(object, 0) : MDagPath();
+    m_path = m_hasPath ? Internals::makePath(object, 0) : MDagPath();
     return st;
 }
 
@@ -298,7 +320,7 @@ unsigned int MFnDagNode::instanceCount(bool total, MStatus* status) const {
 }
 
 bool MFnDagNode::isIntermediateObject(MStatus* status) const {
-    MPlug p = findPlug("intermediateObject", status);
+    MPlug p = findPlug("intermediateObject", false, status);
     return !p.isNull() && p.asBool();
 }
 
@@ -311,6 +333,10 @@ MMatrix MFnDagNode::transformationMatrix(MStatus* status) const {
 // ---- MFnCamera ---------------------------------------------------------------------------
 
 MFnCamera::MFnCamera() = default;
+
+MFnCamera::MFnCamera(MObject& object, MStatus* status) {
+    setStatus(status, MFnCamera::setObject(static_cast<const MObject&>(object)));
+}
 
 MFnCamera::MFnCamera(const MObject& object, MStatus* status) {
     setStatus(status, MFnCamera::setObject(object));
@@ -326,9 +352,8 @@ MFn::Type MFnCamera::type() const {
     return MFn::kCamera;
 }
 
-bool MFnCamera::stubAccepts(const MObject& object) const {
-    const Node* n = nodeOf(object);
-    return n && n->type->cameraShape;
+MStatus MFnCamera::setObject(MObject& object) {
+    return setObject(static_cast<const MObject&>(object));
 }
 
 MStatus MFnCamera::setObject(const MObject& object) {
@@ -358,7 +383,7 @@ namespace {
 
 double cameraDouble(const MFnCamera& fn, const char* name, MStatus* status) {
     MStatus st;
-    MPlug p = fn.findPlug(name, &st);
+    MPlug p = fn.findPlug(name, false, &st);
     if (!st) {
         setStatus(status, MS::kFailure);
         return 0.0;
@@ -370,7 +395,7 @@ double cameraDouble(const MFnCamera& fn, const char* name, MStatus* status) {
 
 bool MFnCamera::isOrtho(MStatus* status) const {
     MStatus st;
-    MPlug p = findPlug("orthographic", &st);
+    MPlug p = findPlug("orthographic", false, &st);
     if (!st) {
         setStatus(status, MS::kFailure);
         return false;
@@ -380,7 +405,7 @@ bool MFnCamera::isOrtho(MStatus* status) const {
 
 MStatus MFnCamera::setIsOrtho(bool orthographic) {
     MStatus st;
-    MPlug p = findPlug("orthographic", &st);
+    MPlug p = findPlug("orthographic", false, &st);
     return st ? p.setBool(orthographic) : MStatus(MS::kFailure);
 }
 
@@ -410,7 +435,7 @@ double MFnCamera::centerOfInterest(MStatus* status) const {
 }
 bool MFnCamera::isRenderable(MStatus* status) const {
     MStatus st;
-    MPlug p = findPlug("renderable", &st);
+    MPlug p = findPlug("renderable", false, &st);
     if (!st) {
         setStatus(status, MS::kFailure);
         return false;

@@ -23,13 +23,6 @@ MObject& MObject::operator=(const MObject& other) {
     return *this;
 }
 
-MObject MObject::stubMake(uint32_t slot, uint32_t serial) {
-    MObject o;
-    o.m_slot = slot;
-    o.m_serial = serial;
-    return o;
-}
-
 MFn::Type MObject::apiType() const {
     const Node* n = nodeOf(*this);
     if (!n)

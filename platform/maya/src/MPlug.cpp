@@ -73,10 +73,9 @@ T readInteger(const MPlug& plug, MStatus* status, double lo, double hi) {
 }
 
 template <class T>
-MStatus readInto(const MPlug& plug, T& value, const MDGContext& context,
-                 T (MPlug::*as)(const MDGContext&, MStatus*) const) {
+MStatus readInto(const MPlug& plug, T& value, T (MPlug::*as)(MStatus*) const) {
     MStatus st;
-    value = (plug.*as)(context, &st);
+    value = (plug.*as)(&st);
     return st;
 }
 
@@ -123,7 +122,7 @@ MPlug::MPlug() {
 }
 MPlug::MPlug(const MPlug& other)
     : m_node(other.m_node), m_attribute(other.m_attribute), m_indexCount(other.m_indexCount) {
-    for (int i = 0; i < kStubMaxDepth; ++i)
+    for (int i = 0; i < kMaxDepth; ++i)
         m_indices[i] = other.m_indices[i];
     countUp(Counted::kPlug);
 }
@@ -134,20 +133,9 @@ MPlug& MPlug::operator=(const MPlug& other) {
     m_node = other.m_node;
     m_attribute = other.m_attribute;
     m_indexCount = other.m_indexCount;
-    for (int i = 0; i < kStubMaxDepth; ++i)
+    for (int i = 0; i < kMaxDepth; ++i)
         m_indices[i] = other.m_indices[i];
     return *this;
-}
-
-MPlug MPlug::stubMake(const MObject& node, uint32_t attribute, const int32_t* indices,
-                      uint32_t indexCount) {
-    MPlug p;
-    p.m_node = node;
-    p.m_attribute = attribute;
-    p.m_indexCount = indexCount > uint32_t(kStubMaxDepth) ? uint32_t(kStubMaxDepth) : indexCount;
-    for (uint32_t i = 0; i < p.m_indexCount; ++i)
-        p.m_indices[i] = indices[i];
-    return p;
 }
 
 bool MPlug::isNull(MStatus* status) const {
@@ -162,14 +150,14 @@ MObject MPlug::node(MStatus* status) const {
 
 MString MPlug::name(MStatus* status) const {
     return onKey(*this, status, [&](Node& node, const PlugKey& key) {
-        return MString(plugName(node, key, true, true));
+        return toMString(plugName(node, key, true, true));
     });
 }
 
 MString MPlug::partialName(bool includeNodeName, bool, bool, bool, bool, bool useLongNames,
                            MStatus* status) const {
     return onKey(*this, status, [&](Node& node, const PlugKey& key) {
-        return MString(plugName(node, key, useLongNames, includeNodeName));
+        return toMString(plugName(node, key, useLongNames, includeNodeName));
     });
 }
 
@@ -233,7 +221,7 @@ MPlug MPlug::elementByLogicalIndex(unsigned int logicalIndex, MStatus* status) c
     Node* node = nullptr;
     PlugKey key;
     if (!keyOf(*this, node, key) || !isArrayKey(*node, key) || logicalIndex > 0x7fffffffu ||
-        key.count >= kStubMaxDepth) {
+        key.count >= kMaxDepth) {
         setStatus(status, MS::kFailure);
         return MPlug();
     }
@@ -405,7 +393,7 @@ MString MPlug::asString(MStatus* status) const {
         return MString();
     }
     setStatus(status, MS::kSuccess);
-    return MString(v.asString());
+    return toMString(v.asString());
 }
 
 MTime MPlug::asMTime(const MDGContext&, MStatus* status) const {
@@ -417,23 +405,23 @@ MTime MPlug::asMTime(MStatus* status) const {
     return MTime(v, MTime::uiUnit());
 }
 
-MStatus MPlug::getValue(bool& value, const MDGContext& context) const {
-    return readInto(*this, value, context, &MPlug::asBool);
+MStatus MPlug::getValue(bool& value) const {
+    return readInto(*this, value, &MPlug::asBool);
 }
-MStatus MPlug::getValue(int& value, const MDGContext& context) const {
-    return readInto(*this, value, context, &MPlug::asInt);
+MStatus MPlug::getValue(int& value) const {
+    return readInto(*this, value, &MPlug::asInt);
 }
-MStatus MPlug::getValue(short& value, const MDGContext& context) const {
-    return readInto(*this, value, context, &MPlug::asShort);
+MStatus MPlug::getValue(short& value) const {
+    return readInto(*this, value, &MPlug::asShort);
 }
-MStatus MPlug::getValue(float& value, const MDGContext& context) const {
-    return readInto(*this, value, context, &MPlug::asFloat);
+MStatus MPlug::getValue(float& value) const {
+    return readInto(*this, value, &MPlug::asFloat);
 }
-MStatus MPlug::getValue(double& value, const MDGContext& context) const {
-    return readInto(*this, value, context, &MPlug::asDouble);
+MStatus MPlug::getValue(double& value) const {
+    return readInto(*this, value, &MPlug::asDouble);
 }
-MStatus MPlug::getValue(MString& value, const MDGContext& context) const {
-    return readInto(*this, value, context, &MPlug::asString);
+MStatus MPlug::getValue(MString& value) const {
+    return readInto(*this, value, &MPlug::asString);
 }
 
 MStatus MPlug::setBool(bool value) {
@@ -452,7 +440,7 @@ MStatus MPlug::setDouble(double value) {
     return store(*this, Value(value));
 }
 MStatus MPlug::setString(const MString& value) {
-    return store(*this, Value(value.str()));
+    return store(*this, Value(toStdString(value)));
 }
 MStatus MPlug::setMTime(const MTime& value) {
     return store(*this, Value::time(value.as(MTime::uiUnit())));

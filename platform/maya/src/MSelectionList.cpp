@@ -106,7 +106,7 @@ MSelectionList& MSelectionList::operator=(const MSelectionList& other) {
 }
 
 MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespacesToo) {
-    const std::string& text = matchString.str();
+    const std::string text = toStdString(matchString);
     if (text.empty() || text.find_first_of(".[]") != std::string::npos)
         return MS::kInvalidParameter;
     size_t before = m_items.size();
@@ -120,7 +120,7 @@ MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespac
                 continue;
             Item item{objectOf(*n), MDagPath(), n->dag};
             if (n->dag)
-                item.path = MDagPath::stubMake(item.node, 0);
+                item.path = Internals::makePath(item.node, 0);
             m_items.push_back(item);
         }
     } else {
@@ -150,7 +150,7 @@ MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespac
                     continue;
                 MObject obj = objectOf(*n);
                 m_items.push_back(
-                    Item{obj, MDagPath::stubMake(obj, static_cast<unsigned int>(inst)), true});
+                    Item{obj, Internals::makePath(obj, static_cast<unsigned int>(inst)), true});
             }
         }
     }
@@ -165,13 +165,14 @@ MStatus MSelectionList::add(const MObject& object, bool mergeWithExisting) {
         return MS::kSuccess;
     Item item{object, MDagPath(), n->dag};
     if (n->dag)
-        item.path = MDagPath::stubMake(object, 0);
+        item.path = Internals::makePath(object, 0);
     m_items.push_back(item);
     return MS::kSuccess;
 }
 
-MStatus MSelectionList::add(const MDagPath& path, bool mergeWithExisting) {
-    if (!path.isValid())
+MStatus MSelectionList::add(const MDagPath& path, const MObject& component,
+                            bool mergeWithExisting) {
+    if (!path.isValid() || !component.isNull())
         return MS::kInvalidParameter;
     if (mergeWithExisting)
         for (const Item& i : m_items)
@@ -227,7 +228,7 @@ MStatus MSelectionList::getSelectionStrings(MStringArray& strings) const {
         if (i.hasPath)
             strings.append(i.path.partialPathName());
         else
-            strings.append(MString(nodeName(i.node)));
+            strings.append(toMString(nodeName(i.node)));
     }
     return MS::kSuccess;
 }

@@ -9,6 +9,7 @@
 #include <ostream>
 
 using mayastub::Counted;
+using mayastub::toMString;
 using mayastub::detail::countDown;
 using mayastub::detail::countUp;
 
@@ -52,9 +53,6 @@ MString::MString(const char* text, int byteCount)
     : m_text(text && byteCount > 0 ? std::string(text, static_cast<size_t>(byteCount)) : "") {
     countUp(Counted::kString);
 }
-MString::MString(const std::string& text) : m_text(text) {
-    countUp(Counted::kString);
-}
 MString::MString(const MString& other) : m_text(other.m_text) {
     countUp(Counted::kString);
 }
@@ -85,10 +83,6 @@ MString& MString::operator+=(const MString& other) {
 MString& MString::operator+=(const char* text) {
     if (text)
         m_text += text;
-    return *this;
-}
-MString& MString::operator+=(char c) {
-    m_text += c;
     return *this;
 }
 MString& MString::operator+=(int value) {
@@ -184,7 +178,8 @@ MString MString::substring(int start, int end) const {
         end = static_cast<int>(m_text.size()) - 1;
     if (end < start)
         return MString();
-    return MString(m_text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start + 1)));
+    return toMString(
+        m_text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start + 1)));
 }
 
 int MString::index(char c) const {
@@ -202,7 +197,7 @@ MString MString::toLowerCase() const {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
-    return MString(s);
+    return toMString(s);
 }
 
 MString MString::toUpperCase() const {
@@ -210,7 +205,7 @@ MString MString::toUpperCase() const {
     for (char& c : s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
-    return MString(s);
+    return toMString(s);
 }
 
 MString operator+(const char* text, const MString& s) {
@@ -218,5 +213,5 @@ MString operator+(const char* text, const MString& s) {
 }
 
 std::ostream& operator<<(std::ostream& os, const MString& s) {
-    return os << s.str();
+    return os.write(s.asChar(), static_cast<std::streamsize>(s.length()));
 }

@@ -257,7 +257,7 @@ MStatus parsePlug(const Node& node, const std::string& path, int32_t resolveInst
             if (prev.multi && !curIndexed) {
                 if (!prev.instanced || resolveInstance < 0)
                     return MS::kInvalidParameter;
-                if (key.count >= MPlug::kStubMaxDepth)
+                if (key.count >= Internals::kMaxPlugDepth)
                     return MS::kInvalidParameter;
                 key.idx[key.count++] = resolveInstance;
             }
@@ -265,7 +265,7 @@ MStatus parsePlug(const Node& node, const std::string& path, int32_t resolveInst
         cur = a;
         curIndexed = false;
         if (t.hasIndex) {
-            if (!def.multi || key.count >= MPlug::kStubMaxDepth)
+            if (!def.multi || key.count >= Internals::kMaxPlugDepth)
                 return MS::kInvalidParameter;
             key.idx[key.count++] = t.index;
             curIndexed = true;
@@ -273,7 +273,7 @@ MStatus parsePlug(const Node& node, const std::string& path, int32_t resolveInst
     }
     const AttrDef& last = node.attr(static_cast<uint32_t>(cur));
     if (last.multi && !curIndexed && last.instanced && resolveInstance >= 0) {
-        if (key.count >= MPlug::kStubMaxDepth)
+        if (key.count >= Internals::kMaxPlugDepth)
             return MS::kInvalidParameter;
         key.idx[key.count++] = resolveInstance;
     }
@@ -293,7 +293,7 @@ MStatus parseNodePlug(const std::string& text, Node*& node, PlugKey& key) {
 }
 
 MPlug makePlug(const Node& node, const PlugKey& key) {
-    return MPlug::stubMake(objectOf(node), key.attr, key.idx, key.count);
+    return Internals::makePlug(objectOf(node), key.attr, key.idx, key.count);
 }
 
 bool keyOf(const MPlug& plug, Node*& node, PlugKey& key) {
@@ -301,12 +301,12 @@ bool keyOf(const MPlug& plug, Node*& node, PlugKey& key) {
     if (!node)
         return false;
     key = PlugKey();
-    key.attr = plug.stubAttribute();
-    key.count = plug.stubIndexCount();
-    if (key.attr >= node->attrCount() || key.count > MPlug::kStubMaxDepth)
+    key.attr = Internals::plugAttribute(plug);
+    key.count = Internals::plugIndexCount(plug);
+    if (key.attr >= node->attrCount() || key.count > Internals::kMaxPlugDepth)
         return false;
     for (uint32_t i = 0; i < key.count; ++i)
-        key.idx[i] = plug.stubIndex(i);
+        key.idx[i] = Internals::plugIndex(plug, i);
     return true;
 }
 
@@ -432,7 +432,7 @@ MStatus connectKeys(Node& src, const PlugKey& srcKey, Node& dst, PlugKey dstKey,
                     ConnectOptions options, MPlug* connectedDst) {
     Scene& s = scene();
     if (options.nextAvailable) {
-        if (!isArrayKey(dst, dstKey) || dstKey.count >= MPlug::kStubMaxDepth)
+        if (!isArrayKey(dst, dstKey) || dstKey.count >= Internals::kMaxPlugDepth)
             return MS::kInvalidParameter;
         auto it = dst.highestElement.find(dstKey);
         int32_t next = it == dst.highestElement.end() ? 0 : it->second + 1;

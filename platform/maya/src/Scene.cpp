@@ -62,12 +62,12 @@ Node* nodeAt(uint32_t slot) {
 Node* nodeOf(const MObject& object) {
     if (object.isNull())
         return nullptr;
-    Node* n = nodeAt(object.stubSlot());
-    return n && n->serial == object.stubSerial() ? n : nullptr;
+    Node* n = nodeAt(Internals::slot(object));
+    return n && n->serial == Internals::serial(object) ? n : nullptr;
 }
 
 MObject objectOf(const Node& node) {
-    return MObject::stubMake(node.slot, node.serial);
+    return Internals::makeObject(node.slot, node.serial);
 }
 
 void addConnection(Node& src, const PlugKey& srcKey, Node& dst, const PlugKey& dstKey) {
@@ -664,7 +664,7 @@ MStatus findDagPath(const std::string& nameOrPath, MDagPath& path) {
         return st;
     if (!n->dag)
         return MS::kInvalidParameter;
-    path = MDagPath::stubMake(objectOf(*n), static_cast<unsigned int>(instance));
+    path = Internals::makePath(objectOf(*n), static_cast<unsigned int>(instance));
     return MS::kSuccess;
 }
 
@@ -797,7 +797,7 @@ std::vector<MDagPath> dagPaths(const MObject& node) {
         return out;
     uint64_t count = pathCount(*n);
     for (uint64_t i = 0; i < count && i <= 0xffffffffu; ++i)
-        out.push_back(MDagPath::stubMake(node, static_cast<unsigned int>(i)));
+        out.push_back(Internals::makePath(node, static_cast<unsigned int>(i)));
     return out;
 }
 

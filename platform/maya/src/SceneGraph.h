@@ -4,11 +4,14 @@
 // Nothing here leaves the library.
 
 #include <mayastub/Scene.h>
+#include <mayastub/Strings.h>
 #include <maya/MDagPath.h>
 #include <maya/MFn.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 #include <maya/MTime.h>
+
+#include "Internals.h"
 
 #include <cstdint>
 #include <map>
@@ -72,7 +75,7 @@ void finishAttr(AttrTable& table, uint32_t index);
 struct PlugKey {
     uint32_t attr = 0;
     uint32_t count = 0;
-    int32_t idx[MPlug::kStubMaxDepth] = {};
+    int32_t idx[Internals::kMaxPlugDepth] = {};
 
     bool operator==(const PlugKey& o) const {
         if (attr != o.attr || count != o.count)

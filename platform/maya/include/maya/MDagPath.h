@@ -11,6 +11,9 @@
 #include <vector>
 
 class MDagPathArray;
+namespace mayastub {
+class Internals;
+}
 
 // A path names a node and which of its DAG paths (instance number, depth-first over the parents
 // in the order they were added) it stands for. It is small and trivially relocatable so that a
@@ -52,10 +55,8 @@ class MAYA_STUB_EXPORT MDagPath {
     static MStatus getAPathTo(const MObject& node, MDagPath& path);
     static MStatus getAllPathsTo(const MObject& node, MDagPathArray& paths);
 
-    // The stand-in's own: the path of a node's instance, without checking either.
-    static MDagPath stubMake(const MObject& node, unsigned int instance);
-
   private:
+    friend class mayastub::Internals;
     MObject m_node;
     uint32_t m_instance = 0;
     uint32_t m_reserved = 0;

@@ -14,14 +14,12 @@ class MAYA_STUB_EXPORT MFnBase {
     bool hasObj(MFn::Type type) const;
     bool hasObj(const MObject& object) const;
     MObject object(MStatus* status = nullptr) const;
-    // Attaches when this set accepts the object's type; otherwise detaches and fails with
-    // kInvalidParameter.
+    // Attaches when this set accepts the object's type (by type()); otherwise detaches and
+    // fails with kInvalidParameter.
+    virtual MStatus setObject(MObject& object);
     virtual MStatus setObject(const MObject& object);
 
   protected:
-    // Which objects a set accepts; the base accepts any live node.
-    virtual bool stubAccepts(const MObject& object) const;
-
     MObject m_object;
 
   private:

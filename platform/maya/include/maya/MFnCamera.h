@@ -12,11 +12,13 @@
 class MAYA_STUB_EXPORT MFnCamera : public MFnDagNode {
   public:
     MFnCamera();
+    MFnCamera(MObject& object, MStatus* status = nullptr);
     MFnCamera(const MObject& object, MStatus* status = nullptr);
     MFnCamera(const MDagPath& path, MStatus* status = nullptr);
     ~MFnCamera() override;
 
     MFn::Type type() const override;
+    MStatus setObject(MObject& object) override;
     MStatus setObject(const MObject& object) override;
     MStatus setObject(const MDagPath& path) override;
 
@@ -31,7 +33,4 @@ class MAYA_STUB_EXPORT MFnCamera : public MFnDagNode {
     double lensSqueezeRatio(MStatus* status = nullptr) const;
     double centerOfInterest(MStatus* status = nullptr) const;
     bool isRenderable(MStatus* status = nullptr) const;
-
-  protected:
-    bool stubAccepts(const MObject& object) const override;
 };

@@ -13,11 +13,13 @@
 class MAYA_STUB_EXPORT MFnDagNode : public MFnDependencyNode {
   public:
     MFnDagNode();
+    MFnDagNode(MObject& object, MStatus* status = nullptr);
     MFnDagNode(const MObject& object, MStatus* status = nullptr);
     MFnDagNode(const MDagPath& path, MStatus* status = nullptr);
     ~MFnDagNode() override;
 
     MFn::Type type() const override;
+    MStatus setObject(MObject& object) override;
     MStatus setObject(const MObject& object) override;
     virtual MStatus setObject(const MDagPath& path);
 
@@ -37,8 +39,6 @@ class MAYA_STUB_EXPORT MFnDagNode : public MFnDependencyNode {
     MMatrix transformationMatrix(MStatus* status = nullptr) const;
 
   protected:
-    bool stubAccepts(const MObject& object) const override;
-
     MDagPath m_path;
     bool m_hasPath = false;
 };

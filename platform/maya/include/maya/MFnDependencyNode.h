@@ -12,6 +12,7 @@ class MPlugArray;
 class MAYA_STUB_EXPORT MFnDependencyNode : public MFnBase {
   public:
     MFnDependencyNode();
+    MFnDependencyNode(MObject& object, MStatus* status = nullptr);
     MFnDependencyNode(const MObject& object, MStatus* status = nullptr);
     ~MFnDependencyNode() override;
 
@@ -24,9 +25,10 @@ class MAYA_STUB_EXPORT MFnDependencyNode : public MFnBase {
 
     // The attribute by its long or its short name, or a path of them ("iog[0].og[1]").
     // kInvalidParameter when there is no such attribute, kFailure when the set holds no node.
-    MPlug findPlug(const MString& attributeName, MStatus* status = nullptr) const;
     MPlug findPlug(const MString& attributeName, bool wantNetworkedPlug,
                    MStatus* status = nullptr) const;
+    [[deprecated("use findPlug(attributeName, wantNetworkedPlug, status)")]] MPlug findPlug(
+        const MString& attributeName, MStatus* status = nullptr) const;
     bool hasAttribute(const MString& attributeName, MStatus* status = nullptr) const;
     unsigned int attributeCount(MStatus* status = nullptr) const;
 

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace mayastub {
+class Internals;
+}
+
 // A reference to one node of the current scene. It never owns the node: once the node is deleted
 // or the scene reset, the object is dead (isNull() stays false, but function sets refuse it and
 // MObjectHandle reports it dead).
@@ -27,12 +31,9 @@ class MAYA_STUB_EXPORT MObject {
 
     static const MObject kNullObj;
 
-    // The stand-in's own: slot and serial number of the node it names (0 for null).
-    uint32_t stubSlot() const { return m_slot; }
-    uint32_t stubSerial() const { return m_serial; }
-    static MObject stubMake(uint32_t slot, uint32_t serial);
-
   private:
+    friend class mayastub::Internals;
+    // Slot and serial number of the node it names (0 for null).
     uint32_t m_slot = 0;
     uint32_t m_serial = 0;
 };

@@ -11,6 +11,9 @@
 
 class MPlugArray;
 class MMatrix;
+namespace mayastub {
+class Internals;
+}
 
 // A plug names one attribute of one node, down to an element of a multi attribute or a child of
 // a compound: "instObjGroups[0].objectGroups[2]". Reads convert between the numeric types the way
@@ -60,29 +63,37 @@ class MAYA_STUB_EXPORT MPlug {
     MPlug source(MStatus* status = nullptr) const;
     bool destinations(MPlugArray& plugs, MStatus* status = nullptr) const;
 
-    bool asBool(const MDGContext& context, MStatus* status = nullptr) const;
+    [[deprecated("read under an MDGContextGuard instead")]] bool asBool(
+        const MDGContext& context, MStatus* status = nullptr) const;
     bool asBool(MStatus* status = nullptr) const;
-    char asChar(const MDGContext& context, MStatus* status = nullptr) const;
+    [[deprecated("read under an MDGContextGuard instead")]] char asChar(
+        const MDGContext& context, MStatus* status = nullptr) const;
     char asChar(MStatus* status = nullptr) const;
-    short asShort(const MDGContext& context, MStatus* status = nullptr) const;
+    [[deprecated("read under an MDGContextGuard instead")]] short asShort(
+        const MDGContext& context, MStatus* status = nullptr) const;
     short asShort(MStatus* status = nullptr) const;
-    int asInt(const MDGContext& context, MStatus* status = nullptr) const;
+    [[deprecated("read under an MDGContextGuard instead")]] int asInt(
+        const MDGContext& context, MStatus* status = nullptr) const;
     int asInt(MStatus* status = nullptr) const;
-    float asFloat(const MDGContext& context, MStatus* status = nullptr) const;
+    [[deprecated("read under an MDGContextGuard instead")]] float asFloat(
+        const MDGContext& context, MStatus* status = nullptr) const;
     float asFloat(MStatus* status = nullptr) const;
-    double asDouble(const MDGContext& context, MStatus* status = nullptr) const;
+    [[deprecated("read under an MDGContextGuard instead")]] double asDouble(
+        const MDGContext& context, MStatus* status = nullptr) const;
     double asDouble(MStatus* status = nullptr) const;
-    MString asString(const MDGContext& context, MStatus* status = nullptr) const;
+    [[deprecated("read under an MDGContextGuard instead")]] MString asString(
+        const MDGContext& context, MStatus* status = nullptr) const;
     MString asString(MStatus* status = nullptr) const;
-    MTime asMTime(const MDGContext& context, MStatus* status = nullptr) const;
+    [[deprecated("read under an MDGContextGuard instead")]] MTime asMTime(
+        const MDGContext& context, MStatus* status = nullptr) const;
     MTime asMTime(MStatus* status = nullptr) const;
 
-    MStatus getValue(bool& value, const MDGContext& context = MDGContext::fsNormal) const;
-    MStatus getValue(int& value, const MDGContext& context = MDGContext::fsNormal) const;
-    MStatus getValue(short& value, const MDGContext& context = MDGContext::fsNormal) const;
-    MStatus getValue(float& value, const MDGContext& context = MDGContext::fsNormal) const;
-    MStatus getValue(double& value, const MDGContext& context = MDGContext::fsNormal) const;
-    MStatus getValue(MString& value, const MDGContext& context = MDGContext::fsNormal) const;
+    MStatus getValue(bool& value) const;
+    MStatus getValue(int& value) const;
+    MStatus getValue(short& value) const;
+    MStatus getValue(float& value) const;
+    MStatus getValue(double& value) const;
+    MStatus getValue(MString& value) const;
 
     MStatus setBool(bool value);
     MStatus setShort(short value);
@@ -102,18 +113,13 @@ class MAYA_STUB_EXPORT MPlug {
     bool operator==(const MPlug& other) const;
     bool operator!=(const MPlug& other) const { return !(*this == other); }
 
-    // The stand-in's own addressing: attribute number on its node and the logical index of
-    // every multi level on the way down (the last one missing for an array plug).
-    enum { kStubMaxDepth = 6 };
-    uint32_t stubAttribute() const { return m_attribute; }
-    uint32_t stubIndexCount() const { return m_indexCount; }
-    int32_t stubIndex(unsigned int level) const { return m_indices[level]; }
-    static MPlug stubMake(const MObject& node, uint32_t attribute, const int32_t* indices,
-                          uint32_t indexCount);
-
   private:
+    friend class mayastub::Internals;
+    // Attribute number on its node and the logical index of every multi level on the way
+    // down (the last one missing for an array plug).
+    enum { kMaxDepth = 6 };
     MObject m_node;
     uint32_t m_attribute = 0;
     uint32_t m_indexCount = 0;
-    int32_t m_indices[kStubMaxDepth] = {};
+    int32_t m_indices[kMaxDepth] = {};
 };

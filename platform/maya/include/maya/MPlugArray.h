@@ -19,7 +19,7 @@ class MAYA_STUB_EXPORT MPlugArray {
     MStatus remove(unsigned int index);
     MStatus set(const MPlug& value, unsigned int index);
     MStatus setLength(unsigned int length);
-    void clear();
+    MStatus clear();
     unsigned int length() const;
 
     MPlug& operator[](unsigned int index);

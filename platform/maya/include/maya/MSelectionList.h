@@ -24,7 +24,9 @@ class MAYA_STUB_EXPORT MSelectionList {
 
     MStatus add(const MString& matchString, bool searchChildNamespacesToo = false);
     MStatus add(const MObject& object, bool mergeWithExisting = false);
-    MStatus add(const MDagPath& path, bool mergeWithExisting = false);
+    // The stand-in knows no components: only the null component is accepted.
+    MStatus add(const MDagPath& path, const MObject& component = MObject::kNullObj,
+                bool mergeWithExisting = false);
     MStatus remove(unsigned int index);
     MStatus clear();
     bool isEmpty(MStatus* status = nullptr) const;

@@ -12,7 +12,6 @@ class MAYA_STUB_EXPORT MString {
     MString();
     MString(const char* text);
     MString(const char* text, int byteCount);
-    MString(const std::string& text);
     MString(const MString& other);
     MString(MString&& other) noexcept;
     ~MString();
@@ -23,7 +22,6 @@ class MAYA_STUB_EXPORT MString {
 
     MString& operator+=(const MString& other);
     MString& operator+=(const char* text);
-    MString& operator+=(char c);
     MString& operator+=(int value);           // "%d"
     MString& operator+=(unsigned int value);  // "%u"
     MString& operator+=(float value);         // shortest text that reads back as the same float
@@ -55,9 +53,6 @@ class MAYA_STUB_EXPORT MString {
     int rindex(char c) const;
     MString toLowerCase() const;
     MString toUpperCase() const;
-
-    // The stand-in's own: the text as a standard string.
-    const std::string& str() const { return m_text; }
 
   private:
     std::string m_text;

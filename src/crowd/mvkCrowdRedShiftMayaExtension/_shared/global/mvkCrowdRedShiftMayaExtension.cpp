@@ -19,6 +19,7 @@
 // Project
 #include "ExtensionLog.h"
 #include "HeapStorage.h"
+#include "ObsoleteMayaCalls.h"
 #include "SceneQueries.h"
 
 #include <algorithm>
@@ -190,6 +191,7 @@ void RedShiftContextContainer::grow(uint64_t newCapacity) {
 
 namespace {
 
+MVK_BEGIN_OBSOLETE_MAYA_CALLS
 // Reads one proxy node's attributes into its context. status is shared by the whole Eval call.
 void evaluateProxyNode(RedShiftContext& context, const MDagPath& entryPath, const MTime& time,
                        MStatus& status) {
@@ -377,6 +379,7 @@ void evaluateProxyNode(RedShiftContext& context, const MDagPath& entryPath, cons
         params.rsMatteAlpha = plug.asFloat(normal, &status);
     }
 }
+MVK_END_OBSOLETE_MAYA_CALLS
 
 // Gives back every procedural the extension still holds, telling its receiver first.
 void purgeContainer(RedShiftContextContainer& container) {
