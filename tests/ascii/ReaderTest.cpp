@@ -199,7 +199,7 @@ TEST(Reader_SetAttr, FlagsAreAcceptedAndTheLastValueWins) {
         "\tsetAttr \".dof\" 1;\n"
         "\tsetAttr \".dof\" no;\n"
         "\tsetAttr \".dof\" yes;\n"
-        "\tsetAttr -c on \".fl\" 50;\n");
+        "\tsetAttr -ca on -c \".fl\" 50;\n");
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(warningsOf(result), "");
     EXPECT_FALSE(attr("camShape.v").asBool());

@@ -10,7 +10,9 @@
 #include <mayastub/Scene.h>
 
 // reader
+#include "Arguments.h"
 #include "ByteSource.h"
+#include "CommandFlags.h"
 #include "Lexer.h"
 #include "ReaderInternal.h"
 #include "Units.h"
@@ -41,99 +43,6 @@ constexpr size_t kMaxUntypedNumbers = 16;
 constexpr size_t kMaxArrayItems = 1u << 20;
 
 constexpr double kPi = 3.14159265358979323846;
-
-struct FlagSpec {
-    std::string_view shortName;
-    std::string_view longName;
-    int arity;
-};
-
-constexpr FlagSpec kCreateNodeFlags[] = {
-    {"n", "name", 1}, {"p", "parent", 1}, {"s", "shared", 0}, {"ss", "skipSelect", 0}};
-constexpr FlagSpec kSelectFlags[] = {{"ne", "noExpand", 0},
-                                     {"r", "replace", 0},
-                                     {"add", "add", 0},
-                                     {"cl", "clear", 0},
-                                     {"d", "deselect", 0}};
-constexpr FlagSpec kRenameFlags[] = {{"uid", "uuid", 1}, {"is", "ignoreShape", 0}};
-constexpr FlagSpec kParentFlags[] = {{"s", "shape", 0},       {"nc", "noConnections", 0},
-                                     {"r", "relative", 0},    {"a", "absolute", 0},
-                                     {"add", "addObject", 0}, {"w", "world", 0},
-                                     {"nis", "noInvScale", 0}};
-constexpr FlagSpec kConnectFlags[] = {
-    {"na", "nextAvailable", 0}, {"f", "force", 0}, {"l", "lock", 1}, {"rd", "referenceDest", 1}};
-constexpr FlagSpec kCurrentUnitFlags[] = {{"l", "linear", 1},
-                                          {"a", "angle", 1},
-                                          {"t", "time", 1},
-                                          {"f", "fullName", 0},
-                                          {"ua", "updateAnimation", 1}};
-constexpr FlagSpec kAddAttrFlags[] = {
-    {"ln", "longName", 1},
-    {"sn", "shortName", 1},
-    {"nn", "niceName", 1},
-    {"at", "attributeType", 1},
-    {"dt", "dataType", 1},
-    {"dv", "defaultValue", 1},
-    {"ci", "cachedInternally", 1},
-    {"h", "hidden", 1},
-    {"k", "keyable", 1},
-    {"s", "storable", 1},
-    {"r", "readable", 1},
-    {"w", "writable", 1},
-    {"p", "parent", 1},
-    {"m", "multi", 0},
-    {"nc", "numberOfChildren", 1},
-    {"min", "minValue", 1},
-    {"max", "maxValue", 1},
-    {"smn", "softMinValue", 1},
-    {"smx", "softMaxValue", 1},
-    {"en", "enumName", 1},
-    {"dcb", "defaultChannelBox", 1},
-    {"uac", "usedAsColor", 0},
-    {"im", "indexMatters", 1},
-    {"uaf", "usedAsFilename", 0},
-    {"hnv", "hasMinValue", 1},
-    {"hxv", "hasMaxValue", 1},
-    {"hsn", "hasSoftMinValue", 1},
-    {"hsx", "hasSoftMaxValue", 1},
-    {"con", "connectable", 1},
-    {"ct", "category", 1},
-    {"uap", "usedAsProxy", 0},
-    {"da", "disconnectBehaviour", 1},
-};
-constexpr FlagSpec kFileFlags[] = {
-    {"rdi", "referenceDepthInfo", 1},
-    {"ns", "namespace", 1},
-    {"rfn", "referenceNode", 1},
-    {"op", "options", 1},
-    {"typ", "type", 1},
-    {"dr", "deferReference", 1},
-    {"r", "reference", 0},
-    {"i", "import", 0},
-    {"rpr", "renamingPrefix", 1},
-    {"shd", "sharedNodes", 1},
-    {"mnc", "mergeNamespacesOnClash", 1},
-    {"gl", "groupLocator", 0},
-    {"gr", "groupReference", 0},
-    {"lck", "lockReference", 0},
-    {"rpl", "renamePrefix", 1},
-};
-constexpr FlagSpec kSetAttrFlags[] = {
-    {"k", "keyable", 1}, {"l", "lock", 1},          {"cb", "channelBox", 1},
-    {"s", "size", 1},    {"ch", "capacityHint", 1}, {"av", "alteredValue", 0},
-    {"c", "caching", 1}, {"cl", "clamp", 0},        {"type", "type", 1},
-};
-
-template <size_t N>
-const FlagSpec* findFlag(const FlagSpec (&specs)[N], const std::string& flag) {
-    const std::string_view name = std::string_view(flag).substr(1);
-    for (const FlagSpec& spec : specs) {
-        if (name == spec.shortName || name == spec.longName) {
-            return &spec;
-        }
-    }
-    return nullptr;
-}
 
 struct DefaultNode {
     const char* name;
@@ -272,24 +181,6 @@ PlugShape shapeOf(const std::string& plugPath) {
     return shape;
 }
 
-// One value token of a statement, detached from the lexer.
-struct Item {
-    TokenKind kind;
-    std::string text;
-    double number;
-    int line;
-};
-
-Item itemOf(const Token& token) {
-    return Item{token.kind, token.text, token.number, token.line};
-}
-
-struct ParsedArgs {
-    std::map<std::string, Item> flags;  // by short name; the last one given wins
-    std::vector<Item> args;
-    std::vector<std::string> unknownFlags;
-};
-
 class Reader {
   public:
     Reader(ByteSource& source, const std::string& name, size_t chunk)
@@ -303,19 +194,22 @@ class Reader {
     bool lexerFailure();
     bool skipRest();
     bool collect(std::vector<Item>& items);
-    template <size_t N>
-    void parseArgs(const std::vector<Item>& items, const FlagSpec (&specs)[N], ParsedArgs& out);
     void warn(const std::string& what) { warnAt(statementLine_, what); }
     void warnAt(int line, const std::string& what);
+    // One warning per unknown flag of a command and what became of its statements; the count
+    // of later statements is added to it at the end.
+    void warnUnknownFlag(std::string_view command, const std::string& flag, int line, bool skipped);
     // Reads a whole statement and hands its arguments to a command that only warns, never stops.
-    template <size_t N>
-    bool runCommand(const FlagSpec (&specs)[N], void (Reader::*handler)(const ParsedArgs&));
+    bool runCommand(std::string_view command, void (Reader::*handler)(const ParsedArgs&));
 
+    void doNothing(const ParsedArgs&) {}
     void doCreateNode(const ParsedArgs& parsed);
     void doSelect(const ParsedArgs& parsed);
     void doRename(const ParsedArgs& parsed);
     void doParent(const ParsedArgs& parsed);
     void doConnectAttr(const ParsedArgs& parsed);
+    void doDisconnectAttr(const ParsedArgs& parsed);
+    void removeParents(const ParsedArgs& parsed);
     void doAddAttr(const ParsedArgs& parsed);
     void doCurrentUnit(const ParsedArgs& parsed);
     void doFile(const ParsedArgs& parsed);
@@ -334,6 +228,7 @@ class Reader {
                                     AttrType leafType, bool leafMulti);
 
     Lexer lexer_;
+    const CommandSpec* setAttrSpec_ = findCommand("setAttr");
     std::string file_;
     ReadResult result_;
     int statementLine_ = 0;
@@ -347,6 +242,11 @@ class Reader {
     std::map<std::string, UnitKind> dynamicUnits_;  // "node.longName"
     MObject meshCheckNode_;                         // the node isMesh() answered for last
     bool meshCheckResult_ = false;
+    struct UnknownFlagSeen {
+        size_t warning;  // index in result_.warnings, or npos when it was left out
+        size_t later = 0;
+    };
+    std::map<std::string, UnknownFlagSeen> unknownFlags_;  // "command flag skipped"
 };
 
 ReadResult Reader::run() {
@@ -373,24 +273,27 @@ ReadResult Reader::run() {
             if (command == "setAttr") {
                 going = doSetAttr();
             } else if (command == "connectAttr") {
-                going = runCommand(kConnectFlags, &Reader::doConnectAttr);
+                going = runCommand(command, &Reader::doConnectAttr);
             } else if (command == "createNode") {
-                going = runCommand(kCreateNodeFlags, &Reader::doCreateNode);
+                going = runCommand(command, &Reader::doCreateNode);
             } else if (command == "rename") {
-                going = runCommand(kRenameFlags, &Reader::doRename);
+                going = runCommand(command, &Reader::doRename);
             } else if (command == "select") {
-                going = runCommand(kSelectFlags, &Reader::doSelect);
+                going = runCommand(command, &Reader::doSelect);
             } else if (command == "addAttr") {
-                going = runCommand(kAddAttrFlags, &Reader::doAddAttr);
+                going = runCommand(command, &Reader::doAddAttr);
             } else if (command == "parent") {
-                going = runCommand(kParentFlags, &Reader::doParent);
+                going = runCommand(command, &Reader::doParent);
+            } else if (command == "disconnectAttr") {
+                going = runCommand(command, &Reader::doDisconnectAttr);
             } else if (command == "currentUnit") {
-                going = runCommand(kCurrentUnitFlags, &Reader::doCurrentUnit);
+                going = runCommand(command, &Reader::doCurrentUnit);
             } else if (command == "file") {
-                going = runCommand(kFileFlags, &Reader::doFile);
-            } else if (command == "requires" || command == "fileInfo" || command == "lockNode" ||
-                       command == "relationship" || command == "dataStructure") {
-                going = skipRest();
+                going = runCommand(command, &Reader::doFile);
+            } else if (findCommand(command) != nullptr) {
+                // Plug-ins, file information, locks, light links, metadata: nothing the graph
+                // keeps, but their flags are checked like any other command's.
+                going = runCommand(command, &Reader::doNothing);
             } else {
                 warn("command '" + command + "' is not read; statement skipped");
                 going = skipRest();
@@ -398,6 +301,13 @@ ReadResult Reader::run() {
         }
         if (!going) {
             break;
+        }
+    }
+    for (const auto& entry : unknownFlags_) {
+        if (entry.second.later != 0 && entry.second.warning != std::string::npos) {
+            std::ostringstream more;
+            more << " (and in " << entry.second.later << " later statements)";
+            result_.warnings[entry.second.warning].text += more.str();
         }
     }
     if (warningsLeftOut_ != 0) {
@@ -496,32 +406,22 @@ bool Reader::collect(std::vector<Item>& items) {
     }
 }
 
-template <size_t N>
-void Reader::parseArgs(const std::vector<Item>& items, const FlagSpec (&specs)[N],
-                       ParsedArgs& out) {
-    for (size_t i = 0; i < items.size(); ++i) {
-        const Item& item = items[i];
-        if (item.kind != TokenKind::Flag) {
-            out.args.push_back(item);
-            continue;
-        }
-        const FlagSpec* spec = findFlag(specs, item.text);
-        if (spec == nullptr) {
-            out.unknownFlags.push_back(item.text);
-            continue;
-        }
-        if (spec->arity == 0) {
-            out.flags[std::string(spec->shortName)] = item;
-        } else if (i + 1 < items.size() && items[i + 1].kind != TokenKind::Flag) {
-            out.flags[std::string(spec->shortName)] = items[++i];
-        } else {
-            warnAt(item.line, "flag " + item.text + " has no value");
-        }
+void Reader::warnUnknownFlag(std::string_view command, const std::string& flag, int line,
+                             bool skipped) {
+    const std::string key = std::string(command) + " " + flag + (skipped ? " 1" : " 0");
+    auto [it, first] = unknownFlags_.try_emplace(key, UnknownFlagSeen{std::string::npos});
+    if (!first) {
+        ++it->second.later;
+        return;
     }
+    if (result_.warnings.size() < kMaxWarnings) {
+        it->second.warning = result_.warnings.size();
+    }
+    warnAt(line, std::string(command) + ": flag " + flag + " not known; " +
+                     (skipped ? "statement skipped" : "ignored"));
 }
 
-template <size_t N>
-bool Reader::runCommand(const FlagSpec (&specs)[N], void (Reader::*handler)(const ParsedArgs&)) {
+bool Reader::runCommand(std::string_view command, void (Reader::*handler)(const ParsedArgs&)) {
     std::vector<Item> items;
     if (!collect(items)) {
         return false;
@@ -530,8 +430,17 @@ bool Reader::runCommand(const FlagSpec (&specs)[N], void (Reader::*handler)(cons
         return true;
     }
     ParsedArgs parsed;
-    parseArgs(items, specs, parsed);
-    (this->*handler)(parsed);
+    parseArguments(items, *findCommand(command), parsed);
+    const bool skipped = parsed.ambiguous();
+    for (const UnknownFlag& flag : parsed.unknown) {
+        warnUnknownFlag(command, flag.flag, flag.line, skipped);
+    }
+    for (const std::string& flag : parsed.withoutValues) {
+        warn(std::string(command) + ": flag " + flag + " has no value");
+    }
+    if (!skipped) {
+        (this->*handler)(parsed);
+    }
     return true;
 }
 
@@ -579,21 +488,21 @@ void Reader::doCreateNode(const ParsedArgs& parsed) {
     const std::string type = parsed.args[0].text;
     std::string name;
     std::string parent;
-    if (auto it = parsed.flags.find("n"); it != parsed.flags.end()) {
-        if (it->second.kind != TokenKind::String && it->second.kind != TokenKind::Word) {
-            warn("createNode -n needs a name, not '" + it->second.text + "'");
+    if (const Item* value = parsed.value("n")) {
+        if (value->kind != TokenKind::String && value->kind != TokenKind::Word) {
+            warn("createNode -n needs a name, not '" + value->text + "'");
             return;
         }
-        name = it->second.text;
+        name = value->text;
     }
-    if (auto it = parsed.flags.find("p"); it != parsed.flags.end()) {
-        if (it->second.kind != TokenKind::String && it->second.kind != TokenKind::Word) {
-            warn("createNode -p needs a node name, not '" + it->second.text + "'");
+    if (const Item* value = parsed.value("p")) {
+        if (value->kind != TokenKind::String && value->kind != TokenKind::Word) {
+            warn("createNode -p needs a node name, not '" + value->text + "'");
             return;
         }
-        parent = it->second.text;
+        parent = value->text;
     }
-    if (parsed.flags.count("s") != 0 && !name.empty()) {
+    if (parsed.has("s") && !name.empty()) {
         // A shared node merges with the one the scene already has.
         MStatus found;
         const MObject existing =
@@ -622,7 +531,7 @@ void Reader::doCreateNode(const ParsedArgs& parsed) {
 
 void Reader::doSelect(const ParsedArgs& parsed) {
     current_ = MObject();
-    if (parsed.flags.count("cl") != 0 || parsed.args.empty()) {
+    if (parsed.has("cl") || parsed.args.empty()) {
         return;
     }
     const Item& target = parsed.args.back();
@@ -638,7 +547,7 @@ void Reader::doSelect(const ParsedArgs& parsed) {
 }
 
 void Reader::doRename(const ParsedArgs& parsed) {
-    if (parsed.args.empty()) {
+    if (parsed.has("uid") || parsed.args.empty()) {
         return;  // rename -uid: identifiers mean nothing to the stand-in
     }
     for (const Item& arg : parsed.args) {
@@ -668,8 +577,12 @@ void Reader::doRename(const ParsedArgs& parsed) {
 }
 
 void Reader::doParent(const ParsedArgs& parsed) {
-    const bool toWorld = parsed.flags.count("w") != 0;
-    const bool add = parsed.flags.count("add") != 0;
+    const bool toWorld = parsed.has("w");
+    const bool add = parsed.has("add");
+    if (parsed.has("rm")) {
+        removeParents(parsed);
+        return;
+    }
     if (parsed.args.size() < (toWorld ? 1u : 2u)) {
         warn("parent needs a child and a parent");
         return;
@@ -695,6 +608,44 @@ void Reader::doParent(const ParsedArgs& parsed) {
         if (!status) {
             warn("parent of '" + parsed.args[i].text + "' failed: " + statusText(status));
         }
+    }
+}
+
+// "parent -rm": each argument loses the parent its path names, or its first one.
+void Reader::removeParents(const ParsedArgs& parsed) {
+    for (const Item& arg : parsed.args) {
+        std::string why;
+        const MObject node = arg.kind == TokenKind::Number ? MObject() : resolveNode(arg.text, why);
+        if (node.isNull()) {
+            warn("parent: " + (why.empty() ? "'" + arg.text + "' is not a node name" : why));
+            continue;
+        }
+        MObject parent;
+        const size_t bar = arg.text.rfind('|');
+        if (bar != std::string::npos && bar > 0) {
+            parent = resolveNode(arg.text.substr(0, bar), why);
+        } else if (const std::vector<MObject> parents = mayastub::parentsOf(node);
+                   !parents.empty()) {
+            parent = parents.front();
+        }
+        const MStatus status =
+            parent.isNull() ? MStatus(MS::kInvalidParameter) : mayastub::removeParent(node, parent);
+        if (!status) {
+            warn("parent -rm of '" + arg.text + "' failed: " + statusText(status));
+        }
+    }
+}
+
+void Reader::doDisconnectAttr(const ParsedArgs& parsed) {
+    if (parsed.args.size() != 2 || parsed.args[0].kind == TokenKind::Number ||
+        parsed.args[1].kind == TokenKind::Number) {
+        warn("disconnectAttr needs a source and a destination plug");
+        return;
+    }
+    const MStatus status = mayastub::disconnectAttr(parsed.args[0].text, parsed.args[1].text);
+    if (!status) {
+        warn("disconnectAttr " + parsed.args[0].text + " " + parsed.args[1].text +
+             " failed: " + statusText(status));
     }
 }
 
@@ -755,8 +706,8 @@ void Reader::doConnectAttr(const ParsedArgs& parsed) {
         return;
     }
     mayastub::ConnectOptions options;
-    options.nextAvailable = parsed.flags.count("na") != 0;
-    options.force = parsed.flags.count("f") != 0;
+    options.nextAvailable = parsed.has("na");
+    options.force = parsed.has("f");
 
     const std::string& src = parsed.args[0].text;
     const std::string& dst = parsed.args[1].text;
@@ -893,11 +844,11 @@ void Reader::doAddAttr(const ParsedArgs& parsed) {
         return;
     }
     auto flagText = [&parsed](const char* name, std::string& out) {
-        auto it = parsed.flags.find(name);
-        if (it == parsed.flags.end()) {
+        const Item* value = parsed.value(name);
+        if (value == nullptr) {
             return false;
         }
-        out = it->second.text;
+        out = value->text;
         return true;
     };
     mayastub::AttrSpec spec;
@@ -923,11 +874,11 @@ void Reader::doAddAttr(const ParsedArgs& parsed) {
     } else if (flagText("dt", typeName)) {
         attrTypeOf(typeName, true, spec.type, unit);
     }
-    spec.multi = parsed.flags.count("m") != 0;
+    spec.multi = parsed.has("m");
     flagText("p", spec.parent);
-    if (auto it = parsed.flags.find("dv"); it != parsed.flags.end()) {
-        if (it->second.kind == TokenKind::Number) {
-            double number = it->second.number;
+    if (const Item* value = parsed.value("dv")) {
+        if (value->kind == TokenKind::Number) {
+            double number = value->number;
             if (unit == UnitKind::kLinear) {
                 number *= linearFactor_;
             } else if (unit == UnitKind::kAngular) {
@@ -956,35 +907,35 @@ void Reader::doAddAttr(const ParsedArgs& parsed) {
 }
 
 void Reader::doCurrentUnit(const ParsedArgs& parsed) {
-    if (auto it = parsed.flags.find("l"); it != parsed.flags.end()) {
-        if (!linearUnitFactor(it->second.text, linearFactor_)) {
-            warn("linear unit '" + it->second.text + "' not known; centimetres assumed");
+    if (const Item* value = parsed.value("l")) {
+        if (!linearUnitFactor(value->text, linearFactor_)) {
+            warn("linear unit '" + value->text + "' not known; centimetres assumed");
             linearFactor_ = 1.0;
         }
     }
-    if (auto it = parsed.flags.find("a"); it != parsed.flags.end()) {
-        if (!angularUnitFactor(it->second.text, angularFactor_)) {
-            warn("angular unit '" + it->second.text + "' not known; degrees assumed");
+    if (const Item* value = parsed.value("a")) {
+        if (!angularUnitFactor(value->text, angularFactor_)) {
+            warn("angular unit '" + value->text + "' not known; degrees assumed");
             angularFactor_ = kPi / 180.0;
         }
     }
-    if (auto it = parsed.flags.find("t"); it != parsed.flags.end()) {
+    if (const Item* value = parsed.value("t")) {
         MTime::Unit unit = MTime::kFilm;
-        if (!mayastub::timeUnitFromString(it->second.text, unit) || !mayastub::setTimeUnit(unit)) {
-            warn("time unit '" + it->second.text + "' not known; the time unit is unchanged");
+        if (!mayastub::timeUnitFromString(value->text, unit) || !mayastub::setTimeUnit(unit)) {
+            warn("time unit '" + value->text + "' not known; the time unit is unchanged");
         }
     }
 }
 
 void Reader::doFile(const ParsedArgs& parsed) {
-    if (parsed.flags.count("r") == 0 && parsed.flags.count("rdi") == 0) {
+    if (!parsed.has("r") && !parsed.has("rdi")) {
         return;
     }
     // Both the depth line and the load line describe one reference: say it once.
     std::string path = parsed.args.empty() ? std::string() : parsed.args.back().text;
     std::string key = path;
-    if (auto it = parsed.flags.find("rfn"); it != parsed.flags.end()) {
-        key = it->second.text;
+    if (const Item* value = parsed.value("rfn")) {
+        key = value->text;
     }
     if (referencesWarned_.insert(key).second) {
         warn("referenced file '" + path + "' is not read");
@@ -1250,15 +1201,24 @@ bool Reader::doSetAttr() {
             return true;  // flags only: sizes, locks, keyable state
         }
         if (token.kind == TokenKind::Flag) {
-            const FlagSpec* spec = findFlag(kSetAttrFlags, token.text);
+            const FlagSpec* spec = findFlag(*setAttrSpec_, token.text);
             if (spec == nullptr) {
-                warn("setAttr: flag " + token.text + " not known; statement skipped");
-                return skipRest();
+                // Only a flag followed by another flag or the end is plainly without values.
+                const std::string flag = token.text;
+                const int line = token.line;
+                const Token& after = lexer_.next();
+                const bool alone = after.kind == TokenKind::Flag || after.kind == TokenKind::End;
+                lexer_.unget();
+                warnUnknownFlag("setAttr", flag, line, !alone);
+                if (!alone) {
+                    return skipRest();
+                }
+                continue;
             }
             if (spec->arity == 0) {
                 continue;
             }
-            const bool isType = spec->shortName == "type";
+            const bool isType = spec->shortName == "typ";
             const Token& argument = lexer_.next();
             if (argument.kind == TokenKind::EndOfFile || argument.kind == TokenKind::Error) {
                 return lexerFailure();
