@@ -33,6 +33,7 @@ namespace mvk::redshiftplugin {
 namespace {
 
 RedShiftContextContainer* g_containerInstance = nullptr;
+std::vector<DroppedProcedural> g_droppedProcedurals;
 
 // The Redshift API the extension is built against.
 constexpr uint32_t kBuiltApiVersion = 2613;
@@ -72,7 +73,7 @@ RedShiftContext& RedShiftContext::operator=(const RedShiftContext& other) {
 // RedShiftContextContainer
 
 RedShiftContextContainer::RedShiftContextContainer()
-    : m_count(0), m_capacity(0), m_storage(nullptr), m_dropped() {}
+    : m_count(0), m_capacity(0), m_storage(nullptr) {}
 
 RedShiftContextContainer::RedShiftContextContainer(const RedShiftContextContainer& other)
     : RedShiftContextContainer() {
@@ -127,6 +128,10 @@ bool RedShiftContextContainer::hasInstance() {
     return g_containerInstance != nullptr;
 }
 
+std::vector<DroppedProcedural>& RedShiftContextContainer::droppedProcedurals() {
+    return g_droppedProcedurals;
+}
+
 RedShiftContextContainer& RedShiftContextContainer::createInstance() {
     if (g_containerInstance == nullptr) {
         g_containerInstance = new RedShiftContextContainer();
@@ -160,13 +165,14 @@ void RedShiftContextContainer::resize(uint64_t n) {
         for (uint64_t i = n; i < m_count; ++i) {
             remembered += holdsSomething(m_storage[i]) ? 1 : 0;
         }
-        m_dropped.reserve(m_dropped.size() + remembered);
+        std::vector<DroppedProcedural>& dropped = droppedProcedurals();
+        dropped.reserve(dropped.size() + remembered);
         for (uint64_t i = n; i < m_count; ++i) {
-            RedShiftContext& dropped = m_storage[i];
-            if (holdsSomething(dropped)) {
-                m_dropped.push_back(DroppedProcedural{dropped.procedural, dropped.targetObject});
+            RedShiftContext& context = m_storage[i];
+            if (holdsSomething(context)) {
+                dropped.push_back(DroppedProcedural{context.procedural, context.targetObject});
             }
-            dropped.~RedShiftContext();
+            context.~RedShiftContext();
         }
         m_count = n;
     }
@@ -396,7 +402,7 @@ void purgeContainer(RedShiftContextContainer& container) {
             RS_Procedural_Delete(procedural);
         }
     }
-    std::vector<DroppedProcedural>& dropped = container.droppedProcedurals();
+    std::vector<DroppedProcedural>& dropped = RedShiftContextContainer::droppedProcedurals();
     for (DroppedProcedural& entry : dropped) {
         if (entry.targetObject != nullptr) {
             ProceduralReceiver* target = entry.targetObject;
@@ -409,7 +415,8 @@ void purgeContainer(RedShiftContextContainer& container) {
             RS_Procedural_Delete(procedural);
         }
     }
-    container.forgetDroppedProcedurals();
+    // Released as well as emptied: nothing of the extension outlives PurgeAll.
+    std::vector<DroppedProcedural>().swap(dropped);
 }
 
 }  // namespace

@@ -56,10 +56,6 @@ class RedShiftContextContainer {
     RedShiftContext& operator[](uint64_t i) { return m_storage[i]; }
     const RedShiftContext& operator[](uint64_t i) const { return m_storage[i]; }
 
-    // The procedurals that shrinking resizes dropped, in the order they were dropped.
-    const std::vector<DroppedProcedural>& droppedProcedurals() const { return m_dropped; }
-    std::vector<DroppedProcedural>& droppedProcedurals() { return m_dropped; }
-
     // Used inside the library only (not exported).
     static RedShiftContextContainer& createInstance();  // creates the singleton if absent
     static void destroyInstance();                      // destroys it if present
@@ -68,8 +64,10 @@ class RedShiftContextContainer {
     void resize(uint64_t n);
     // Destroys every context; storage and capacity stay.
     void clear();
-    // Forgets the remembered procedurals once PurgeAll has released them.
-    void forgetDroppedProcedurals() { m_dropped.clear(); }
+    // The procedurals that shrinking resizes dropped, in the order they were dropped. Kept
+    // beside the singleton rather than in the container, whose layout is part of the
+    // interface.
+    static std::vector<DroppedProcedural>& droppedProcedurals();
 
   private:
     MVK_EXTENSION_API RedShiftContextContainer();
@@ -78,7 +76,9 @@ class RedShiftContextContainer {
     uint64_t m_count;
     uint64_t m_capacity;
     RedShiftContext* m_storage;
-    std::vector<DroppedProcedural> m_dropped;
 };
+
+static_assert(sizeof(RedShiftContextContainer) == 24,
+              "callers rely on the container's three-member layout");
 
 }  // namespace mvk::redshiftplugin
