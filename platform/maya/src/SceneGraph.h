@@ -106,6 +106,7 @@ struct Node {
     const TypeInfo* type = nullptr;
     bool dag = false;
     std::string name;
+    std::string uuid;                // as the file gave it, "" when unknown
     std::vector<uint32_t> parents;   // slots, in the order they were added
     std::vector<uint32_t> children;  // slots
     std::unique_ptr<AttrTable> dynamic;

@@ -8,6 +8,8 @@
 #include <maya/MString.h>
 #include <maya/MTime.h>
 #include <mayastub/Scene.h>
+#include <mayastub/SceneDump.h>
+#include <mayaascii/SceneEdits.h>
 
 // reader
 #include "Arguments.h"
@@ -43,71 +45,6 @@ constexpr size_t kMaxUntypedNumbers = 16;
 constexpr size_t kMaxArrayItems = 1u << 20;
 
 constexpr double kPi = 3.14159265358979323846;
-
-struct DefaultNode {
-    const char* name;
-    const char* type;
-};
-
-// Nodes every Maya scene has and files name with a leading ':' without creating them.
-const DefaultNode kDefaultNodes[] = {
-    {"time1", "time"},
-    {"initialShadingGroup", "shadingEngine"},
-    {"initialParticleSE", "shadingEngine"},
-    {"lambert1", "lambert"},
-    {"standardSurface1", "standardSurface"},
-    {"openPBR_shader1", "openPBRSurface"},
-    {"particleCloud1", "particleCloud"},
-    {"defaultLightSet", "objectSet"},
-    {"defaultObjectSet", "objectSet"},
-    {"renderPartition", "partition"},
-    {"characterPartition", "partition"},
-    {"lightList1", "lightList"},
-    {"lightLinker1", "lightLinker"},
-    {"initialMaterialInfo", "materialInfo"},
-    {"defaultResolution", "resolution"},
-    {"defaultRenderGlobals", "renderGlobals"},
-    {"defaultRenderQuality", "renderQuality"},
-    {"hardwareRenderGlobals", "hwRenderGlobals"},
-    {"hardwareRenderingGlobals", "hardwareRenderingGlobals"},
-    {"renderGlobalsList1", "renderGlobalsList"},
-    {"defaultShaderList1", "defaultShaderList"},
-    {"defaultTextureList1", "defaultTextureList"},
-    {"defaultRenderUtilityList1", "defaultRenderUtilityList"},
-    {"defaultRenderingList1", "defaultRenderingList"},
-    {"postProcessList1", "postProcessList"},
-    {"defaultColorMgtGlobals", "colorManagementGlobals"},
-    {"ikSystem", "ikSystem"},
-    {"sequenceManager1", "sequenceManager"},
-    {"strokeGlobals", "strokeGlobals"},
-    {"globalCacheControl", "globalCacheControl"},
-    {"dof1", "dof"},
-};
-
-// Long names of the short names Maya writes, for attributes created on nodes of types the
-// stand-in does not know.
-const std::pair<const char*, const char*> kShortToLong[] = {
-    {"t", "translate"},
-    {"r", "rotate"},
-    {"s", "scale"},
-    {"v", "visibility"},
-    {"ro", "rotateOrder"},
-    {"rp", "rotatePivot"},
-    {"sp", "scalePivot"},
-    {"sh", "shear"},
-    {"ra", "rotateAxis"},
-    {"rpt", "rotatePivotTranslate"},
-    {"spt", "scalePivotTranslate"},
-    {"msg", "message"},
-    {"io", "intermediateObject"},
-    {"iog", "instObjGroups"},
-    {"wm", "worldMatrix"},
-    {"pm", "parentMatrix"},
-    {"wim", "worldInverseMatrix"},
-    {"ihi", "isHistoricallyInteresting"},
-    {"nds", "nodeState"},
-    {"fl", "focalLength"},
-};
 
 // Data that nothing in the graph reads: the value is passed over unseen.
 constexpr std::string_view kBulkTypes[] = {
@@ -222,10 +159,6 @@ class Reader {
                     std::string& why);
     Value inInternalUnits(const MObject& node, const std::string& leaf, const Value& value);
     MObject resolveNode(const std::string& name, std::string& why);
-    enum class Created { kNothingMissing, kCreated, kFailed };
-    // Nodes of types the stand-in does not know get the attributes a file sets or connects.
-    Created createMissingAttributes(const MObject& node, const std::string& plugPath,
-                                    AttrType leafType, bool leafMulti);
 
     Lexer lexer_;
     const CommandSpec* setAttrSpec_ = findCommand("setAttr");
@@ -445,37 +378,7 @@ bool Reader::runCommand(std::string_view command, void (Reader::*handler)(const 
 }
 
 MObject Reader::resolveNode(const std::string& name, std::string& why) {
-    MStatus status;
-    MObject node = mayastub::findNode(name, &status);
-    if (status) {
-        return node;
-    }
-    if (status == MS::kInvalidParameter) {
-        why = "'" + name + "' names more than one node";
-        return MObject();
-    }
-    // Default nodes exist in every scene but no file creates them: make each on first use. Maya
-    // writes them as ":time1"; a hand-written scene may leave the ':' out of the known ones.
-    const bool rooted = name.size() > 1 && name[0] == ':';
-    const std::string bare = rooted ? name.substr(1) : name;
-    if (!bare.empty() && bare.find_first_of(":|") == std::string::npos) {
-        const char* type = rooted ? "unknown" : nullptr;
-        for (const DefaultNode& entry : kDefaultNodes) {
-            if (bare == entry.name) {
-                type = entry.type;
-            }
-        }
-        MStatus created;
-        node = type != nullptr ? mayastub::createNode(type, bare, MObject(), &created) : MObject();
-        if (type != nullptr && created && mayastub::nodeName(node) == bare) {
-            return node;
-        }
-        if (type != nullptr && created) {
-            mayastub::deleteNode(node);
-        }
-    }
-    why = "no node named '" + name + "'";
-    return MObject();
+    return resolveSceneNode(name, why);
 }
 
 void Reader::doCreateNode(const ParsedArgs& parsed) {
@@ -548,7 +451,11 @@ void Reader::doSelect(const ParsedArgs& parsed) {
 
 void Reader::doRename(const ParsedArgs& parsed) {
     if (parsed.has("uid") || parsed.args.empty()) {
-        return;  // rename -uid: identifiers mean nothing to the stand-in
+        const Item* uid = parsed.value("uid");
+        if (uid != nullptr && parsed.args.empty() && !current_.isNull()) {
+            mayastub::setNodeUuid(current_, uid->text);
+        }
+        return;
     }
     for (const Item& arg : parsed.args) {
         if (arg.kind != TokenKind::Word && arg.kind != TokenKind::String) {
@@ -647,56 +554,6 @@ void Reader::doDisconnectAttr(const ParsedArgs& parsed) {
         warn("disconnectAttr " + parsed.args[0].text + " " + parsed.args[1].text +
              " failed: " + statusText(status));
     }
-}
-
-Reader::Created Reader::createMissingAttributes(const MObject& node, const std::string& plugPath,
-                                                AttrType leafType, bool leafMulti) {
-    std::vector<std::pair<std::string, bool>> parts;  // name, indexed
-    size_t begin = 0;
-    for (;;) {
-        const size_t dot = plugPath.find('.', begin);
-        const std::string part =
-            plugPath.substr(begin, dot == std::string::npos ? dot : dot - begin);
-        const size_t bracket = part.find('[');
-        if (bracket == 0 || part.empty()) {
-            return Created::kFailed;
-        }
-        parts.emplace_back(part.substr(0, bracket), bracket != std::string::npos);
-        if (dot == std::string::npos) {
-            break;
-        }
-        begin = dot + 1;
-    }
-    std::string parent;
-    bool created = false;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        const bool last = i + 1 == parts.size();
-        mayastub::AttrInfo info;
-        if (mayastub::attributeInfo(node, parts[i].first, info)) {
-            parent = info.longName;
-            continue;
-        }
-        mayastub::AttrSpec spec;
-        spec.longName = parts[i].first;
-        if (i == 0) {
-            for (const auto& entry : kShortToLong) {
-                if (spec.longName == entry.first) {
-                    spec.longName = entry.second;
-                    spec.shortName = entry.first;
-                }
-            }
-        }
-        // What lies between the node and the value can only be a compound.
-        spec.type = last ? leafType : AttrType::kCompound;
-        spec.multi = parts[i].second || (last && leafMulti);
-        spec.parent = parent;
-        if (!mayastub::addAttribute(node, spec)) {
-            return Created::kFailed;
-        }
-        parent = spec.longName;
-        created = true;
-    }
-    return created ? Created::kCreated : Created::kNothingMissing;
 }
 
 void Reader::doConnectAttr(const ParsedArgs& parsed) {

@@ -1,0 +1,54 @@
+#pragma once
+
+// Reads Maya binary (.mb) scenes into the stand-in scene graph of the OpenMaya stand-in
+// (mayastub), building the same scene the Maya ASCII reader builds from the .ma of the same
+// scene. Nothing in a file is executed and no referenced file is opened. Bulk data (meshes,
+// weights nothing reads) is skipped by its size without being read.
+//
+// The reader adds to whatever scene is current; it resets nothing.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mayabinary {
+
+struct Diagnostic {
+    uint64_t offset = 0;  // byte offset of the chunk the message is about
+    std::string text;     // "<file>: byte <offset>: <what>"
+};
+
+struct ReadResult {
+    bool ok = false;
+    // When !ok: "<file>: byte <offset>: <what went wrong, naming the chunk>". The scene keeps
+    // what was read before the failing chunk.
+    std::string error;
+    uint64_t errorOffset = 0;
+    std::vector<Diagnostic> warnings;
+    std::string version;       // the header's VERS ("2025ff03"), "" when missing
+    int64_t objectCount = -1;  // the node count the trailing header gives (OBJN), -1 without one
+};
+
+// Four-byte node type ids of plug-in nodes, by id.
+using NodeTypeTable = std::map<uint32_t, std::string>;
+
+// Lines "0x00115C00 = aiStandardSurface"; blank lines and lines starting with '#' are skipped.
+// False with "<file>:<line>: <what>" in error for anything else.
+bool parseNodeTypes(std::string_view text, const std::string& nameForMessages,
+                    NodeTypeTable& table, std::string& error);
+bool readNodeTypesFile(const std::string& path, NodeTypeTable& table, std::string& error);
+
+// The node type Maya's own id stands for ("transform" for 0x5846524D), or nullptr.
+const char* builtInNodeType(uint32_t id);
+
+// Whether bytes (the start of a file) open a Maya binary scene.
+bool looksLikeMayaBinary(std::string_view start);
+
+ReadResult readMayaBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes = {});
+// Reads a scene held in memory; nameForMessages stands for the file name in every message.
+ReadResult readMayaBinaryBytes(std::string_view bytes, const std::string& nameForMessages,
+                               const NodeTypeTable& plugInTypes = {});
+
+}  // namespace mayabinary

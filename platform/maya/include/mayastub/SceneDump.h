@@ -1,0 +1,33 @@
+#pragma once
+
+// What a scene holds, as a listing: node identifiers and the values that were set, for tools
+// that show what a reader built. Part of the scene builder (mayastub/Scene.h).
+
+#include <mayastub/Export.h>
+#include <mayastub/Scene.h>
+#include <maya/MObject.h>
+#include <maya/MPlug.h>
+#include <maya/MStatus.h>
+
+#include <string>
+#include <vector>
+
+namespace mayastub {
+
+// A node's UUID as a scene file gives it ("97D44983-42C6-68B1-0C0B-6CA5DEEBF0CD"); "" when the
+// file gave none. The stand-in keeps the text and never makes one up.
+MAYA_STUB_EXPORT MStatus setNodeUuid(const MObject& node, const std::string& uuid);
+MAYA_STUB_EXPORT std::string nodeUuid(const MObject& node);
+
+struct StoredValue {
+    std::string plug;  // long names with indices: "instObjGroups[0].objectGroups[1].objectGroupId"
+    Value value;       // as a plug read gives it now: through connections, at the current time
+};
+
+// Every plug of the node that holds a value of its own, in attribute order, then element order.
+MAYA_STUB_EXPORT std::vector<StoredValue> storedValues(const MObject& node);
+
+// "node.longName[i].child" of a plug, the node by its name.
+MAYA_STUB_EXPORT std::string longPlugName(const MPlug& plug);
+
+}  // namespace mayastub
