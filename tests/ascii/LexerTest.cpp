@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,7 @@ TEST(Lexer_Tokens, MelStatementsSplitAsMayaWritesThem) {
         {"connectAttr \"a.b\" \"c.d\"\n\t\t;", {"W:connectAttr", "S:a.b", "S:c.d", ";", "EOF"}},
         {"f 4 0 5 -2 -5\r\n mu 0 4;",
          {"W:f", "N:4", "N:0", "N:5", "N:-2", "N:-5", "W:mu", "N:0", "N:4", ";", "EOF"}},
-        {"a / b 1abc nan -;", {"W:a", "W:/", "W:b", "W:1abc", "W:nan", "W:-", ";", "EOF"}},
+        {"a / b 1abc nan -;", {"W:a", "W:/", "W:b", "W:1abc", "N:nan", "W:-", ";", "EOF"}},
         {"", {"EOF"}},
         {"\xEF\xBB\xBF//Maya ASCII 2024 scene\nrequires;", {"W:requires", ";", "EOF"}},
         {"\xEF\xBB", {"W:\xEF\xBB", "EOF"}},
@@ -104,6 +105,46 @@ TEST(Lexer_Tokens, NumbersCarryTheirValue) {
     const Token& plus = lexer.next();
     EXPECT_EQ(plus.kind, TokenKind::Number);
     EXPECT_DOUBLE_EQ(plus.number, 7.0);
+}
+
+struct SpecialCase {
+    const char* text;
+    int sign;  // +1 or -1
+    bool infinite;
+};
+
+// Infinities and NaNs as each platform's C runtime prints them.
+TEST(Lexer_Tokens, InfinitiesAndNansInEveryPlatformsSpelling) {
+    const SpecialCase cases[] = {
+        {"inf", 1, true},         {"-inf", -1, true},       {"+inf", 1, true},
+        {"INF", 1, true},         {"Infinity", 1, true},    {"-infinity", -1, true},
+        {"nan", 1, false},        {"-nan", -1, false},      {"NaN", 1, false},
+        {"nan(ind)", 1, false},   {"-nan(ind)", -1, false}, {"nan(snan)", 1, false},
+        {"1.#INF", 1, true},      {"-1.#INF", -1, true},    {"1.#INF00", 1, true},
+        {"-1.#INF000", -1, true}, {"1.#IND", 1, false},     {"-1.#IND", -1, false},
+        {"-1.#IND00", -1, false}, {"1.#QNAN", 1, false},    {"1.#QNAN0", 1, false},
+        {"-1.#QNAN", -1, false},  {"1.#SNAN", 1, false},    {"1.#SNAN0", 1, false},
+    };
+    for (size_t chunk : kChunks) {
+        for (const SpecialCase& c : cases) {
+            const std::string text = std::string("setAttr \".tx\" ") + c.text + ";";
+            MemorySource source(text);
+            Lexer lexer(source, chunk);
+            lexer.next();
+            lexer.next();
+            const Token& t = lexer.next();
+            ASSERT_EQ(t.kind, TokenKind::Number) << c.text;
+            EXPECT_EQ(t.text, c.text);
+            EXPECT_EQ(std::isinf(t.number), c.infinite) << c.text;
+            EXPECT_EQ(std::isnan(t.number), !c.infinite) << c.text;
+            EXPECT_EQ(std::signbit(t.number), c.sign < 0) << c.text;
+            EXPECT_EQ(lexer.next().kind, TokenKind::End) << c.text;
+        }
+    }
+    // Near misses stay what they were.
+    EXPECT_EQ(tokensOf("-information 1.#INFX nanny nan(a b) -in 1.#", 16),
+              (std::vector<std::string>{"F:-information", "W:1.#INFX", "W:nanny", "N:nan", "(",
+                                        "W:a", "W:b", ")", "F:-in", "W:1.#", "EOF"}));
 }
 
 TEST(Lexer_Tokens, LinesCountedAcrossCommentsAndContinuations) {

@@ -208,6 +208,30 @@ TEST(Reader_SetAttr, FlagsAreAcceptedAndTheLastValueWins) {
     EXPECT_DOUBLE_EQ(attr("camShape.fl").asDouble(), 50.0);
 }
 
+TEST(Reader_SetAttr, InfinitiesAndNansAreKeptAsValues) {
+    const ReadResult result = readText(
+        "createNode transform -n \"a\";\n"
+        "\tsetAttr \".tx\" nan;\n"
+        "\tsetAttr \".r\" -type \"double3\" -inf 1.#INF -1.#IND ;\n"
+        "\taddAttr -ci true -sn \"f\" -ln \"f\" -at \"float3\" -nc 3;\n"
+        "\taddAttr -ci true -sn \"fx\" -ln \"fx\" -dv -1.#QNAN -at \"float\" -p \"f\";\n"
+        "\taddAttr -ci true -sn \"fy\" -ln \"fy\" -at \"float\" -p \"f\";\n"
+        "\taddAttr -ci true -sn \"fz\" -ln \"fz\" -at \"float\" -p \"f\";\n"
+        "\tsetAttr \".f\" -type \"float3\" -nan(ind) inf 1;\n"
+        "\tsetAttr \".l\" -type \"long2\" 1 -inf;\n");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(warningsOf(result), "test.ma:9: setAttr a.l: -inf is out of range for long2\n");
+    EXPECT_TRUE(std::isnan(attr("a.tx").asDouble()));
+    const mayastub::Double3 r = attr("a.r").asDouble3();
+    EXPECT_EQ(r[0], -HUGE_VAL);
+    EXPECT_EQ(r[1], HUGE_VAL);
+    EXPECT_TRUE(std::isnan(r[2]));
+    const mayastub::Double3 f = attr("a.f").asDouble3();
+    EXPECT_TRUE(std::isnan(f[0]));
+    EXPECT_EQ(f[1], HUGE_VAL);
+    EXPECT_EQ(f[2], 1.0);
+}
+
 TEST(Reader_SetAttr, BulkDataIsPassedOverWithoutBeingKept) {
     const ReadResult result = readText(
         "createNode mesh -n \"m\";\n"

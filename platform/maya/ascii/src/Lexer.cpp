@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <string_view>
 
 namespace mayaascii::detail {
 
@@ -31,6 +33,76 @@ bool looksNumeric(const std::string& s) {
     }
     return i < s.size() && isDigit(s[i]);
 }
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isNanWord(std::string_view s) {
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        s.remove_prefix(1);
+    }
+    return equalsNoCase(s, "nan");
+}
+
+}  // namespace
+
+// How C runtimes print infinities and NaNs: "inf", "-nan" and "nan(ind)" (glibc, macOS, newer
+// MSVC) and "1.#INF", "-1.#IND", "1.#QNAN" (older MSVC, which %f pads with zeros: "1.#INF00").
+bool specialNumber(std::string_view s, double& value) {
+    bool negative = false;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    bool infinite = false;
+    if (s.size() > 3 && s.substr(0, 3) == "1.#") {
+        std::string_view kind = s.substr(3);
+        while (!kind.empty() && kind.back() == '0') {
+            kind.remove_suffix(1);
+        }
+        if (kind == "INF") {
+            infinite = true;
+        } else if (kind != "IND" && kind != "QNAN" && kind != "SNAN") {
+            return false;
+        }
+    } else if (equalsNoCase(s, "inf") || equalsNoCase(s, "infinity")) {
+        infinite = true;
+    } else if (equalsNoCase(s.substr(0, 3), "nan")) {
+        // "nan" or "nan(...)" with letters, digits or '_' inside.
+        const std::string_view rest = s.substr(3);
+        if (!rest.empty()) {
+            if (rest.size() < 2 || rest.front() != '(' || rest.back() != ')') {
+                return false;
+            }
+            for (char c : rest.substr(1, rest.size() - 2)) {
+                if (!isLetter(c) && !isDigit(c) && c != '_') {
+                    return false;
+                }
+            }
+        }
+    } else {
+        return false;
+    }
+    const double magnitude = infinite ? std::numeric_limits<double>::infinity()
+                                      : std::numeric_limits<double>::quiet_NaN();
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+namespace {
 
 // Newlines in skipped data, eight bytes at a time: skipped values are most of a scene, and a
 // byte loop here was the reader's largest cost.
@@ -197,10 +269,11 @@ void Lexer::scanBare(Token& t) {
     t.text.assign(buffer_.data() + pos_, length);
     pos_ += length;
     t.kind = TokenKind::Word;
+    if (isNanWord(t.text)) {
+        scanNanPayload(t);
+    }
     const std::string& s = t.text;
-    if (s.size() > 1 && s[0] == '-' && isLetter(s[1])) {
-        t.kind = TokenKind::Flag;
-    } else if (looksNumeric(s)) {
+    if (looksNumeric(s)) {
         const char* first = s.data() + (s[0] == '+' ? 1 : 0);
         const char* last = s.data() + s.size();
         double value = 0.0;
@@ -208,6 +281,33 @@ void Lexer::scanBare(Token& t) {
         if (parsed.ec == std::errc() && parsed.ptr == last) {
             t.kind = TokenKind::Number;
             t.number = value;
+        } else if (specialNumber(s, t.number)) {
+            t.kind = TokenKind::Number;
+        }
+    } else if (specialNumber(s, t.number)) {
+        t.kind = TokenKind::Number;
+    } else if (s.size() > 1 && s[0] == '-' && isLetter(s[1])) {
+        t.kind = TokenKind::Flag;
+    }
+}
+
+// "nan(ind)": the parentheses belong to the number when they hold a short word.
+void Lexer::scanNanPayload(Token& t) {
+    constexpr size_t kLongest = 32;
+    while (end_ - pos_ < kLongest + 2 && more()) {
+    }
+    if (pos_ == end_ || buffer_[pos_] != '(') {
+        return;
+    }
+    for (size_t i = pos_ + 1; i < end_ && i <= pos_ + kLongest + 1; ++i) {
+        const char c = buffer_[i];
+        if (c == ')') {
+            t.text.append(buffer_.data() + pos_, i + 1 - pos_);
+            pos_ = i + 1;
+            return;
+        }
+        if (!isLetter(c) && !isDigit(c) && c != '_') {
+            return;
         }
     }
 }

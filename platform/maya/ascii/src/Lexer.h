@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ByteSource.h"
@@ -32,6 +33,10 @@ struct Token {
     double number = 0.0;
     int line = 0;
 };
+
+// "inf", "-nan", "1.#INF", "-1.#IND", "nan(ind)" and the other ways C runtimes print infinities
+// and NaNs; false for anything else.
+bool specialNumber(std::string_view text, double& value);
 
 class Lexer {
   public:
@@ -59,6 +64,7 @@ class Lexer {
     bool fail(const std::string& what, int line);
     bool scanString(Token& t);
     void scanBare(Token& t);
+    void scanNanPayload(Token& t);
     bool skipString();
 
     ByteSource& source_;

@@ -72,6 +72,19 @@ bool isOneOf(const std::string_view (&names)[N], std::string_view name) {
     return false;
 }
 
+// Non-finite values spelled alike on every platform.
+std::string numberText(double v) {
+    if (std::isnan(v)) {
+        return "nan";
+    }
+    if (std::isinf(v)) {
+        return v < 0 ? "-inf" : "inf";
+    }
+    std::ostringstream text;
+    text << v;
+    return text.str();
+}
+
 bool isBoolWord(const std::string& word, bool& value) {
     if (word == "yes" || word == "on" || word == "true") {
         value = true;
@@ -820,11 +833,13 @@ bool Reader::buildValue(const std::string& type, const std::vector<Item>& values
     // Integers and floats only take numbers they can hold; anything else would be undefined.
     auto fits = [&type, &why](const double* into, size_t count, double low, double high) {
         for (size_t i = 0; i < count; ++i) {
-            const double v = type[0] == 'f' ? into[i] : std::trunc(into[i]);
+            const bool isFloat = type[0] == 'f';
+            const double v = isFloat ? into[i] : std::trunc(into[i]);
+            if (isFloat && !std::isfinite(v)) {
+                continue;  // a float holds infinities and NaNs as they are
+            }
             if (!(v >= low && v <= high)) {
-                std::ostringstream text;
-                text << into[i] << " is out of range for " << type;
-                why = text.str();
+                why = numberText(into[i]) + " is out of range for " + type;
                 return false;
             }
         }
