@@ -77,38 +77,46 @@ MMatrix projection(const MFnCamera& camera) {
 }  // namespace
 
 CrowdProcedural::CrowdProcedural(const RSProceduralInfo& info) : RSProcedural(info) {
-    record_.name = GetName() ? GetName() : "";
-    for (int i = 0; i < 4; ++i) {
-        record_.typeId[i] = GetTypeId(i);
+    // The record itself is not kept: the report reads the core's copy of the block again.
+    mvk::redshiftplugin::ProxyRenderParams params;
+    mvk::redshiftplugin::BlockReadError error;
+    if (!mvk::redshiftplugin::deserializeProxyRenderParamsChecked(params, block(), blockSize(),
+                                                                  &error)) {
+        blockError_.reset(new mvk::redshiftplugin::BlockReadError(std::move(error)));
     }
-    const uint8_t* block = GetBlock();
-    if (block && GetBlockSize() > 0) {
-        record_.block.assign(block, block + GetBlockSize());
+}
+
+const char* CrowdProcedural::postCreateCall(size_t i) const {
+    switch (calls_[i]) {
+        case 'A':
+            return "PostCreateStepA";
+        case 'B':
+            return "PostCreateStepB";
+        default:
+            return "PostCreateQuery";
     }
-    record_.blockRead = mvk::redshiftplugin::deserializeProxyRenderParamsChecked(
-        record_.params, record_.block.data(), record_.block.size(), &record_.blockError);
 }
 
 bool CrowdProcedural::PostCreateStepA() {
-    record_.postCreate.push_back("PostCreateStepA");
+    calls_ += 'A';
     return true;
 }
 
 bool CrowdProcedural::PostCreateStepB() {
-    record_.postCreate.push_back("PostCreateStepB");
+    calls_ += 'B';
     return true;
 }
 
 bool CrowdProcedural::PostCreateQuery(void*, void*, void*, void*) {
-    record_.postCreate.push_back("PostCreateQuery");
+    calls_ += 'Q';
     return true;
 }
 
 void CrowdProcedural::SetTransforms(RSArray<RSMatrix4x4>& transforms) {
     // The caller frees the array right after this call.
-    record_.transforms.clear();
-    for (uint64_t i = 0; i < transforms.Size(); ++i) {
-        record_.transforms.push_back(transforms[i]);
+    hasTransform_ = transforms.Size() > 0;
+    if (hasTransform_) {
+        transform_ = transforms[0];
     }
 }
 

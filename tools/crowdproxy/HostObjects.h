@@ -8,7 +8,9 @@
 #include <redshift/RSPluginObjects.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ProceduralParameterBlock.h"
@@ -18,20 +20,9 @@ namespace crowdproxy {
 // The four words the crowd procedural type is known by.
 constexpr uint32_t kCrowdProceduralTypeId[4] = {0xE4C47F68u, 0x2582466Bu, 0xBB52267Du, 0x900BC173u};
 
-// What a crowd procedural received and made of it, kept for the report.
-struct ProceduralRecord {
-    std::string name;
-    uint32_t typeId[4] = {0, 0, 0, 0};
-    std::vector<uint8_t> block;
-    bool blockRead = false;
-    mvk::redshiftplugin::ProxyRenderParams params;
-    mvk::redshiftplugin::BlockReadError blockError;
-    std::vector<std::string> postCreate;
-    std::vector<RSMatrix4x4> transforms;
-};
-
 // Reads its block with the length-checked reader as soon as it exists, as the real procedural
-// does when the renderer hands it over, and records every call it gets.
+// does when the renderer hands it over, and records the calls it gets. It keeps only what the
+// core does not already hold: whether the block read, the post-create calls, one transform.
 class CrowdProcedural : public RSProcedural {
   public:
     explicit CrowdProcedural(const RSProceduralInfo& info);
@@ -40,10 +31,23 @@ class CrowdProcedural : public RSProcedural {
     bool PostCreateQuery(void* out0, void* out1, void* out2, void* out3) override;
     void SetTransforms(RSArray<RSMatrix4x4>& transforms) override;
 
-    const ProceduralRecord& record() const { return record_; }
+    std::string_view name() const { return GetName() ? GetName() : ""; }
+    const uint8_t* block() const { return GetBlock(); }
+    uint64_t blockSize() const { return GetBlock() ? GetBlockSize() : 0; }
+    bool blockRead() const { return !blockError_; }
+    // Null when the block read.
+    const mvk::redshiftplugin::BlockReadError* blockError() const { return blockError_.get(); }
+    // The post-create calls, in order, by name.
+    size_t postCreateCount() const { return calls_.size(); }
+    const char* postCreateCall(size_t i) const;
+    // The first matrix of the last SetTransforms call; null when there was none.
+    const RSMatrix4x4* transform() const { return hasTransform_ ? &transform_ : nullptr; }
 
   private:
-    ProceduralRecord record_;
+    std::unique_ptr<mvk::redshiftplugin::BlockReadError> blockError_;
+    std::string calls_;  // one letter per call
+    bool hasTransform_ = false;
+    RSMatrix4x4 transform_;
 };
 
 // Registers CrowdProcedural with the renderer core under kCrowdProceduralTypeId.

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "JsonWriter.h"
 #include "ProceduralParameterBlock.h"
 #include "Report.h"
 
@@ -56,10 +57,13 @@ int runInspect(const InspectOptions& options) {
         return kExitInputError;
     }
     if (options.json) {
-        Json report = Json::object();
-        report["blockSize"] = bytes.size();
-        report["params"] = paramsToJson(items);
-        std::cout << dumpJson(report) << "\n";
+        JsonWriter json(std::cout);
+        json.beginObject();
+        json.member("blockSize", static_cast<uint64_t>(bytes.size()));
+        json.key("params");
+        writeParams(json, items);
+        json.endObject();
+        json.endLine();
         return kExitOk;
     }
     std::cout << "Block " << options.blockFile << ": " << bytes.size() << " bytes, " << items.size()

@@ -1,8 +1,9 @@
 #include "Report.h"
 
+#include "JsonWriter.h"
+
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace crowdproxy {
 
@@ -21,56 +22,45 @@ std::string formatFloat(float value) {
     return buffer;
 }
 
-Json jsonFloat(float value) {
-    if (!std::isfinite(value)) {
-        return formatFloat(value);
-    }
-    // Going through the 9-digit text makes the writer print those digits, not the double's tail.
-    return std::strtod(formatFloat(value).c_str(), nullptr);
-}
-
-Json jsonFloats(const float* values, size_t count) {
-    Json array = Json::array();
-    for (size_t i = 0; i < count; ++i) {
-        array.push_back(jsonFloat(values[i]));
-    }
-    return array;
-}
-
-Json paramsToJson(const std::vector<BlockItem>& items) {
-    Json params = Json::object();
+void writeParams(JsonWriter& json, const std::vector<BlockItem>& items) {
+    json.beginObject();
     for (const BlockItem& item : items) {
-        Json value;
+        json.key(item.name);
         switch (item.kind) {
             case BlockItemKind::Bool:
-                value = item.integer != 0;
+                json.boolean(item.integer != 0);
                 break;
             case BlockItemKind::U8:
             case BlockItemKind::I16:
             case BlockItemKind::I32:
             case BlockItemKind::U32:
-                value = item.integer;
+                json.integer(item.integer);
                 break;
             case BlockItemKind::F32:
-                value = item.floats.empty() ? Json() : jsonFloat(item.floats[0]);
+                if (item.floats.empty()) {
+                    json.null();
+                } else {
+                    json.floatValue(item.floats[0]);
+                }
                 break;
             case BlockItemKind::Matrix:
             case BlockItemKind::Vector3:
-                value = jsonFloats(item.floats.data(), item.floats.size());
+                json.floats(item.floats.data(), item.floats.size());
                 break;
             case BlockItemKind::String:
-                value = item.text;
+                json.string(item.text);
                 break;
             case BlockItemKind::Map:
-                value = Json::object();
+                // The checked reader takes map keys only in ascending order, so each is unique.
+                json.beginObject();
                 for (const auto& entry : item.entries) {
-                    value[entry.key] = entry.value;
+                    json.member(entry.key, entry.value);
                 }
+                json.endObject();
                 break;
         }
-        params[item.name] = value;
     }
-    return params;
+    json.endObject();
 }
 
 std::string quoted(const std::string& text) {
@@ -148,10 +138,6 @@ std::string blockFileName(uint64_t index, const std::string& nodeName) {
         }
     }
     return name + ".block";
-}
-
-std::string dumpJson(const Json& json) {
-    return json.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace crowdproxy

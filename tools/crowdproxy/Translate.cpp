@@ -27,11 +27,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <memory>
 
+#include "HostLog.h"
 #include "HostObjects.h"
+#include "JsonReport.h"
+#include "NodeMessages.h"
 #include "Platform.h"
+#include "ProceduralMatcher.h"
 #include "Report.h"
+#include "ReportStream.h"
+#include "SummaryReport.h"
 
 #ifndef CROWDPROXY_EXTENSION_FILE
 #define CROWDPROXY_EXTENSION_FILE "libmvkCrowdRedShiftMayaExtension.so"
@@ -43,9 +49,6 @@
 namespace crowdproxy {
 
 namespace fs = std::filesystem;
-using mvk::redshiftplugin::BlockItem;
-using mvk::redshiftplugin::BlockReadError;
-using mvk::redshiftplugin::ProxyRenderParams;
 
 namespace {
 
@@ -53,43 +56,6 @@ constexpr const char* kExampleScene = "crowdExample.ma";
 constexpr const char* kProxyNodeType = "CrowdRenderProxy";
 // Far beyond a production shot (a few hundred proxies), well below what memory would take.
 constexpr uint64_t kMaxProxyEntries = 100000;
-
-// Keeps every record for the report; in summary mode also prints it to stderr at once.
-class HostLogSink : public mvk::LogSink {
-  public:
-    explicit HostLogSink(bool echo) : echo_(echo) {}
-    void write(const mvk::LogRecord& record) override {
-        records_.push_back(record);
-        if (echo_) {
-            std::cerr << mvk::formatLogRecord(record) << "\n";
-        }
-    }
-    const std::vector<mvk::LogRecord>& records() const { return records_; }
-
-  private:
-    bool echo_;
-    std::vector<mvk::LogRecord> records_;
-};
-
-// Installs the sink for the duration of a translation and puts the old one back.
-class ScopedSink {
-  public:
-    ScopedSink(mvk::LogSink* sink, int threshold)
-        : previous_(mvk::getLog().sink()), previousThreshold_(mvk::getLog().threshold()) {
-        mvk::getLog().setSink(sink);
-        mvk::getLog().setThreshold(threshold);
-    }
-    ~ScopedSink() {
-        mvk::getLog().setSink(previous_);
-        mvk::getLog().setThreshold(previousThreshold_);
-    }
-    ScopedSink(const ScopedSink&) = delete;
-    ScopedSink& operator=(const ScopedSink&) = delete;
-
-  private:
-    mvk::LogSink* previous_;
-    int previousThreshold_;
-};
 
 // The host's own notes go through the same log as everyone else's.
 void hostMessage(mvk::LogSeverity severity, const std::string& text, const std::string& file,
@@ -204,260 +170,8 @@ CameraChoice chooseCamera(const TranslateOptions& options) {
     return choice;
 }
 
-// One translated proxy node as the report shows it.
-struct ProxyResult {
-    uint64_t index = 0;
-    std::string node;
-    bool created = false;
-    ProceduralRecord record;
-    std::vector<BlockItem> items;
-    bool itemsRead = false;
-    BlockReadError itemsError;
-};
-
-Json blockErrorJson(const BlockReadError& error) {
-    Json json = Json::object();
-    json["item"] = error.item;
-    json["offset"] = error.offset;
-    json["message"] = error.message;
-    return json;
-}
-
-Json logRecordJson(const mvk::LogRecord& record) {
-    Json entry = Json::object();
-    entry["module"] = record.module;
-    entry["severity"] = record.severity;
-    entry["function"] = record.function;
-    entry["line"] = record.line;
-    entry["file"] = record.file;
-    entry["text"] = record.text;
-    return entry;
-}
-
-struct Translation {
-    std::string scene;
-    uint32_t apiVersion = 0;
-    std::string timeUnit;
-    double time = 1.0;
-    std::string camera;
-    std::vector<std::pair<std::string, unsigned int>> nodeTypes;
-    std::vector<std::string> materials;
-    std::vector<ProxyResult> proxies;
-    uint64_t livesAfterPurge = 0;
-};
-
-Json proceduralJson(const ProxyResult& proxy) {
-    Json entry = Json::object();
-    entry["index"] = proxy.index;
-    entry["node"] = proxy.node;
-    if (!proxy.created) {
-        return entry;
-    }
-    const ProceduralRecord& r = proxy.record;
-    entry["name"] = r.name;
-    entry["typeId"] = Json::array({r.typeId[0], r.typeId[1], r.typeId[2], r.typeId[3]});
-    entry["blockSize"] = r.block.size();
-    entry["postCreate"] = r.postCreate;
-    entry["transform"] = r.transforms.empty() ? Json() : jsonFloats(r.transforms[0].m, 16);
-    if (proxy.itemsRead) {
-        entry["params"] = paramsToJson(proxy.items);
-    } else {
-        // The procedural could not read what it was given: say where, never pretend.
-        entry["params"] = Json();
-        entry["blockError"] = blockErrorJson(proxy.itemsError);
-    }
-    return entry;
-}
-
-// A value dumped as at the top level, moved right to sit `depth` spaces in.
-void writeNested(std::ostream& out, const Json& value, size_t depth) {
-    const std::string text = dumpJson(value);
-    const std::string indent = "\n" + std::string(depth, ' ');
-    size_t from = 0;
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
-        out.write(text.data() + from, static_cast<std::streamsize>(at - from));
-        out << indent;
-        from = at + 1;
-    }
-    out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
-}
-
-// One array member at a time: a large scene's report is never held whole, yet the text is the
-// same as dumping the whole object with an indent of 2.
-template <class T, class ToJson>
-void writeArray(std::ostream& out, const char* key, const std::vector<T>& items, ToJson toJson,
-                bool (*wanted)(const T&)) {
-    out << ",\n  \"" << key << "\": ";
-    bool first = true;
-    for (const T& item : items) {
-        if (!wanted(item)) {
-            continue;
-        }
-        out << (first ? "[\n    " : ",\n    ");
-        writeNested(out, toJson(item), 4);
-        first = false;
-    }
-    out << (first ? "[]" : "\n  ]");
-}
-
-void writeReport(std::ostream& out, const Translation& t, const std::vector<mvk::LogRecord>& log) {
-    Json head = Json::object();
-    head["scene"] = t.scene;
-    head["apiVersion"] = t.apiVersion;
-    head["timeUnit"] = t.timeUnit;
-    head["time"] = t.time;
-    head["camera"] = t.camera.empty() ? Json() : Json(t.camera);
-    Json nodeTypes = Json::array();
-    for (const auto& type : t.nodeTypes) {
-        Json entry = Json::object();
-        entry["name"] = type.first;
-        entry["value"] = type.second;
-        nodeTypes.push_back(entry);
-    }
-    head["nodeTypes"] = nodeTypes;
-    head["materials"] = t.materials;
-    out << "{";
-    bool first = true;
-    for (auto it = head.begin(); it != head.end(); ++it) {
-        out << (first ? "\n  " : ",\n  ") << dumpJson(Json(it.key())) << ": ";
-        writeNested(out, it.value(), 2);
-        first = false;
-    }
-    writeArray(
-        out, "procedurals", t.proxies, proceduralJson,
-        +[](const ProxyResult& proxy) { return proxy.created; });
-    writeArray(
-        out, "failed", t.proxies, proceduralJson,
-        +[](const ProxyResult& proxy) { return !proxy.created; });
-    writeArray(
-        out, "log", log, logRecordJson, +[](const mvk::LogRecord&) { return true; });
-    out << "\n}\n";
-}
-
-std::string onOff(bool value) {
-    return value ? "on" : "off";
-}
-
-bool mentionsNode(const std::string& text, const std::string& node) {
-    for (size_t at = text.find(node); at != std::string::npos; at = text.find(node, at + 1)) {
-        size_t end = at + node.size();
-        // "|a|b" must not claim the messages of "|a|bc" or "|a|b|c".
-        if (end == text.size() ||
-            (text[end] != '|' && text[end] != ':' &&
-             !std::isalnum(static_cast<unsigned char>(text[end])) && text[end] != '_')) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void printSummary(const Translation& t, const std::vector<mvk::LogRecord>& log) {
-    std::ostream& out = std::cout;
-    out << "Scene        " << t.scene << "\n";
-    out << "Time         frame " << t.time << " (" << t.timeUnit << ")\n";
-    out << "Renderer API " << t.apiVersion << "\n";
-    out << "Camera       " << (t.camera.empty() ? "(none)" : t.camera) << "\n";
-    out << "Node types  ";
-    for (const auto& type : t.nodeTypes) {
-        out << " " << type.first << " (" << type.second << ")";
-    }
-    out << "\n";
-    out << "Materials    " << t.materials.size() << ":";
-    for (const std::string& name : t.materials) {
-        out << " " << name;
-    }
-    out << "\n";
-    size_t created = 0;
-    for (const ProxyResult& proxy : t.proxies) {
-        created += proxy.created ? 1 : 0;
-    }
-    out << "Procedurals  " << created << " created, " << t.proxies.size() - created
-        << " failed, of " << t.proxies.size() << " proxy node" << (t.proxies.size() == 1 ? "" : "s")
-        << "\n";
-
-    for (const ProxyResult& proxy : t.proxies) {
-        out << "\n[" << proxy.index << "] " << proxy.node << "\n";
-        if (!proxy.created) {
-            out << "  no procedural: the renderer core refused it\n";
-        } else {
-            const ProceduralRecord& r = proxy.record;
-            const ProxyRenderParams& p = r.params;
-            out << "  procedural       " << r.name << ", block " << r.block.size() << " bytes\n";
-            if (!r.blockRead) {
-                out << "  BLOCK UNREADABLE item " << r.blockError.item << " at byte offset "
-                    << r.blockError.offset << ": " << r.blockError.message << "\n";
-            } else {
-                out << "  cache            " << quoted(p.cacheName) << " in "
-                    << quoted(p.cacheFileDir) << ", fields " << quoted(p.crowdFields) << "\n";
-                out << "  characters       " << quoted(p.characterFiles) << ", namespaces "
-                    << quoted(p.shadingNamespaces) << "\n";
-                out << "  frame            " << formatFloat(p.frame) << "\n";
-                out << "  motion blur      " << onOff(p.motionBlur);
-                if (p.motionBlur) {
-                    out << ", start " << formatFloat(p.motionBlurStart) << ", window "
-                        << formatFloat(p.motionBlurWindowSize) << ", " << p.motionBlurSamples
-                        << " samples";
-                }
-                out << "; instancing " << onOff(p.instancingEnabled) << "\n";
-                out << "  frustum culling  " << onOff(p.enableFrustumCulling);
-                if (p.enableFrustumCulling) {
-                    if (p.cameraIsOrtho) {
-                        out << ", orthographic camera";
-                    } else {
-                        out << ", margins " << formatFloat(p.frustumMargin) << " / "
-                            << formatFloat(p.cameraMargin);
-                    }
-                }
-                out << "; level of detail " << onOff(p.enableLOD) << "\n";
-                if ((p.enableFrustumCulling && !p.cameraIsOrtho) || p.enableLOD) {
-                    out << "  camera in proxy  " << formatFloat(p.cameraLocalPosition[0]) << " "
-                        << formatFloat(p.cameraLocalPosition[1]) << " "
-                        << formatFloat(p.cameraLocalPosition[2]) << "\n";
-                }
-                out << "  entities         " << formatFloat(p.renderEntityFraction * 100.0f)
-                    << "%, object IDs from " << p.objectIDBase << " (mode " << p.objectIDMode
-                    << "), geometry tag " << p.geometryTag << "\n";
-                out << "  world position   " << formatFloat(p.proxyWorldMatrix[12]) << " "
-                    << formatFloat(p.proxyWorldMatrix[13]) << " "
-                    << formatFloat(p.proxyWorldMatrix[14]) << "\n";
-                out << "  proxy shading    "
-                    << (p.proxyShadingEngine.empty() ? "(none)" : p.proxyShadingEngine) << "\n";
-                out << "  shading engines  " << p.shadingEngineNames.size() << ":";
-                for (const auto& entry : p.shadingEngineNames) {
-                    out << " " << entry.first << "=" << entry.second;
-                }
-                out << "\n";
-            }
-        }
-        std::vector<const mvk::LogRecord*> mine;
-        for (const mvk::LogRecord& record : log) {
-            if (mentionsNode(record.text, proxy.node)) {
-                mine.push_back(&record);
-            }
-        }
-        if (!mine.empty()) {
-            out << "  messages naming this node:\n";
-            for (const mvk::LogRecord* record : mine) {
-                out << "    [" << record->severity << "] " << record->text << "\n";
-            }
-        }
-    }
-    size_t unnamed = 0;
-    for (const mvk::LogRecord& record : log) {
-        bool claimed = false;
-        for (const ProxyResult& proxy : t.proxies) {
-            claimed = claimed || mentionsNode(record.text, proxy.node);
-        }
-        unnamed += claimed ? 0 : 1;
-    }
-    if (!log.empty()) {
-        out << "\n"
-            << log.size() << " log message" << (log.size() == 1 ? "" : "s") << " (on stderr), "
-            << unnamed << " naming no proxy node\n";
-    }
-}
-
-bool writeBlocks(const std::string& dir, const Translation& t, std::string& error) {
+bool writeBlocks(const std::string& dir, const StringTable& nodes,
+                 const std::vector<const CrowdProcedural*>& matched, std::string& error) {
     std::error_code ec;
     fs::path folder = fs::u8path(dir);
     fs::create_directories(folder, ec);
@@ -465,17 +179,17 @@ bool writeBlocks(const std::string& dir, const Translation& t, std::string& erro
         error = "cannot create the block folder " + dir;
         return false;
     }
-    for (const ProxyResult& proxy : t.proxies) {
-        if (!proxy.created) {
+    for (size_t i = 0; i < matched.size(); ++i) {
+        const CrowdProcedural* procedural = matched[i];
+        if (!procedural) {
             continue;
         }
         // The name is built from the index and a cleaned node name only, so it stays in DIR.
-        fs::path file = folder / fs::u8path(blockFileName(proxy.index, proxy.node));
+        fs::path file = folder / fs::u8path(blockFileName(i, std::string(nodes[i])));
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        const std::vector<uint8_t>& block = proxy.record.block;
         if (out) {
-            out.write(reinterpret_cast<const char*>(block.data()),
-                      static_cast<std::streamsize>(block.size()));
+            out.write(reinterpret_cast<const char*>(procedural->block()),
+                      static_cast<std::streamsize>(procedural->blockSize()));
             out.close();
         }
         if (!out) {
@@ -489,11 +203,12 @@ bool writeBlocks(const std::string& dir, const Translation& t, std::string& erro
 }  // namespace
 
 int runTranslate(const TranslateOptions& options) {
-    Translation t;
+    ReportHead t;
     t.scene = options.scene.empty() ? bundledScenePath() : options.scene;
 
-    HostLogSink sink(!options.json);
-    ScopedSink scopedSink(&sink, options.logLevel);
+    // In summary mode the messages go to stderr as they come, and the summary lists them again.
+    HostLog log(options.json ? nullptr : &std::cerr);
+    ScopedSink scopedSink(&log, options.logLevel);
 
     std::error_code ec;
     fs::path scenePath = fs::u8path(t.scene);
@@ -600,42 +315,67 @@ int runTranslate(const TranslateOptions& options) {
         extension.queryMaterialsFn(first, count, materials);
         extension.createFn(first, count, nullptr, camera.path, &receiver, &cameraObject);
     }
+    // Whatever happens next, the extension gives back what it holds.
+    struct Purge {
+        const Extension& extension;
+        bool done = false;
+        void operator()() {
+            if (!done) {
+                done = true;
+                extension.purgeAllFn();
+            }
+        }
+        ~Purge() { (*this)(); }
+    } purge{extension};
 
     for (unsigned int i = 0; i < materials.length(); ++i) {
         t.materials.push_back(MFnDependencyNode(materials[i]).name().asChar());
     }
-    std::vector<bool> claimed(receiver.attached().size(), false);
+    // Each entry's procedural, found while they are all alive; the report reads them in place.
+    StringTable nodes;
+    nodes.reserve(count);
+    std::vector<const CrowdProcedural*> matched(count, nullptr);
+    ProceduralMatcher matcher(receiver.attached());
     for (uint64_t i = 0; i < count; ++i) {
-        ProxyResult proxy;
-        proxy.index = i;
-        proxy.node = entries[i].path.fullPathName().asChar();
-        const std::string wantedName = proxy.node + "RedShift";
-        for (size_t k = 0; k < receiver.attached().size(); ++k) {
-            RSProcedural* attached = receiver.attached()[k];
-            if (claimed[k] || !RS_IsLiveProcedural(attached)) {
-                continue;
-            }
-            auto* crowd = dynamic_cast<CrowdProcedural*>(attached);
-            if (crowd && crowd->record().name == wantedName) {
-                claimed[k] = true;
-                proxy.created = true;
-                proxy.record = crowd->record();
-                break;
-            }
-        }
-        if (proxy.created) {
-            const std::vector<uint8_t>& block = proxy.record.block;
-            proxy.itemsRead = mvk::redshiftplugin::readBlockItems(block.data(), block.size(),
-                                                                  proxy.items, &proxy.itemsError);
-        }
-        t.proxies.push_back(std::move(proxy));
+        nodes.add(entries[i].path.fullPathName().asChar());
+        matched[i] = matcher.claim(nodes[i]);
+        t.createdCount += matched[i] ? 1 : 0;
+    }
+    t.entryCount = count;
+
+    if (!options.blocksDir.empty() && !writeBlocks(options.blocksDir, nodes, matched, error)) {
+        purge();
+        log.flushEcho();
+        std::cerr << "crowdproxy: " << error << "\n";
+        return kExitInputError;
     }
 
-    extension.purgeAllFn();
-    t.livesAfterPurge = RS_LiveProceduralCount();
-    if (t.livesAfterPurge != 0) {
+    JsonReport jsonReport(std::cout);
+    SummaryReport summaryReport(std::cout);
+    ReportWriter& writer = options.json ? static_cast<ReportWriter&>(jsonReport) : summaryReport;
+    log.flushEcho();
+    std::unique_ptr<NodeMessages> messages;
+    if (writer.wantsNodeMessages()) {
+        messages.reset(new NodeMessages(nodes, log));
+    }
+    writer.begin(t);
+    for (uint64_t i = 0; i < count; ++i) {
+        ProxyView view;
+        view.index = i;
+        view.node = nodes[i];
+        view.procedural = matched[i];
+        if (messages) {
+            view.log = &log;
+            view.messagesBegin = messages->begin(i);
+            view.messagesEnd = messages->end(i);
+        }
+        writer.proxy(view);
+    }
+
+    purge();
+    if (const uint64_t lives = RS_LiveProceduralCount()) {
         hostMessage(mvk::kLogSerious,
-                    std::to_string(t.livesAfterPurge) + " procedural(s) still alive after PurgeAll",
+                    std::to_string(lives) + " procedural(s) still alive after PurgeAll",
                     "crowdproxy", 0, "translate");
     }
     // Everything else the extension took from the platform must be back too.
@@ -649,17 +389,8 @@ int runTranslate(const TranslateOptions& options) {
                     std::to_string(strings) + " MvkString(s) still alive after PurgeAll",
                     "crowdproxy", 0, "translate");
     }
-
-    if (!options.blocksDir.empty() && !writeBlocks(options.blocksDir, t, error)) {
-        std::cerr << "crowdproxy: " << error << "\n";
-        return kExitInputError;
-    }
-
-    if (options.json) {
-        writeReport(std::cout, t, sink.records());
-    } else {
-        printSummary(t, sink.records());
-    }
+    log.flushEcho();
+    writer.end(log, messages.get());
     return kExitOk;
 }
 

@@ -1,0 +1,170 @@
+// The host's report pieces on their own: the JSON writer against the tree writer it replaces,
+// and the index of messages by node.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "HostLog.h"
+#include "JsonWriter.h"
+#include "NodeMessages.h"
+#include "Report.h"
+
+namespace {
+
+using crowdproxy::JsonWriter;
+using Json = nlohmann::ordered_json;
+
+std::string treeDump(const Json& json, int indent) {
+    return json.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+// What the report used to build for a float: the 9-digit text read back as a double.
+Json treeFloat(float value) {
+    if (!std::isfinite(value)) {
+        return crowdproxy::formatFloat(value);
+    }
+    return std::strtod(crowdproxy::formatFloat(value).c_str(), nullptr);
+}
+
+// Writes the same value through both writers.
+void both(JsonWriter& writer, Json& tree, const Json& value) {
+    if (value.is_object()) {
+        writer.beginObject();
+        tree = Json::object();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            writer.key(it.key());
+            both(writer, tree[it.key()], it.value());
+        }
+        writer.endObject();
+    } else if (value.is_array()) {
+        writer.beginArray();
+        tree = Json::array();
+        for (const Json& item : value) {
+            tree.push_back(Json());
+            both(writer, tree.back(), item);
+        }
+        writer.endArray();
+    } else if (value.is_string()) {
+        writer.string(value.get<std::string>());
+        tree = value;
+    } else if (value.is_boolean()) {
+        writer.boolean(value.get<bool>());
+        tree = value;
+    } else if (value.is_number_unsigned()) {
+        writer.unsignedInteger(value.get<uint64_t>());
+        tree = value;
+    } else if (value.is_number_integer()) {
+        writer.integer(value.get<int64_t>());
+        tree = value;
+    } else if (value.is_number_float()) {
+        writer.number(value.get<double>());
+        tree = value;
+    } else {
+        writer.null();
+        tree = value;
+    }
+}
+
+TEST(JsonWriter, WritesTheTreeWritersBytes) {
+    const Json cases[] = {
+        Json::object(),
+        Json::array(),
+        Json::parse(R"({"a": [], "b": {}, "c": [1, [2, {}], {"d": null}], "e": true, "f": false})"),
+        Json::parse(R"([-9223372036854775808, 18446744073709551615, 0, -1, 1.5, 1e300, 1e-7])"),
+        Json::parse(
+            R"({"q": "quote \" backslash \\ tab \t nl \n bell \u0007 del \u007f", "u": "é€𝄞"})"),
+        Json(std::string("stray \xff byte, cut \xe2\x82 sequence, \xc0\xaf overlong")),
+        Json(std::string("nul \0 inside", 12)),
+        Json(std::numeric_limits<double>::quiet_NaN()),
+    };
+    for (const Json& value : cases) {
+        for (int indent : {2, -1}) {
+            std::ostringstream out;
+            Json tree;
+            {
+                JsonWriter writer(out, indent);
+                both(writer, tree, value);
+            }
+            EXPECT_EQ(out.str(), treeDump(tree, indent)) << value.dump();
+        }
+    }
+}
+
+TEST(JsonWriter, FloatsMatchTheTreeWriter) {
+    const float values[] = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            -1.0f,
+                            0.1f,
+                            1.0f / 3.0f,
+                            100.0f,
+                            16777216.0f,
+                            999999936.0f,
+                            1e9f,
+                            3e38f,
+                            1e-38f,
+                            1e-45f,
+                            -123.456f,
+                            2.5e-5f,
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    std::ostringstream out;
+    Json tree = Json::array();
+    {
+        JsonWriter writer(out);
+        writer.floats(values, sizeof values / sizeof values[0]);
+        for (float value : values) {
+            tree.push_back(treeFloat(value));
+        }
+    }
+    EXPECT_EQ(out.str(), treeDump(tree, 2));
+}
+
+TEST(NodeMessages, FindsWholePathsOnly) {
+    crowdproxy::StringTable nodes;
+    for (const char* path : {"|a|b", "|a|bc", "|a|b|c", "|x-y|z", "|a|b"}) {
+        nodes.add(path);
+    }
+    crowdproxy::HostLog log;
+    const char* texts[] = {
+        "node |a|b misses an attribute",  // 0 and its namesake 4
+        "node |a|bc, then |a|b|c.",       // 1, 2
+        "|a|bcd and |a|b_ and |a|b:ns",   // none
+        "ends with |a|b",                 // 0, 4
+        "|x-y|z and |a|b|c|a|b",          // 3, 2; "|a|b" at the end follows "c", still whole
+        "no path at all",                 // none
+    };
+    for (const char* text : texts) {
+        mvk::LogRecord record;
+        record.text = text;
+        log.write(record);
+    }
+    crowdproxy::NodeMessages messages(nodes, log);
+    const std::vector<std::vector<uint32_t>> expected = {{0, 3, 4}, {1}, {1}, {4}, {0, 3, 4}};
+    for (size_t node = 0; node < nodes.size(); ++node) {
+        std::vector<uint32_t> got(messages.begin(node), messages.end(node));
+        EXPECT_EQ(got, expected[node]) << nodes[node];
+        for (uint32_t record = 0; record < log.size(); ++record) {
+            const bool listed = std::find(got.begin(), got.end(), record) != got.end();
+            EXPECT_EQ(listed, crowdproxy::mentionsNode(texts[record], nodes[node]))
+                << nodes[node] << " in " << texts[record];
+        }
+    }
+    EXPECT_EQ(messages.unnamed(log), 2u);
+    mvk::LogRecord later;
+    later.text = "logged after the index: |a|b";
+    log.write(later);
+    later.text = "and one naming nothing";
+    log.write(later);
+    EXPECT_EQ(messages.unnamed(log), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "HostLog.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace crowdproxy {
+
+namespace {
+
+constexpr size_t kChunkSize = 1 << 20;
+constexpr size_t kEchoFlushAt = 1 << 16;
+
+void appendInt(std::string& out, int value) {
+    char text[16];
+    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    out.append(text, static_cast<size_t>(end - text));
+}
+
+}  // namespace
+
+HostLog::HostLog(std::ostream* echo) : echo_(echo) {}
+
+HostLog::~HostLog() {
+    flushEcho();
+}
+
+const char* HostLog::keepText(std::string_view text) {
+    if (text.empty()) {
+        return "";
+    }
+    if (text.size() > kChunkSize / 4) {
+        // A large text gets a block of its own and leaves the open chunk for the small ones.
+        large_.emplace_back(new char[text.size()]);
+        std::memcpy(large_.back().get(), text.data(), text.size());
+        return large_.back().get();
+    }
+    if (chunks_.empty() || text.size() > kChunkSize - chunkUsed_) {
+        chunks_.emplace_back(new char[kChunkSize]);
+        chunkUsed_ = 0;
+    }
+    char* at = chunks_.back().get() + chunkUsed_;
+    std::memcpy(at, text.data(), text.size());
+    chunkUsed_ += text.size();
+    return at;
+}
+
+uint32_t HostLog::nameId(const std::string& name) {
+    auto found = nameIds_.find(name);
+    if (found != nameIds_.end()) {
+        return found->second;
+    }
+    const uint32_t id = static_cast<uint32_t>(names_.size());
+    names_.push_back(name);
+    nameIds_.emplace(name, id);
+    return id;
+}
+
+void HostLog::write(const mvk::LogRecord& record) {
+    Record kept;
+    // Texts past 4 GiB cannot come from a log call; cut rather than wrap.
+    const size_t size = record.text.size() > UINT32_MAX ? UINT32_MAX : record.text.size();
+    kept.text = keepText(std::string_view(record.text.data(), size));
+    kept.textSize = static_cast<uint32_t>(size);
+    kept.file = nameId(record.file);
+    kept.function = nameId(record.function);
+    kept.module = record.module;
+    kept.severity = record.severity;
+    kept.line = record.line;
+    records_.push_back(kept);
+    if (echo_) {
+        appendFormattedRecord(pending_, (*this)[records_.size() - 1]);
+        pending_ += '\n';
+        if (pending_.size() >= kEchoFlushAt) {
+            flushEcho();
+        }
+    }
+}
+
+LogEntry HostLog::operator[](size_t i) const {
+    const Record& r = records_[i];
+    LogEntry entry;
+    entry.module = r.module;
+    entry.severity = r.severity;
+    entry.line = r.line;
+    entry.text = std::string_view(r.text, r.textSize);
+    entry.file = names_[r.file];
+    entry.function = names_[r.function];
+    return entry;
+}
+
+void HostLog::flushEcho() {
+    if (echo_ && !pending_.empty()) {
+        echo_->write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+        echo_->flush();
+        pending_.clear();
+    }
+}
+
+void appendFormattedRecord(std::string& out, const LogEntry& entry) {
+    static const char* const kSeverityNames[] = {"error", "warning", "info"};
+    if (entry.severity >= 0 && entry.severity <= 2) {
+        out += kSeverityNames[entry.severity];
+    } else {
+        out += "severity ";
+        appendInt(out, entry.severity);
+    }
+    out += " [module ";
+    appendInt(out, entry.module);
+    out += "] ";
+    out += entry.function;
+    if (!entry.file.empty()) {
+        out += " (";
+        out += entry.file;
+        out += ':';
+        appendInt(out, entry.line);
+        out += ')';
+    }
+    out += ": ";
+    out += entry.text;
+}
+
+ScopedSink::ScopedSink(mvk::LogSink* sink, int threshold)
+    : previous_(mvk::getLog().sink()), previousThreshold_(mvk::getLog().threshold()) {
+    mvk::getLog().setSink(sink);
+    mvk::getLog().setThreshold(threshold);
+}
+
+ScopedSink::~ScopedSink() {
+    mvk::getLog().setSink(previous_);
+    mvk::getLog().setThreshold(previousThreshold_);
+}
+
+}  // namespace crowdproxy

@@ -1,0 +1,81 @@
+// Every log record of a translation, kept compactly for the report: texts share large chunks,
+// file and function names are stored once.
+#pragma once
+
+#include <mvkCore/Log.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace crowdproxy {
+
+struct LogEntry {
+    int module = 0;
+    int severity = 0;
+    int line = 0;
+    std::string_view text;
+    std::string_view file;
+    std::string_view function;
+};
+
+class HostLog : public mvk::LogSink {
+  public:
+    // With an echo stream every record is also printed there as the stderr printer would.
+    explicit HostLog(std::ostream* echo = nullptr);
+    ~HostLog() override;
+    HostLog(const HostLog&) = delete;
+    HostLog& operator=(const HostLog&) = delete;
+
+    void write(const mvk::LogRecord& record) override;
+
+    size_t size() const { return records_.size(); }
+    LogEntry operator[](size_t i) const;
+    // The echo is buffered; this hands what is pending to the stream.
+    void flushEcho();
+
+  private:
+    struct Record {
+        const char* text;
+        uint32_t textSize;
+        uint32_t file;
+        uint32_t function;
+        int32_t module;
+        int32_t severity;
+        int32_t line;
+    };
+    const char* keepText(std::string_view text);
+    uint32_t nameId(const std::string& name);
+
+    std::ostream* echo_;
+    std::string pending_;
+    std::deque<Record> records_;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<std::unique_ptr<char[]>> large_;
+    size_t chunkUsed_ = 0;
+    std::vector<std::string> names_;
+    std::unordered_map<std::string, uint32_t> nameIds_;
+};
+
+// "error [module 1] Eval (file:line): text", as the crowd core prints a record.
+void appendFormattedRecord(std::string& out, const LogEntry& entry);
+
+// Installs a sink and threshold for the duration of a translation and puts the old ones back.
+class ScopedSink {
+  public:
+    ScopedSink(mvk::LogSink* sink, int threshold);
+    ~ScopedSink();
+    ScopedSink(const ScopedSink&) = delete;
+    ScopedSink& operator=(const ScopedSink&) = delete;
+
+  private:
+    mvk::LogSink* previous_;
+    int previousThreshold_;
+};
+
+}  // namespace crowdproxy

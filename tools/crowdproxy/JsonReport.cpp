@@ -1,0 +1,117 @@
+#include "JsonReport.h"
+
+#include "Report.h"
+
+namespace crowdproxy {
+
+using mvk::redshiftplugin::BlockReadError;
+
+void JsonReport::begin(const ReportHead& head) {
+    json_.beginObject();
+    json_.member("scene", head.scene);
+    json_.member("apiVersion", head.apiVersion);
+    json_.member("timeUnit", head.timeUnit);
+    json_.member("time", head.time);
+    json_.key("camera");
+    if (head.camera.empty()) {
+        json_.null();
+    } else {
+        json_.string(head.camera);
+    }
+    json_.key("nodeTypes");
+    json_.beginArray();
+    for (const auto& type : head.nodeTypes) {
+        json_.beginObject();
+        json_.member("name", type.first);
+        json_.member("value", type.second);
+        json_.endObject();
+    }
+    json_.endArray();
+    json_.key("materials");
+    json_.beginArray();
+    for (const std::string& name : head.materials) {
+        json_.string(name);
+    }
+    json_.endArray();
+    json_.key("procedurals");
+    json_.beginArray();
+}
+
+void JsonReport::proxy(const ProxyView& proxy) {
+    const CrowdProcedural* p = proxy.procedural;
+    if (!p) {
+        failed_.emplace_back(proxy.index, std::string(proxy.node));
+        return;
+    }
+    json_.beginObject();
+    json_.member("index", proxy.index);
+    json_.member("node", proxy.node);
+    json_.member("name", p->name());
+    json_.key("typeId");
+    json_.beginArray();
+    for (int i = 0; i < 4; ++i) {
+        json_.unsignedInteger(p->GetTypeId(i));
+    }
+    json_.endArray();
+    json_.member("blockSize", p->blockSize());
+    json_.key("postCreate");
+    json_.beginArray();
+    for (size_t i = 0; i < p->postCreateCount(); ++i) {
+        json_.string(p->postCreateCall(i));
+    }
+    json_.endArray();
+    json_.key("transform");
+    if (const RSMatrix4x4* transform = p->transform()) {
+        json_.floats(transform->m, 16);
+    } else {
+        json_.null();
+    }
+    BlockReadError error;
+    items_.clear();
+    json_.key("params");
+    if (mvk::redshiftplugin::readBlockItems(p->block(), p->blockSize(), items_, &error)) {
+        writeParams(json_, items_);
+    } else {
+        // The procedural could not read what it was given: say where, never pretend.
+        json_.null();
+        json_.key("blockError");
+        json_.beginObject();
+        json_.member("item", error.item);
+        json_.member("offset", error.offset);
+        json_.member("message", error.message);
+        json_.endObject();
+    }
+    json_.endObject();
+}
+
+void JsonReport::end(const HostLog& log, const NodeMessages*) {
+    json_.endArray();
+    json_.key("failed");
+    json_.beginArray();
+    for (const auto& failed : failed_) {
+        json_.beginObject();
+        json_.member("index", failed.first);
+        json_.member("node", failed.second);
+        json_.endObject();
+    }
+    json_.endArray();
+    json_.key("log");
+    json_.beginArray();
+    for (size_t i = 0; i < log.size(); ++i) {
+        const LogEntry entry = log[i];
+        json_.beginObject();
+        json_.member("module", entry.module);
+        json_.member("severity", entry.severity);
+        json_.member("function", entry.function);
+        json_.member("line", entry.line);
+        json_.member("file", entry.file);
+        json_.member("text", entry.text);
+        json_.endObject();
+    }
+    json_.endArray();
+    json_.endObject();
+    json_.endLine();
+    json_.flush();
+}
+
+}  // namespace crowdproxy

@@ -1,0 +1,53 @@
+// A translation's report, handed to its writers piece by piece while the procedurals are still
+// alive: no writer needs a copy of what the renderer core holds, and a report of any size is
+// written as it goes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "HostLog.h"
+#include "HostObjects.h"
+#include "NodeMessages.h"
+
+namespace crowdproxy {
+
+struct ReportHead {
+    std::string scene;
+    uint32_t apiVersion = 0;
+    std::string timeUnit;
+    double time = 1.0;
+    std::string camera;  // the camera shape's path; empty: no camera
+    std::vector<std::pair<std::string, unsigned int>> nodeTypes;
+    std::vector<std::string> materials;  // shading engine node names, in order, repeats kept
+    uint64_t entryCount = 0;
+    uint64_t createdCount = 0;
+};
+
+// One proxy entry; everything it points to lives until the writer's end().
+struct ProxyView {
+    uint64_t index = 0;
+    std::string_view node;                        // the entry's DAG path
+    const CrowdProcedural* procedural = nullptr;  // null: the renderer core gave none
+    // The log messages naming this node, in log order (empty unless the writer wants them).
+    const HostLog* log = nullptr;
+    const uint32_t* messagesBegin = nullptr;
+    const uint32_t* messagesEnd = nullptr;
+};
+
+class ReportWriter {
+  public:
+    virtual ~ReportWriter() = default;
+    // True when proxy() wants the messages naming each node (indexed once for all writers).
+    virtual bool wantsNodeMessages() const { return false; }
+    virtual void begin(const ReportHead& head) = 0;
+    // Every entry, in entry order.
+    virtual void proxy(const ProxyView& proxy) = 0;
+    // After PurgeAll, with every message of the translation; messages is null unless wanted.
+    virtual void end(const HostLog& log, const NodeMessages* messages) = 0;
+};
+
+}  // namespace crowdproxy

@@ -1,0 +1,120 @@
+#include "SummaryReport.h"
+
+#include "ProceduralParameterBlock.h"
+#include "Report.h"
+
+namespace crowdproxy {
+
+using mvk::redshiftplugin::ProxyRenderParams;
+
+namespace {
+
+const char* onOff(bool value) {
+    return value ? "on" : "off";
+}
+
+}  // namespace
+
+void SummaryReport::begin(const ReportHead& t) {
+    std::ostream& out = out_;
+    out << "Scene        " << t.scene << "\n";
+    out << "Time         frame " << t.time << " (" << t.timeUnit << ")\n";
+    out << "Renderer API " << t.apiVersion << "\n";
+    out << "Camera       " << (t.camera.empty() ? "(none)" : t.camera) << "\n";
+    out << "Node types  ";
+    for (const auto& type : t.nodeTypes) {
+        out << " " << type.first << " (" << type.second << ")";
+    }
+    out << "\n";
+    out << "Materials    " << t.materials.size() << ":";
+    for (const std::string& name : t.materials) {
+        out << " " << name;
+    }
+    out << "\n";
+    out << "Procedurals  " << t.createdCount << " created, " << t.entryCount - t.createdCount
+        << " failed, of " << t.entryCount << " proxy node" << (t.entryCount == 1 ? "" : "s")
+        << "\n";
+}
+
+void SummaryReport::parameters(const ProxyRenderParams& p) {
+    std::ostream& out = out_;
+    out << "  cache            " << quoted(p.cacheName) << " in " << quoted(p.cacheFileDir)
+        << ", fields " << quoted(p.crowdFields) << "\n";
+    out << "  characters       " << quoted(p.characterFiles) << ", namespaces "
+        << quoted(p.shadingNamespaces) << "\n";
+    out << "  frame            " << formatFloat(p.frame) << "\n";
+    out << "  motion blur      " << onOff(p.motionBlur);
+    if (p.motionBlur) {
+        out << ", start " << formatFloat(p.motionBlurStart) << ", window "
+            << formatFloat(p.motionBlurWindowSize) << ", " << p.motionBlurSamples << " samples";
+    }
+    out << "; instancing " << onOff(p.instancingEnabled) << "\n";
+    out << "  frustum culling  " << onOff(p.enableFrustumCulling);
+    if (p.enableFrustumCulling) {
+        if (p.cameraIsOrtho) {
+            out << ", orthographic camera";
+        } else {
+            out << ", margins " << formatFloat(p.frustumMargin) << " / "
+                << formatFloat(p.cameraMargin);
+        }
+    }
+    out << "; level of detail " << onOff(p.enableLOD) << "\n";
+    if ((p.enableFrustumCulling && !p.cameraIsOrtho) || p.enableLOD) {
+        out << "  camera in proxy  " << formatFloat(p.cameraLocalPosition[0]) << " "
+            << formatFloat(p.cameraLocalPosition[1]) << " " << formatFloat(p.cameraLocalPosition[2])
+            << "\n";
+    }
+    out << "  entities         " << formatFloat(p.renderEntityFraction * 100.0f)
+        << "%, object IDs from " << p.objectIDBase << " (mode " << p.objectIDMode
+        << "), geometry tag " << p.geometryTag << "\n";
+    out << "  world position   " << formatFloat(p.proxyWorldMatrix[12]) << " "
+        << formatFloat(p.proxyWorldMatrix[13]) << " " << formatFloat(p.proxyWorldMatrix[14])
+        << "\n";
+    out << "  proxy shading    " << (p.proxyShadingEngine.empty() ? "(none)" : p.proxyShadingEngine)
+        << "\n";
+    out << "  shading engines  " << p.shadingEngineNames.size() << ":";
+    for (const auto& entry : p.shadingEngineNames) {
+        out << " " << entry.first << "=" << entry.second;
+    }
+    out << "\n";
+}
+
+void SummaryReport::proxy(const ProxyView& proxy) {
+    std::ostream& out = out_;
+    out << "\n[" << proxy.index << "] " << proxy.node << "\n";
+    const CrowdProcedural* p = proxy.procedural;
+    if (!p) {
+        out << "  no procedural: the renderer core refused it\n";
+    } else {
+        out << "  procedural       " << p->name() << ", block " << p->blockSize() << " bytes\n";
+        if (const auto* error = p->blockError()) {
+            out << "  BLOCK UNREADABLE item " << error->item << " at byte offset " << error->offset
+                << ": " << error->message << "\n";
+        } else {
+            // The procedural read this block when it was made; reading it again gives the same.
+            params_ = ProxyRenderParams();
+            mvk::redshiftplugin::deserializeProxyRenderParamsChecked(params_, p->block(),
+                                                                     p->blockSize());
+            parameters(params_);
+        }
+    }
+    if (proxy.log && proxy.messagesBegin != proxy.messagesEnd) {
+        out << "  messages naming this node:\n";
+        for (const uint32_t* at = proxy.messagesBegin; at != proxy.messagesEnd; ++at) {
+            const LogEntry record = (*proxy.log)[*at];
+            out << "    [" << record.severity << "] " << record.text << "\n";
+        }
+    }
+}
+
+void SummaryReport::end(const HostLog& log, const NodeMessages* messages) {
+    if (log.size() == 0) {
+        return;
+    }
+    const size_t unnamed = messages ? messages->unnamed(log) : 0;
+    out_ << "\n"
+         << log.size() << " log message" << (log.size() == 1 ? "" : "s") << " (on stderr), "
+         << unnamed << " naming no proxy node\n";
+}
+
+}  // namespace crowdproxy
