@@ -1,6 +1,9 @@
 // QueryMaterials: the Maya shading engines behind the crowd characters' shading groups, handed to
 // the plug-in as materials and remembered per context for Create.
 
+// Entry points: their first declaration, before any renderer header
+#include "mvkCrowdRedShiftMayaExtensionEntryPoints.h"
+
 // Maya
 #include <maya/MFn.h>
 #include <maya/MFnDependencyNode.h>

@@ -1,6 +1,9 @@
 // Create: one crowd procedural per proxy node, from the contexts that Eval and QueryMaterials
 // filled.
 
+// Entry points: their first declaration, before any renderer header
+#include "mvkCrowdRedShiftMayaExtensionEntryPoints.h"
+
 // Maya
 #include <maya/MDagPath.h>
 #include <maya/MFnCamera.h>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Entry points: their first declaration, before any renderer header
+#include "mvkCrowdRedShiftMayaExtensionEntryPoints.h"
+
 // Renderer
 #include <redshift/RSCore.h>
 #include <redshift/RSExtensionInterface.h>
