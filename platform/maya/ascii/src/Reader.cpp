@@ -1,0 +1,268 @@
+#include "Reader.h"
+
+// Maya stand-in
+#include <maya/MString.h>
+#include <mayaascii/SceneEdits.h>
+
+// reader
+#include "ReaderInternal.h"
+
+#include <algorithm>
+#include <sstream>
+#include <utility>
+
+namespace mayaascii {
+namespace detail {
+
+std::string statusText(const MStatus& status) {
+    const MString text = status.errorString();
+    const char* chars = text.asChar();
+    return chars != nullptr ? std::string(chars) : std::string();
+}
+
+bool splitPlug(const std::string& nodeDotPlug, std::string& node, std::string& plug) {
+    const size_t dot = nodeDotPlug.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == nodeDotPlug.size()) {
+        return false;
+    }
+    node = nodeDotPlug.substr(0, dot);
+    plug = nodeDotPlug.substr(dot + 1);
+    return true;
+}
+
+PlugShape shapeOf(const std::string& plugPath) {
+    PlugShape shape;
+    shape.range = plugPath.find(':') != std::string::npos;
+    const size_t lastDot = plugPath.rfind('.');
+    const size_t leafStart = lastDot == std::string::npos ? 0 : lastDot + 1;
+    const size_t leafEnd = plugPath.find('[', leafStart);
+    shape.leaf = plugPath.substr(
+        leafStart, leafEnd == std::string::npos ? std::string::npos : leafEnd - leafStart);
+    return shape;
+}
+
+ReadResult Reader::run() {
+    for (;;) {
+        const Token& token = lexer_.next();
+        if (token.kind == TokenKind::Error) {
+            lexerFailure();
+            break;
+        }
+        if (token.kind == TokenKind::EndOfFile) {
+            result_.ok = true;
+            break;
+        }
+        if (token.kind == TokenKind::End) {
+            continue;
+        }
+        statementLine_ = token.line;
+        bool going = true;
+        if (token.kind != TokenKind::Word) {
+            warn("a statement cannot start with '" + token.text + "'; skipped");
+            going = skipRest();
+        } else {
+            const std::string command = token.text;
+            if (command == "setAttr") {
+                going = doSetAttr();
+            } else if (command == "connectAttr") {
+                going = runCommand(command, &Reader::doConnectAttr);
+            } else if (command == "createNode") {
+                going = runCommand(command, &Reader::doCreateNode);
+            } else if (command == "rename") {
+                going = runCommand(command, &Reader::doRename);
+            } else if (command == "select") {
+                going = runCommand(command, &Reader::doSelect);
+            } else if (command == "addAttr") {
+                going = runCommand(command, &Reader::doAddAttr);
+            } else if (command == "parent") {
+                going = runCommand(command, &Reader::doParent);
+            } else if (command == "disconnectAttr") {
+                going = runCommand(command, &Reader::doDisconnectAttr);
+            } else if (command == "currentUnit") {
+                going = runCommand(command, &Reader::doCurrentUnit);
+            } else if (command == "file") {
+                going = runCommand(command, &Reader::doFile);
+            } else if (findCommand(command) != nullptr) {
+                // Plug-ins, file information, locks, light links, metadata: nothing the graph
+                // keeps, but their flags are checked like any other command's.
+                going = runCommand(command, &Reader::doNothing);
+            } else {
+                warn("command '" + command + "' is not read; statement skipped");
+                going = skipRest();
+            }
+        }
+        if (!going) {
+            break;
+        }
+    }
+    for (const auto& entry : unknownFlags_) {
+        if (entry.second.later != 0 && entry.second.warning != std::string::npos) {
+            std::ostringstream more;
+            more << " (and in " << entry.second.later << " later statements)";
+            result_.warnings[entry.second.warning].text += more.str();
+        }
+    }
+    if (warningsLeftOut_ != 0) {
+        std::ostringstream text;
+        text << file_ << ": " << warningsLeftOut_ << " further warnings left out";
+        result_.warnings.push_back(Diagnostic{0, text.str()});
+    }
+    return std::move(result_);
+}
+
+bool Reader::fatal(const std::string& what, int line) {
+    std::ostringstream text;
+    text << file_ << ':' << line << ": " << what;
+    result_.ok = false;
+    result_.error = text.str();
+    result_.errorLine = line;
+    return false;
+}
+
+bool Reader::lexerFailure() {
+    if (lexer_.failed()) {
+        return fatal(lexer_.error(), lexer_.errorLine());
+    }
+    return fatal("the statement is not ended by ';'", statementLine_);
+}
+
+void Reader::warnAt(int line, const std::string& what) {
+    if (result_.warnings.size() >= kMaxWarnings) {
+        ++warningsLeftOut_;
+        return;
+    }
+    std::ostringstream text;
+    text << file_ << ':' << line << ": " << what;
+    result_.warnings.push_back(Diagnostic{line, text.str()});
+}
+
+bool Reader::skipRest() {
+    return lexer_.skipStatement() ? true : lexerFailure();
+}
+
+// The tokens up to the ';', with ( "a" + "b" ) joins folded into one string.
+bool Reader::collect(std::vector<Item>& items) {
+    abandoned_ = false;
+    for (;;) {
+        const Token& token = lexer_.next();
+        switch (token.kind) {
+            case TokenKind::End:
+                return true;
+            case TokenKind::EndOfFile:
+            case TokenKind::Error:
+                return lexerFailure();
+            case TokenKind::LParen: {
+                Item joined{TokenKind::String, std::string(), 0.0, token.line};
+                bool expectString = true;
+                for (;;) {
+                    const Token& part = lexer_.next();
+                    if (part.kind == TokenKind::EndOfFile || part.kind == TokenKind::Error) {
+                        return lexerFailure();
+                    }
+                    if (part.kind == TokenKind::RParen && !expectString) {
+                        break;
+                    }
+                    if (expectString && part.kind == TokenKind::String) {
+                        joined.text += part.text;
+                        if (joined.text.size() > Lexer::kMaxToken) {
+                            return fatal("a joined string is longer than 16 MiB", joined.line);
+                        }
+                        expectString = false;
+                    } else if (!expectString && part.kind == TokenKind::Plus) {
+                        expectString = true;
+                    } else {
+                        warnAt(part.line,
+                               "only strings joined with '+' may stand in ( ); "
+                               "statement skipped");
+                        items.clear();
+                        abandoned_ = true;
+                        if (part.kind == TokenKind::End) {
+                            return true;
+                        }
+                        return skipRest();
+                    }
+                }
+                items.push_back(std::move(joined));
+                break;
+            }
+            default:
+                items.push_back(itemOf(token));
+                break;
+        }
+        if (items.size() > kMaxStatementTokens) {
+            warn("statement too long to be read; skipped");
+            items.clear();
+            abandoned_ = true;
+            return skipRest();
+        }
+    }
+}
+
+void Reader::warnUnknownFlag(std::string_view command, const std::string& flag, int line,
+                             bool skipped) {
+    const std::string key = std::string(command) + " " + flag + (skipped ? " 1" : " 0");
+    auto [it, first] = unknownFlags_.try_emplace(key, UnknownFlagSeen{std::string::npos});
+    if (!first) {
+        ++it->second.later;
+        return;
+    }
+    if (result_.warnings.size() < kMaxWarnings) {
+        it->second.warning = result_.warnings.size();
+    }
+    warnAt(line, std::string(command) + ": flag " + flag + " not known; " +
+                     (skipped ? "statement skipped" : "ignored"));
+}
+
+bool Reader::runCommand(std::string_view command, void (Reader::*handler)(const ParsedArgs&)) {
+    std::vector<Item> items;
+    if (!collect(items)) {
+        return false;
+    }
+    if (abandoned_) {
+        return true;
+    }
+    ParsedArgs parsed;
+    parseArguments(items, *findCommand(command), parsed);
+    const bool skipped = parsed.ambiguous();
+    for (const UnknownFlag& flag : parsed.unknown) {
+        warnUnknownFlag(command, flag.flag, flag.line, skipped);
+    }
+    for (const std::string& flag : parsed.withoutValues) {
+        warn(std::string(command) + ": flag " + flag + " has no value");
+    }
+    if (!skipped) {
+        (this->*handler)(parsed);
+    }
+    return true;
+}
+
+MObject Reader::resolveNode(const std::string& name, std::string& why) {
+    return resolveSceneNode(name, why);
+}
+
+ReadResult readFromSource(ByteSource& source, const std::string& nameForMessages, size_t chunk) {
+    Reader reader(source, nameForMessages, chunk);
+    return reader.run();
+}
+
+}  // namespace detail
+
+ReadResult readMayaAsciiFile(const std::string& path) {
+    detail::FileSource source;
+    std::string why;
+    if (!source.open(path, why)) {
+        ReadResult result;
+        result.error = path + ": cannot open: " + why;
+        return result;
+    }
+    return detail::readFromSource(source, path, detail::Lexer::kDefaultChunk);
+}
+
+ReadResult readMayaAsciiText(std::string_view text, const std::string& nameForMessages) {
+    detail::MemorySource source(text);
+    // A short text needs no full-sized buffer (the lexer grows it for a longer token anyway).
+    const size_t chunk = std::min(detail::Lexer::kDefaultChunk, text.size() + 1);
+    return detail::readFromSource(source, nameForMessages, chunk);
+}
+
+}  // namespace mayaascii

@@ -1,0 +1,114 @@
+#pragma once
+
+// One file being read: the statement plumbing and every command (Reader.cpp), the commands that
+// build the graph (ReaderCommands.cpp) and setAttr with its values (ReaderSetAttr.cpp).
+
+#include <mayaascii/MayaAsciiReader.h>
+
+// Maya stand-in
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+#include <mayastub/Scene.h>
+
+// reader
+#include "Arguments.h"
+#include "ByteSource.h"
+#include "CommandFlags.h"
+#include "Lexer.h"
+#include "Units.h"
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mayaascii::detail {
+
+using mayastub::AttrType;
+using mayastub::Value;
+
+// Everything a statement other than setAttr says fits in far fewer tokens.
+constexpr size_t kMaxStatementTokens = 4096;
+// A setAttr value list longer than this is bulk data (vertices, weights): nobody reads it.
+constexpr size_t kMaxUntypedNumbers = 16;
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string statusText(const MStatus& status);
+
+// "|a|b.iog[0].og" -> node "|a|b", plug "iog[0].og". Node names never hold a '.'.
+bool splitPlug(const std::string& nodeDotPlug, std::string& node, std::string& plug);
+
+// "iog[0].og[1].gcl": the last attribute named, "gcl", and whether the plug is a range.
+struct PlugShape {
+    std::string leaf;
+    bool range = false;
+};
+
+PlugShape shapeOf(const std::string& plugPath);
+
+class Reader {
+  public:
+    Reader(ByteSource& source, const std::string& name, size_t chunk)
+        : lexer_(source, chunk), file_(name) {}
+
+    ReadResult run();
+
+  private:
+    // Statement plumbing. Every bool below is false once reading must stop (result_ holds why).
+    bool fatal(const std::string& what, int line);
+    bool lexerFailure();
+    bool skipRest();
+    bool collect(std::vector<Item>& items);
+    void warn(const std::string& what) { warnAt(statementLine_, what); }
+    void warnAt(int line, const std::string& what);
+    // One warning per unknown flag of a command and what became of its statements; the count
+    // of later statements is added to it at the end.
+    void warnUnknownFlag(std::string_view command, const std::string& flag, int line, bool skipped);
+    // Reads a whole statement and hands its arguments to a command that only warns, never stops.
+    bool runCommand(std::string_view command, void (Reader::*handler)(const ParsedArgs&));
+
+    void doNothing(const ParsedArgs&) {}
+    void doCreateNode(const ParsedArgs& parsed);
+    void doSelect(const ParsedArgs& parsed);
+    void doRename(const ParsedArgs& parsed);
+    void doParent(const ParsedArgs& parsed);
+    void doConnectAttr(const ParsedArgs& parsed);
+    void doDisconnectAttr(const ParsedArgs& parsed);
+    void removeParents(const ParsedArgs& parsed);
+    void doAddAttr(const ParsedArgs& parsed);
+    void doCurrentUnit(const ParsedArgs& parsed);
+    void doFile(const ParsedArgs& parsed);
+    bool doSetAttr();
+
+    void setValue(const MObject& node, const std::string& nodeRef, const std::string& plugPath,
+                  const std::string& type, const std::vector<Item>& values);
+    bool isMesh(const MObject& node);
+    Value inInternalUnits(const MObject& node, const std::string& leaf, const Value& value);
+    MObject resolveNode(const std::string& name, std::string& why);
+
+    Lexer lexer_;
+    const CommandSpec* setAttrSpec_ = findCommand("setAttr");
+    std::string file_;
+    ReadResult result_;
+    int statementLine_ = 0;
+    size_t warningsLeftOut_ = 0;
+    bool abandoned_ = false;  // collect() gave the statement up after a warning
+
+    MObject current_;
+    double linearFactor_ = 1.0;           // centimetres per file unit
+    double angularFactor_ = kPi / 180.0;  // radians per file unit
+    std::set<std::string> referencesWarned_;
+    std::map<std::string, UnitKind> dynamicUnits_;  // "node.longName"
+    MObject meshCheckNode_;                         // the node isMesh() answered for last
+    bool meshCheckResult_ = false;
+    struct UnknownFlagSeen {
+        size_t warning;  // index in result_.warnings, or npos when it was left out
+        size_t later = 0;
+    };
+    std::map<std::string, UnknownFlagSeen> unknownFlags_;  // "command flag skipped"
+};
+
+}  // namespace mayaascii::detail

@@ -1,0 +1,432 @@
+#include "Reader.h"
+
+// Maya stand-in
+#include <maya/MString.h>
+#include <maya/MTime.h>
+#include <mayastub/SceneDump.h>
+#include <mayaascii/SceneEdits.h>
+
+#include <sstream>
+#include <utility>
+
+namespace mayaascii::detail {
+
+void Reader::doCreateNode(const ParsedArgs& parsed) {
+    current_ = MObject();
+    if (parsed.args.empty() ||
+        (parsed.args[0].kind != TokenKind::Word && parsed.args[0].kind != TokenKind::String)) {
+        warn("createNode needs a node type");
+        return;
+    }
+    const std::string type = parsed.args[0].text;
+    std::string name;
+    std::string parent;
+    if (const Item* value = parsed.value("n")) {
+        if (value->kind != TokenKind::String && value->kind != TokenKind::Word) {
+            warn("createNode -n needs a name, not '" + value->text + "'");
+            return;
+        }
+        name = value->text;
+    }
+    if (const Item* value = parsed.value("p")) {
+        if (value->kind != TokenKind::String && value->kind != TokenKind::Word) {
+            warn("createNode -p needs a node name, not '" + value->text + "'");
+            return;
+        }
+        parent = value->text;
+    }
+    if (parsed.has("s") && !name.empty()) {
+        // A shared node merges with the one the scene already has.
+        MStatus found;
+        const MObject existing =
+            mayastub::findNode(parent.empty() ? name : parent + "|" + name, &found);
+        if (found && mayastub::nodeType(existing) == type) {
+            current_ = existing;
+            return;
+        }
+    }
+    if (!parent.empty()) {
+        MStatus found;
+        mayastub::findNode(parent, &found);
+        if (!found) {
+            warn("createNode " + type + ": no parent node named '" + parent + "'");
+            return;
+        }
+    }
+    MStatus status;
+    MObject node = mayastub::createNode(type, name, parent, &status);
+    if (!status) {
+        warn("createNode " + type + " '" + name + "' failed: " + statusText(status));
+        return;
+    }
+    current_ = node;
+}
+
+void Reader::doSelect(const ParsedArgs& parsed) {
+    current_ = MObject();
+    if (parsed.has("cl") || parsed.args.empty()) {
+        return;
+    }
+    const Item& target = parsed.args.back();
+    if (target.kind != TokenKind::Word && target.kind != TokenKind::String) {
+        warn("select needs a node name, not '" + target.text + "'");
+        return;
+    }
+    std::string why;
+    current_ = resolveNode(target.text, why);
+    if (current_.isNull()) {
+        warn("select: " + why);
+    }
+}
+
+void Reader::doRename(const ParsedArgs& parsed) {
+    if (parsed.has("uid") || parsed.args.empty()) {
+        const Item* uid = parsed.value("uid");
+        if (uid != nullptr && parsed.args.empty() && !current_.isNull()) {
+            mayastub::setNodeUuid(current_, uid->text);
+        }
+        return;
+    }
+    for (const Item& arg : parsed.args) {
+        if (arg.kind != TokenKind::Word && arg.kind != TokenKind::String) {
+            warn("rename needs names, not '" + arg.text + "'");
+            return;
+        }
+    }
+    MObject node = current_;
+    std::string newName = parsed.args.back().text;
+    if (parsed.args.size() >= 2) {
+        std::string why;
+        node = resolveNode(parsed.args[0].text, why);
+        if (node.isNull()) {
+            warn("rename: " + why);
+            return;
+        }
+    } else if (node.isNull()) {
+        warn("rename with one name needs a current node");
+        return;
+    }
+    MStatus status;
+    mayastub::renameNode(node, newName, &status);
+    if (!status) {
+        warn("rename to '" + newName + "' failed: " + statusText(status));
+    }
+}
+
+void Reader::doParent(const ParsedArgs& parsed) {
+    const bool toWorld = parsed.has("w");
+    const bool add = parsed.has("add");
+    if (parsed.has("rm")) {
+        removeParents(parsed);
+        return;
+    }
+    if (parsed.args.size() < (toWorld ? 1u : 2u)) {
+        warn("parent needs a child and a parent");
+        return;
+    }
+    std::vector<MObject> nodes;
+    for (const Item& arg : parsed.args) {
+        std::string why;
+        MObject node = arg.kind == TokenKind::Number ? MObject() : resolveNode(arg.text, why);
+        if (node.isNull()) {
+            warn("parent: " + (why.empty() ? "'" + arg.text + "' is not a node name" : why));
+            return;
+        }
+        nodes.push_back(node);
+    }
+    MObject parent;
+    if (!toWorld) {
+        parent = nodes.back();
+        nodes.pop_back();
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const MStatus status =
+            add ? mayastub::addParent(nodes[i], parent) : mayastub::setParent(nodes[i], parent);
+        if (!status) {
+            warn("parent of '" + parsed.args[i].text + "' failed: " + statusText(status));
+        }
+    }
+}
+
+// "parent -rm": each argument loses the parent its path names, or its first one.
+void Reader::removeParents(const ParsedArgs& parsed) {
+    for (const Item& arg : parsed.args) {
+        std::string why;
+        const MObject node = arg.kind == TokenKind::Number ? MObject() : resolveNode(arg.text, why);
+        if (node.isNull()) {
+            warn("parent: " + (why.empty() ? "'" + arg.text + "' is not a node name" : why));
+            continue;
+        }
+        MObject parent;
+        const size_t bar = arg.text.rfind('|');
+        if (bar != std::string::npos && bar > 0) {
+            parent = resolveNode(arg.text.substr(0, bar), why);
+        } else if (const std::vector<MObject> parents = mayastub::parentsOf(node);
+                   !parents.empty()) {
+            parent = parents.front();
+        }
+        const MStatus status =
+            parent.isNull() ? MStatus(MS::kInvalidParameter) : mayastub::removeParent(node, parent);
+        if (!status) {
+            warn("parent -rm of '" + arg.text + "' failed: " + statusText(status));
+        }
+    }
+}
+
+void Reader::doDisconnectAttr(const ParsedArgs& parsed) {
+    if (parsed.args.size() != 2 || parsed.args[0].kind == TokenKind::Number ||
+        parsed.args[1].kind == TokenKind::Number) {
+        warn("disconnectAttr needs a source and a destination plug");
+        return;
+    }
+    const MStatus status = mayastub::disconnectAttr(parsed.args[0].text, parsed.args[1].text);
+    if (!status) {
+        warn("disconnectAttr " + parsed.args[0].text + " " + parsed.args[1].text +
+             " failed: " + statusText(status));
+    }
+}
+
+void Reader::doConnectAttr(const ParsedArgs& parsed) {
+    if (parsed.args.size() != 2 || parsed.args[0].kind == TokenKind::Number ||
+        parsed.args[1].kind == TokenKind::Number) {
+        warn("connectAttr needs a source and a destination plug");
+        return;
+    }
+    mayastub::ConnectOptions options;
+    options.nextAvailable = parsed.has("na");
+    options.force = parsed.has("f");
+
+    const std::string& src = parsed.args[0].text;
+    const std::string& dst = parsed.args[1].text;
+    std::string srcNodeName, srcPlug, dstNodeName, dstPlug;
+    if (!splitPlug(src, srcNodeName, srcPlug) || !splitPlug(dst, dstNodeName, dstPlug)) {
+        warn("connectAttr: '" + (splitPlug(src, srcNodeName, srcPlug) ? dst : src) +
+             "' is not a node.attribute plug");
+        return;
+    }
+    std::string why;
+    const MObject srcNode = resolveNode(srcNodeName, why);
+    const MObject dstNode = srcNode.isNull() ? MObject() : resolveNode(dstNodeName, why);
+    if (srcNode.isNull() || dstNode.isNull()) {
+        warn("connectAttr " + src + " " + dst + ": " + why);
+        return;
+    }
+    MStatus status = mayastub::connectAttr(src, dst, options);
+    if (status) {
+        return;
+    }
+    const PlugShape srcShape = shapeOf(srcPlug);
+    const PlugShape dstShape = shapeOf(dstPlug);
+    mayastub::AttrInfo known;
+    AttrType type = AttrType::kMessage;
+    if (mayastub::attributeInfo(srcNode, srcShape.leaf, known) ||
+        mayastub::attributeInfo(dstNode, dstShape.leaf, known)) {
+        type = known.type;
+    }
+    const Created srcCreated = createMissingAttributes(srcNode, srcPlug, type, false);
+    if (srcCreated == Created::kFailed) {
+        warn("connectAttr: " + srcNodeName + " has no attribute '" + srcPlug + "'");
+        return;
+    }
+    const Created dstCreated =
+        createMissingAttributes(dstNode, dstPlug, type, options.nextAvailable);
+    if (dstCreated == Created::kFailed) {
+        warn("connectAttr: " + dstNodeName + " has no attribute '" + dstPlug + "'");
+        return;
+    }
+    if (srcCreated == Created::kCreated || dstCreated == Created::kCreated) {
+        status = mayastub::connectAttr(src, dst, options);
+    }
+    if (!status) {
+        warn("connectAttr " + src + " " + dst + " failed: " + statusText(status));
+    }
+}
+
+bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind& unit) {
+    static const std::pair<const char*, AttrType> kAttributeTypes[] = {
+        {"bool", AttrType::kBool},
+        {"byte", AttrType::kShort},
+        {"char", AttrType::kShort},
+        {"short", AttrType::kShort},
+        {"enum", AttrType::kShort},
+        {"long", AttrType::kInt},
+        {"int", AttrType::kInt},
+        {"float", AttrType::kFloat},
+        {"floatLinear", AttrType::kFloat},
+        {"floatAngle", AttrType::kFloat},
+        {"double", AttrType::kDouble},
+        {"doubleLinear", AttrType::kDouble},
+        {"doubleAngle", AttrType::kDouble},
+        {"time", AttrType::kTime},
+        {"double2", AttrType::kDouble2},
+        {"double3", AttrType::kDouble3},
+        {"float2", AttrType::kFloat2},
+        {"float3", AttrType::kFloat3},
+        {"long2", AttrType::kInt2},
+        {"long3", AttrType::kInt3},
+        {"short2", AttrType::kShort2},
+        {"short3", AttrType::kShort3},
+        {"matrix", AttrType::kMatrix},
+        {"fltMatrix", AttrType::kMatrix},
+        {"message", AttrType::kMessage},
+        {"compound", AttrType::kCompound},
+        {"reflectance", AttrType::kFloat3},
+        {"spectrum", AttrType::kFloat3},
+        {"reflectanceRGB", AttrType::kFloat3},
+        {"spectrumRGB", AttrType::kFloat3},
+        {"generic", AttrType::kMessage},
+        {"typed", AttrType::kMessage},
+    };
+    static const std::pair<const char*, AttrType> kDataTypes[] = {
+        {"string", AttrType::kString},
+        {"stringArray", AttrType::kStringArray},
+        {"componentList", AttrType::kStringArray},
+        {"matrix", AttrType::kMatrix},
+        {"double2", AttrType::kDouble2},
+        {"double3", AttrType::kDouble3},
+        {"float2", AttrType::kFloat2},
+        {"float3", AttrType::kFloat3},
+        {"long2", AttrType::kInt2},
+        {"long3", AttrType::kInt3},
+        {"short2", AttrType::kShort2},
+        {"short3", AttrType::kShort3},
+    };
+    unit = UnitKind::kNone;
+    if (!dataType) {
+        if (name == "doubleLinear" || name == "floatLinear") {
+            unit = UnitKind::kLinear;
+        } else if (name == "doubleAngle" || name == "floatAngle") {
+            unit = UnitKind::kAngular;
+        }
+        for (const auto& entry : kAttributeTypes) {
+            if (name == entry.first) {
+                type = entry.second;
+                return true;
+            }
+        }
+        return false;
+    }
+    for (const auto& entry : kDataTypes) {
+        if (name == entry.first) {
+            type = entry.second;
+            return true;
+        }
+    }
+    type = AttrType::kMessage;  // generic data (meshes, curves, arrays) carries no value here
+    return true;
+}
+
+void Reader::doAddAttr(const ParsedArgs& parsed) {
+    MObject node = current_;
+    if (!parsed.args.empty()) {
+        std::string why;
+        node = resolveNode(parsed.args.back().text, why);
+        if (node.isNull()) {
+            warn("addAttr: " + why);
+            return;
+        }
+    }
+    if (node.isNull()) {
+        warn("addAttr with no current node");
+        return;
+    }
+    auto flagText = [&parsed](const char* name, std::string& out) {
+        const Item* value = parsed.value(name);
+        if (value == nullptr) {
+            return false;
+        }
+        out = value->text;
+        return true;
+    };
+    mayastub::AttrSpec spec;
+    std::string shortName;
+    flagText("ln", spec.longName);
+    flagText("sn", shortName);
+    if (spec.longName.empty()) {
+        spec.longName = shortName;
+    }
+    if (spec.longName.empty()) {
+        warn("addAttr needs -ln or -sn");
+        return;
+    }
+    spec.shortName = shortName == spec.longName ? std::string() : shortName;
+    UnitKind unit = UnitKind::kNone;
+    std::string typeName;
+    spec.type = AttrType::kDouble;
+    if (flagText("at", typeName)) {
+        if (!attrTypeOf(typeName, false, spec.type, unit)) {
+            warn("addAttr " + spec.longName + ": attribute type '" + typeName + "' not known");
+            return;
+        }
+    } else if (flagText("dt", typeName)) {
+        attrTypeOf(typeName, true, spec.type, unit);
+    }
+    spec.multi = parsed.has("m");
+    flagText("p", spec.parent);
+    if (const Item* value = parsed.value("dv")) {
+        if (value->kind == TokenKind::Number) {
+            double number = value->number;
+            if (unit == UnitKind::kLinear) {
+                number *= linearFactor_;
+            } else if (unit == UnitKind::kAngular) {
+                number *= angularFactor_;
+            }
+            spec.defaultValue = Value(number).convertedTo(spec.type);
+        } else {
+            warn("addAttr " + spec.longName + ": -dv needs a number");
+        }
+    }
+    const MStatus status = mayastub::addAttribute(node, spec);
+    if (!status) {
+        warn("addAttr " + spec.longName + " failed: " + statusText(status));
+        return;
+    }
+    if (unit != UnitKind::kNone) {
+        dynamicUnits_[mayastub::nodeName(node) + "." + spec.longName] = unit;
+        if (!spec.parent.empty()) {
+            // A double3 of distances takes the distance unit as a whole too.
+            mayastub::AttrInfo parentInfo;
+            if (mayastub::attributeInfo(node, spec.parent, parentInfo)) {
+                dynamicUnits_[mayastub::nodeName(node) + "." + parentInfo.longName] = unit;
+            }
+        }
+    }
+}
+
+void Reader::doCurrentUnit(const ParsedArgs& parsed) {
+    if (const Item* value = parsed.value("l")) {
+        if (!linearUnitFactor(value->text, linearFactor_)) {
+            warn("linear unit '" + value->text + "' not known; centimetres assumed");
+            linearFactor_ = 1.0;
+        }
+    }
+    if (const Item* value = parsed.value("a")) {
+        if (!angularUnitFactor(value->text, angularFactor_)) {
+            warn("angular unit '" + value->text + "' not known; degrees assumed");
+            angularFactor_ = kPi / 180.0;
+        }
+    }
+    if (const Item* value = parsed.value("t")) {
+        MTime::Unit unit = MTime::kFilm;
+        if (!mayastub::timeUnitFromString(value->text, unit) || !mayastub::setTimeUnit(unit)) {
+            warn("time unit '" + value->text + "' not known; the time unit is unchanged");
+        }
+    }
+}
+
+void Reader::doFile(const ParsedArgs& parsed) {
+    if (!parsed.has("r") && !parsed.has("rdi")) {
+        return;
+    }
+    // Both the depth line and the load line describe one reference: say it once.
+    std::string path = parsed.args.empty() ? std::string() : parsed.args.back().text;
+    std::string key = path;
+    if (const Item* value = parsed.value("rfn")) {
+        key = value->text;
+    }
+    if (referencesWarned_.insert(key).second) {
+        warn("referenced file '" + path + "' is not read");
+    }
+}
+
+}  // namespace mayaascii::detail

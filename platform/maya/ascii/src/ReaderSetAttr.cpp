@@ -1,0 +1,246 @@
+#include "Reader.h"
+
+// Maya stand-in
+#include <maya/MString.h>
+#include <mayaascii/SceneEdits.h>
+
+// reader
+#include "Values.h"
+
+namespace mayaascii::detail {
+
+namespace {
+
+// Data that nothing in the graph reads: the value is passed over unseen.
+constexpr std::string_view kBulkTypes[] = {
+    "polyFaces",       "dataPolyComponent",
+    "nurbsCurve",      "nurbsSurface",
+    "nurbsTrimface",   "dataReferenceEdits",
+    "Int32Array",      "doubleArray",
+    "floatArray",      "vectorArray",
+    "pointArray",      "mesh",
+    "lattice",         "subd",
+    "sphere",          "cone",
+    "dataBezierCurve", "subdiv",
+    "attributeAlias",  "cellArray",
+};
+constexpr std::string_view kMeshBulkAttributes[] = {
+    "vt", "ed", "fc", "n", "pt", "uvsp", "vn", "fn", "vrts", "edge", "face", "colors", "clr", "cd"};
+
+template <size_t N>
+bool isOneOf(const std::string_view (&names)[N], std::string_view name) {
+    for (std::string_view candidate : names) {
+        if (name == candidate) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Value Reader::inInternalUnits(const MObject& node, const std::string& leaf, const Value& value) {
+    if (linearFactor_ == 1.0 && angularFactor_ == 1.0) {
+        return value;
+    }
+    UnitKind kind = UnitKind::kNone;
+    mayastub::AttrInfo info;
+    if (mayastub::attributeInfo(node, leaf, info)) {
+        if (info.dynamic) {
+            auto it = dynamicUnits_.find(mayastub::nodeName(node) + "." + info.longName);
+            if (it == dynamicUnits_.end() && !info.parent.empty()) {
+                it = dynamicUnits_.find(mayastub::nodeName(node) + "." + info.parent);
+            }
+            if (it != dynamicUnits_.end()) {
+                kind = it->second;
+            }
+        } else {
+            kind = builtInUnitKind(info.longName);
+        }
+    }
+    const double factor = kind == UnitKind::kLinear    ? linearFactor_
+                          : kind == UnitKind::kAngular ? angularFactor_
+                                                       : 1.0;
+    if (factor == 1.0) {
+        return value;
+    }
+    switch (value.type()) {
+        case AttrType::kDouble:
+        case AttrType::kFloat:
+            return Value(value.asDouble() * factor);
+        case AttrType::kDouble2:
+            return Value(
+                mayastub::Double2{value.component(0) * factor, value.component(1) * factor});
+        case AttrType::kDouble3:
+        case AttrType::kFloat3: {
+            const mayastub::Double3 v = value.asDouble3();
+            return Value(mayastub::Double3{v[0] * factor, v[1] * factor, v[2] * factor});
+        }
+        default:
+            return value;
+    }
+}
+
+void Reader::setValue(const MObject& node, const std::string& nodeRef, const std::string& plugPath,
+                      const std::string& type, const std::vector<Item>& values) {
+    const bool byPath = !nodeRef.empty();
+    auto label = [&]() { return byPath ? nodeRef : mayastub::nodeName(node); };
+    Value value;
+    std::string why;
+    if (!buildValue(type, values, value, why)) {
+        if (!why.empty()) {  // empty: a form that is read but deliberately not kept
+            warn("setAttr " + label() + "." + plugPath + ": " + why);
+        }
+        return;
+    }
+    const PlugShape shape = shapeOf(plugPath);
+    // A plug named through a DAG path ("|b|s.iog") means that path's instance.
+    auto store = [&](const Value& v) {
+        return byPath ? mayastub::setAttr(nodeRef + "." + plugPath, v)
+                      : mayastub::setAttr(node, plugPath, v);
+    };
+    MStatus status = store(inInternalUnits(node, shape.leaf, value));
+    if (status) {
+        return;
+    }
+    const Created created = createMissingAttributes(node, plugPath, value.type(), false);
+    if (created == Created::kFailed) {
+        warn("setAttr: " + label() + " has no attribute '" + plugPath + "'");
+        return;
+    }
+    if (created == Created::kCreated) {
+        status = store(value);
+    }
+    if (!status) {
+        warn("setAttr " + label() + "." + plugPath + " failed: " + statusText(status));
+    }
+}
+
+bool Reader::doSetAttr() {
+    std::string type;
+    std::string plugPath;
+    std::string nodeRef;  // the node as the plug names it; empty for the current node
+    MObject node;
+    bool havePlug = false;
+    for (;;) {
+        const Token& token = lexer_.next();
+        if (token.kind == TokenKind::EndOfFile || token.kind == TokenKind::Error) {
+            return lexerFailure();
+        }
+        if (token.kind == TokenKind::End) {
+            if (!havePlug) {
+                warn("setAttr needs a plug");
+            }
+            return true;  // flags only: sizes, locks, keyable state
+        }
+        if (token.kind == TokenKind::Flag) {
+            const FlagSpec* spec = findFlag(*setAttrSpec_, token.text);
+            if (spec == nullptr) {
+                // Only a flag followed by another flag or the end is plainly without values.
+                const std::string flag = token.text;
+                const int line = token.line;
+                const Token& after = lexer_.next();
+                const bool alone = after.kind == TokenKind::Flag || after.kind == TokenKind::End;
+                lexer_.unget();
+                warnUnknownFlag("setAttr", flag, line, !alone);
+                if (!alone) {
+                    return skipRest();
+                }
+                continue;
+            }
+            if (spec->arity == 0) {
+                continue;
+            }
+            const bool isType = spec->shortName == "typ";
+            const Token& argument = lexer_.next();
+            if (argument.kind == TokenKind::EndOfFile || argument.kind == TokenKind::Error) {
+                return lexerFailure();
+            }
+            if (argument.kind == TokenKind::End) {
+                return true;
+            }
+            if (isType) {
+                type = argument.text;
+            }
+            continue;
+        }
+        if (havePlug || (token.kind != TokenKind::String && token.kind != TokenKind::Word)) {
+            if (!havePlug) {
+                warn("setAttr needs a plug, not '" + token.text + "'");
+                return skipRest();
+            }
+            lexer_.unget();
+            break;
+        }
+        havePlug = true;
+        const std::string& plug = token.text;
+        if (!plug.empty() && plug[0] == '.') {
+            if (current_.isNull()) {
+                warn("setAttr " + plug + " with no current node");
+                return skipRest();
+            }
+            node = current_;
+            plugPath = plug.substr(1);
+        } else {
+            std::string why;
+            if (!splitPlug(plug, nodeRef, plugPath)) {
+                warn("setAttr: '" + plug + "' is not a plug");
+                return skipRest();
+            }
+            node = resolveNode(nodeRef, why);
+            if (node.isNull()) {
+                warn("setAttr " + plug + ": " + why);
+                return skipRest();
+            }
+        }
+        // Bulk data is passed over unseen, before even its type is read.
+        const PlugShape shape = shapeOf(plugPath);
+        if (shape.range || plugPath.empty() ||
+            (isOneOf(kMeshBulkAttributes, shape.leaf) && isMesh(node))) {
+            return skipRest();
+        }
+    }
+    if (!type.empty() && isOneOf(kBulkTypes, type)) {
+        return skipRest();
+    }
+    const bool isArray = type == "stringArray" || type == "componentList";
+    const size_t limit = isArray ? kMaxArrayItems : kMaxUntypedNumbers;
+    std::vector<Item> values;
+    for (;;) {
+        const Token& token = lexer_.next();
+        if (token.kind == TokenKind::End) {
+            break;
+        }
+        if (token.kind == TokenKind::EndOfFile || token.kind == TokenKind::Error) {
+            return lexerFailure();
+        }
+        if (token.kind == TokenKind::LParen) {
+            lexer_.unget();
+            std::vector<Item> rest;
+            if (!collect(rest)) {
+                return false;
+            }
+            if (abandoned_) {
+                return true;
+            }
+            values.insert(values.end(), rest.begin(), rest.end());
+            break;
+        }
+        if (values.size() == limit) {
+            return skipRest();  // longer than anything the graph keeps
+        }
+        values.push_back(itemOf(token));
+    }
+    setValue(node, nodeRef, plugPath, type, values);
+    return true;
+}
+
+bool Reader::isMesh(const MObject& node) {
+    if (node != meshCheckNode_) {
+        meshCheckNode_ = node;
+        meshCheckResult_ = mayastub::nodeType(node) == "mesh";
+    }
+    return meshCheckResult_;
+}
+
+}  // namespace mayaascii::detail
