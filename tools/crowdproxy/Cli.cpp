@@ -106,6 +106,15 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
                 return false;
             }
             options.blocksDir = value;
+        } else if (!positionalOnly && optionMatches(arg, "--html")) {
+            if (!takeValue(args, i, "--html", value, error)) {
+                return false;
+            }
+            if (value.empty()) {
+                error = "--html needs a file";
+                return false;
+            }
+            options.htmlFile = value;
         } else if (!positionalOnly && optionMatches(arg, "--log-level")) {
             if (!takeValue(args, i, "--log-level", value, error)) {
                 return false;
@@ -262,8 +271,8 @@ const char* mainHelpText() {
 
 const char* translateHelpText() {
     return "Usage: crowdproxy translate [SCENE.ma] [--camera NAME] [--time FRAME] [--json]\n"
-           "                            [--blocks DIR] [--log-level 0|1|2] [--api-version N]\n"
-           "                            [--extension PATH]\n"
+           "                            [--blocks DIR] [--html FILE] [--log-level 0|1|2]\n"
+           "                            [--api-version N] [--extension PATH]\n"
            "\n"
            "Reads SCENE.ma (the bundled example when none is given), loads the extension and\n"
            "runs Register, Eval, QueryMaterials, Create and PurgeAll on every CrowdRenderProxy\n"
@@ -277,6 +286,8 @@ const char* translateHelpText() {
            "  --json             print one JSON report on stdout; log records go into it\n"
            "  --blocks DIR       write each procedural's parameter block to DIR as\n"
            "                     <index>_<node>.block (DIR is created when missing)\n"
+           "  --html FILE        also write the report as one self-contained HTML page: plan and\n"
+           "                     camera views of the proxies, a table per proxy, the log\n"
            "  --log-level L      log threshold: 0 serious, 1 missing data, 2 progress (default 2)\n"
            "  --api-version N    renderer API version the core reports (default 2613)\n"
            "  --extension PATH   extension library to load (default: the one next to crowdproxy)\n"

@@ -8,7 +8,7 @@
 namespace crowdproxy {
 
 // Exit statuses other tools rely on.
-enum ExitCode : int { kExitOk = 0, kExitInputError = 1, kExitUsage = 2 };
+enum ExitCode : int { kExitOk = 0, kExitInputError = 1, kExitUsage = 2, kExitOutputError = 3 };
 
 struct TranslateOptions {
     std::string scene;  // empty: the bundled example
@@ -18,6 +18,7 @@ struct TranslateOptions {
     bool timeGiven = false;
     bool json = false;
     std::string blocksDir;
+    std::string htmlFile;  // empty: no HTML report
     int logLevel = 2;
     uint32_t apiVersion = 0;
     bool apiVersionGiven = false;

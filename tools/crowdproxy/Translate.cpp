@@ -31,6 +31,7 @@
 
 #include "HostLog.h"
 #include "HostObjects.h"
+#include "HtmlReportWriter.h"
 #include "JsonReport.h"
 #include "NodeMessages.h"
 #include "Platform.h"
@@ -352,7 +353,13 @@ int runTranslate(const TranslateOptions& options) {
 
     JsonReport jsonReport(std::cout);
     SummaryReport summaryReport(std::cout);
-    ReportWriter& writer = options.json ? static_cast<ReportWriter&>(jsonReport) : summaryReport;
+    HtmlReportWriter htmlReport;
+    ReportFanOut fanOut(
+        {options.json ? static_cast<ReportWriter*>(&jsonReport) : &summaryReport, &htmlReport});
+    ReportWriter& writer =
+        options.htmlFile.empty()
+            ? (options.json ? static_cast<ReportWriter&>(jsonReport) : summaryReport)
+            : fanOut;
     log.flushEcho();
     std::unique_ptr<NodeMessages> messages;
     if (writer.wantsNodeMessages()) {
@@ -391,6 +398,10 @@ int runTranslate(const TranslateOptions& options) {
     }
     log.flushEcho();
     writer.end(log, messages.get());
+    if (!options.htmlFile.empty() && !htmlReport.write(options.htmlFile, error)) {
+        std::cerr << "crowdproxy: " << error << "\n";
+        return kExitOutputError;
+    }
     return kExitOk;
 }
 
