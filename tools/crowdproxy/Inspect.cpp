@@ -1,11 +1,12 @@
 #include "Inspect.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <string>
 #include <vector>
+
+#include <mvkCore/FileRead.h>
 
 #include "JsonWriter.h"
 #include "ProceduralParameterBlock.h"
@@ -18,39 +19,25 @@ using mvk::redshiftplugin::BlockReadError;
 
 namespace {
 
-bool readWholeFile(const std::string& utf8Path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::error_code ec;
-    std::filesystem::path path = std::filesystem::u8path(utf8Path);
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "is a folder";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::filesystem::exists(path, ec) ? "cannot be opened" : "no such file";
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "read error";
-        return false;
-    }
-    return true;
-}
+// Far beyond any block the extension writes (a few kilobytes); a device or a huge file named by
+// mistake is refused instead of filling memory.
+constexpr uint64_t kMaxBlockFileBytes = uint64_t(1) << 30;
 
 }  // namespace
 
 int runInspect(const InspectOptions& options) {
-    std::vector<uint8_t> bytes;
+    std::string contents;
     std::string error;
-    if (!readWholeFile(options.blockFile, bytes, error)) {
+    if (!mvk::readRegularFile(options.blockFile, kMaxBlockFileBytes, contents, error)) {
         std::cerr << "crowdproxy: cannot read block file " << options.blockFile << ": " << error
                   << "\n";
         return kExitInputError;
     }
+    const auto* data = reinterpret_cast<const uint8_t*>(contents.data());
+    const std::string& bytes = contents;
     std::vector<BlockItem> items;
     BlockReadError readError;
-    if (!mvk::redshiftplugin::readBlockItems(bytes.data(), bytes.size(), items, &readError)) {
+    if (!mvk::redshiftplugin::readBlockItems(data, bytes.size(), items, &readError)) {
         std::cerr << "crowdproxy: " << options.blockFile << ": damaged block (" << bytes.size()
                   << " bytes): item " << readError.item << " at byte offset " << readError.offset
                   << ": " << readError.message << "\n";

@@ -20,6 +20,7 @@
 #include <redshift/RSProceduralRegistry.h>
 #include <mvkCore/MemoryAllocator.h>
 #include <mvkCore/Character.h>
+#include <mvkCore/FileRead.h>
 #include <mvkCore/Log.h>
 
 #include <cctype>
@@ -211,14 +212,14 @@ int runTranslate(const TranslateOptions& options) {
     HostLog log(options.json ? nullptr : &std::cerr);
     ScopedSink scopedSink(&log, options.logLevel);
 
-    std::error_code ec;
-    fs::path scenePath = fs::u8path(t.scene);
-    if (!fs::exists(scenePath, ec)) {
-        std::cerr << "crowdproxy: cannot read scene " << t.scene << ": no such file\n";
-        return kExitInputError;
-    }
-    if (fs::is_directory(scenePath, ec)) {
-        std::cerr << "crowdproxy: cannot read scene " << t.scene << ": is a folder\n";
+    // Asked by name: a FIFO or a device named by mistake is refused, never opened.
+    std::string reason;
+    const mvk::FileKind sceneKind = mvk::fileKind(t.scene, &reason);
+    if (sceneKind != mvk::FileKind::Regular) {
+        if (sceneKind != mvk::FileKind::Missing) {
+            reason = std::string("it is ") + mvk::fileKindName(sceneKind) + ", not a regular file";
+        }
+        std::cerr << "crowdproxy: cannot read scene " << t.scene << ": " << reason << "\n";
         return kExitInputError;
     }
 

@@ -1,38 +1,227 @@
+// The only place where the crowd core talks to the operating system directly.
 #include "Portability.h"
+
+#include <mvkCore/FileRead.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <system_error>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace mvk {
-namespace portability {
 
-bool readWholeFile(const std::string& path, std::string& contents, std::string& reason) {
-    // u8path: the text is UTF-8 on every system, and Windows wants it widened to open it.
-    const std::filesystem::path file = std::filesystem::u8path(path);
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        reason = "it is a folder";
+namespace {
+
+#if defined(_WIN32)
+using StatBuffer = struct _stat64;
+std::wstring widen(const std::string& utf8Path) {
+    return std::filesystem::u8path(utf8Path).wstring();
+}
+int statPath(const std::string& path, StatBuffer& info) {
+    return _wstat64(widen(path).c_str(), &info);
+}
+int openForReading(const std::string& path) {
+    return _wopen(widen(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+int statOpen(int fd, StatBuffer& info) {
+    return _fstat64(fd, &info);
+}
+long long readSome(int fd, char* into, size_t size) {
+    return _read(fd, into, static_cast<unsigned int>(size > (1u << 30) ? (1u << 30) : size));
+}
+void closeFile(int fd) {
+    _close(fd);
+}
+FileKind kindOf(const StatBuffer& info) {
+    const auto type = info.st_mode & _S_IFMT;
+    if (type == _S_IFREG) {
+        return FileKind::Regular;
+    }
+    if (type == _S_IFDIR) {
+        return FileKind::Folder;
+    }
+    if (type == _S_IFCHR) {
+        return FileKind::Device;
+    }
+    return type == _S_IFIFO ? FileKind::Fifo : FileKind::Other;
+}
+#else
+using StatBuffer = struct stat;
+int statPath(const std::string& path, StatBuffer& info) {
+    return ::stat(path.c_str(), &info);
+}
+int openForReading(const std::string& path) {
+    // Non-blocking: should a FIFO take the file's place after the check, opening it still
+    // returns at once (and fstat refuses it).
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+int statOpen(int fd, StatBuffer& info) {
+    return ::fstat(fd, &info);
+}
+long long readSome(int fd, char* into, size_t size) {
+    return ::read(fd, into, size);
+}
+void closeFile(int fd) {
+    ::close(fd);
+}
+FileKind kindOf(const StatBuffer& info) {
+    if (S_ISREG(info.st_mode)) {
+        return FileKind::Regular;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return FileKind::Folder;
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        return FileKind::Fifo;
+    }
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        return FileKind::Device;
+    }
+    return S_ISSOCK(info.st_mode) ? FileKind::Socket : FileKind::Other;
+}
+#endif
+
+std::string systemReason(int code) {
+    const char* text = std::strerror(code);
+    return text ? text : "error " + std::to_string(code);
+}
+
+std::string notRegular(FileKind kind) {
+    return std::string("it is ") + fileKindName(kind) + ", not a regular file";
+}
+
+}  // namespace
+
+FileKind fileKind(const std::string& utf8Path, std::string* reason) {
+    StatBuffer info;
+    if (statPath(utf8Path, info) != 0) {
+        if (reason) {
+            *reason = systemReason(errno);
+        }
+        return FileKind::Missing;
+    }
+    return kindOf(info);
+}
+
+const char* fileKindName(FileKind kind) {
+    switch (kind) {
+        case FileKind::Folder:
+            return "a folder";
+        case FileKind::Fifo:
+            return "a FIFO";
+        case FileKind::Device:
+            return "a device";
+        case FileKind::Socket:
+            return "a socket";
+        case FileKind::Missing:
+            return "missing";
+        case FileKind::Regular:
+            return "a regular file";
+        case FileKind::Other:
+            break;
+    }
+    return "not a regular file";
+}
+
+std::string byteCountText(uint64_t bytes) {
+    const uint64_t gib = uint64_t(1) << 30;
+    const uint64_t mib = uint64_t(1) << 20;
+    if (bytes >= gib && bytes % gib == 0) {
+        return std::to_string(bytes / gib) + " GiB";
+    }
+    if (bytes >= mib && bytes % mib == 0) {
+        return std::to_string(bytes / mib) + " MiB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
+bool readRegularFile(const std::string& utf8Path, uint64_t maxBytes, std::string& contents,
+                     std::string& reason) {
+    // Asked by name first: a FIFO or a device is never opened at all.
+    const FileKind kind = fileKind(utf8Path, &reason);
+    if (kind == FileKind::Missing) {
         return false;
     }
-    std::ifstream in(file, std::ios::in | std::ios::binary);
-    if (!in) {
-        const int code = errno;
-        reason = code != 0 ? std::generic_category().message(code) : "cannot be opened";
+    if (kind != FileKind::Regular) {
+        reason = notRegular(kind);
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        reason = "read error";
+    const int fd = openForReading(utf8Path);
+    if (fd < 0) {
+        reason = systemReason(errno);
         return false;
     }
-    contents = buffer.str();
+    struct Closer {
+        int fd;
+        ~Closer() { closeFile(fd); }
+    } closer{fd};
+    StatBuffer info;
+    if (statOpen(fd, info) != 0) {
+        reason = systemReason(errno);
+        return false;
+    }
+    if (kindOf(info) != FileKind::Regular) {
+        reason = notRegular(kindOf(info));
+        return false;
+    }
+    const uint64_t size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    if (size > maxBytes) {
+        reason = "it is " + std::to_string(size) + " bytes, more than the " +
+                 byteCountText(maxBytes) + " limit";
+        return false;
+    }
+    // Room for one byte more than fstat said, so the end shows without growing the buffer; a
+    // file that grows meanwhile is read up to one byte past the limit, no further.
+    std::string bytes(static_cast<size_t>(size + 1), '\0');
+    size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > maxBytes) {
+                reason = "it grew past the " + byteCountText(maxBytes) + " limit while read";
+                return false;
+            }
+            const uint64_t grown = have + (have < 65536 ? 65536 : have / 2);
+            bytes.resize(static_cast<size_t>(grown < maxBytes + 1 ? grown : maxBytes + 1));
+        }
+        const long long n = readSome(fd, &bytes[have], bytes.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            reason = "read error: " + systemReason(errno);
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        have += static_cast<size_t>(n);
+    }
+    if (have > maxBytes) {
+        reason = "it grew past the " + byteCountText(maxBytes) + " limit while read";
+        return false;
+    }
+    bytes.resize(have);
+    contents.swap(bytes);
     return true;
 }
 
+namespace portability {
+
+bool readWholeFile(const std::string& path, std::string& contents, std::string& reason) {
+    return readRegularFile(path, kMaxCharacterFileBytes, contents, reason);
+}
+
 }  // namespace portability
+
 }  // namespace mvk
