@@ -68,6 +68,19 @@ void hostMessage(mvk::LogSeverity severity, const std::string& text, const std::
     }
 }
 
+// Plugs the stand-in cannot evaluate keep their stored values: that renders wrong, so it is
+// serious whatever the log level.
+void evaluationWarning(const std::string& text, void* scene) {
+    hostMessage(mvk::kLogSerious, text, *static_cast<const std::string*>(scene), 0, "evaluate");
+}
+
+struct ScopedEvaluationWarnings {
+    explicit ScopedEvaluationWarnings(const std::string& scene) {
+        mayastub::setEvaluationWarningHandler(evaluationWarning, const_cast<std::string*>(&scene));
+    }
+    ~ScopedEvaluationWarnings() { mayastub::setEvaluationWarningHandler(nullptr, nullptr); }
+};
+
 struct Extension {
     SharedLibrary library;
     RSExtensionRegisterFn registerFn = nullptr;
@@ -311,6 +324,9 @@ int runTranslate(const TranslateOptions& options) {
     MObjectArray materials;
     HostReceiver receiver;
     HostCamera cameraObject(camera.path);
+    // Plugs read at the time translated, as they would in a render of that frame.
+    mayastub::setCurrentTime(time);
+    ScopedEvaluationWarnings evaluationWarnings(t.scene);
     for (uint32_t pass = 0; pass < options.repeat; ++pass) {
         extension.evalFn(first, count, time, 0);
         materials.clear();

@@ -2,6 +2,7 @@
 // function-set types they answer to.
 
 #include "SceneGraph.h"
+#include "TypeBuilder.h"
 
 #include <mutex>
 
@@ -21,81 +22,6 @@ void finishAttr(AttrTable& table, uint32_t index) {
 }
 
 namespace {
-
-using Kind = AttrType;
-
-const char* const kXYZLong[3] = {"X", "Y", "Z"};
-const char* const kXYZShort[3] = {"x", "y", "z"};
-const char* const kRGBLong[3] = {"R", "G", "B"};
-const char* const kRGBShort[3] = {"r", "g", "b"};
-
-class Builder {
-  public:
-    explicit Builder(TypeInfo& type) : m_t(type) {}
-
-    uint32_t add(const char* longName, const char* shortName, Kind type, Value def = Value(),
-                 int32_t parent = kNoAttr, bool multi = false, bool instanced = false) {
-        AttrDef d;
-        d.longName = longName;
-        d.shortName = shortName;
-        d.type = type;
-        d.multi = multi;
-        d.instanced = instanced;
-        d.parent = parent;
-        d.defaultValue = def.isEmpty() ? Value::zeroOf(type) : def.convertedTo(type);
-        uint32_t index = static_cast<uint32_t>(m_t.attrs.defs.size());
-        m_t.attrs.defs.push_back(std::move(d));
-        if (parent != kNoAttr) {
-            AttrDef& p = m_t.attrs.defs[parent];
-            p.children.push_back(index);
-            if (p.type != Kind::kCompound) {
-                m_t.attrs.defs[index].component = static_cast<int32_t>(p.children.size()) - 1;
-            }
-        }
-        finishAttr(m_t.attrs, index);
-        return index;
-    }
-
-    uint32_t multi(const char* longName, const char* shortName, Kind type, int32_t parent = kNoAttr,
-                   bool instanced = false) {
-        return add(longName, shortName, type, Value(), parent, true, instanced);
-    }
-
-    // A double3/float3/... with its three (or two) named children.
-    uint32_t tuple(const char* longName, const char* shortName, Kind type, Kind childType,
-                   std::initializer_list<std::pair<const char*, const char*>> children,
-                   Value def = Value()) {
-        uint32_t p = add(longName, shortName, type, def);
-        for (const auto& c : children)
-            add(c.first, c.second, childType, Value(), p);
-        return p;
-    }
-
-    // A tuple of three whose children are its own names with a suffix each (translateX, tx).
-    uint32_t suffixed(const char* longName, const char* shortName, Kind type, Kind childType,
-                      const char* const suffixLong[3], const char* const suffixShort[3],
-                      Value def = Value()) {
-        uint32_t p = add(longName, shortName, type, def);
-        for (int i = 0; i < 3; ++i)
-            add((std::string(longName) + suffixLong[i]).c_str(),
-                (std::string(shortName) + suffixShort[i]).c_str(), childType, Value(), p);
-        return p;
-    }
-
-    uint32_t double3(const char* longName, const char* shortName, const char* const suffixLong[3],
-                     const char* const suffixShort[3], Double3 def = {0, 0, 0}) {
-        return suffixed(longName, shortName, Kind::kDouble3, Kind::kDouble, suffixLong, suffixShort,
-                        Value(def));
-    }
-
-    // A float3 colour with its R, G and B children (outColor: outColorR, ocr).
-    uint32_t rgb(const char* longName, const char* shortName, Value def = Value()) {
-        return suffixed(longName, shortName, Kind::kFloat3, Kind::kFloat, kRGBLong, kRGBShort, def);
-    }
-
-  private:
-    TypeInfo& m_t;
-};
 
 void dependNode(Builder& b) {
     b.add("message", "msg", Kind::kMessage);
@@ -161,6 +87,7 @@ void transform(Builder& b) {
     b.add("displayScalePivot", "dsp", Kind::kBool);
     b.add("displayRotatePivot", "drp", Kind::kBool);
     b.add("displayLocalAxis", "dla", Kind::kBool);
+    b.add("offsetParentMatrix", "opm", Kind::kMatrix);
 }
 
 void joint(Builder& b) {
@@ -341,14 +268,6 @@ void standardSurface(Builder& b) {
     outColors(b);
 }
 
-struct TypeDef {
-    const char* name;
-    void (*build)(Builder&);
-    bool dag;
-    bool transform;
-    std::vector<MFn::Type> fns;
-};
-
 void buildObjectSet(Builder& b) {
     objectSet(b, false);
 }
@@ -417,6 +336,10 @@ std::unique_ptr<TypeInfo> buildKnown(const TypeDef& def) {
 
 }  // namespace
 
+void dependNodeAttributes(Builder& b) {
+    dependNode(b);
+}
+
 const TypeInfo* knownTypeInfo(const std::string& name) {
     const TypeInfo& t = typeInfo(name);
     return t.known ? &t : nullptr;
@@ -431,6 +354,9 @@ const TypeInfo& typeInfo(const std::string& name) {
     std::unique_ptr<TypeInfo> t;
     for (const TypeDef& def : typeDefs())
         if (name == def.name)
+            t = buildKnown(def);
+    for (const TypeDef& def : evaluatedTypeDefs())
+        if (!t && name == def.name)
             t = buildKnown(def);
     if (!t) {
         t = std::make_unique<TypeInfo>();

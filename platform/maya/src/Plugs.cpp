@@ -1,5 +1,6 @@
 // Plug addressing, stored values and connections of the scene.
 
+#include "Evaluator.h"
 #include "SceneGraph.h"
 
 #include <limits>
@@ -166,21 +167,18 @@ const ConnectionRec* incoming(const Node& node, const PlugKey& key) {
     return nullptr;
 }
 
-Value readImpl(const Node& node, const PlugKey& key, bool follow, int depth, MStatus* status);
-
-Value sourceValue(const ConnectionRec& c, AttrType want, int depth) {
+// What the source of a connection gives the destination, in the destination's type; empty when
+// the evaluator could not compute it (the destination then reads its stored value).
+Value sourceValue(const Node& dst, const PlugKey& dstKey, const ConnectionRec& c, AttrType want) {
     const Node* src = nodeAt(c.srcSlot);
-    if (!src || depth > 64)
-        return Value();
-    MStatus st;
-    Value v = readImpl(*src, c.src, true, depth + 1, &st);
-    if (!st)
+    Value v;
+    if (!src || !evaluateSource(dst, dstKey, *src, c.src, v))
         return Value();
     return want == AttrType::kTime && isScalarType(v.type()) ? Value::time(v.asDouble())
                                                              : v.convertedTo(want);
 }
 
-Value readImpl(const Node& node, const PlugKey& key, bool follow, int depth, MStatus* status) {
+Value readImpl(const Node& node, const PlugKey& key, bool follow, MStatus* status) {
     const AttrDef& def = node.attr(key.attr);
     if (def.type == AttrType::kCompound || def.type == AttrType::kMessage ||
         isArrayKey(node, key)) {
@@ -192,7 +190,7 @@ Value readImpl(const Node& node, const PlugKey& key, bool follow, int depth, MSt
         *status = MS::kSuccess;
     if (follow) {
         if (const ConnectionRec* c = incoming(node, key)) {
-            Value v = sourceValue(*c, def.type, depth);
+            Value v = sourceValue(node, key, *c, def.type);
             if (!v.isEmpty())
                 return v;
         }
@@ -202,7 +200,7 @@ Value readImpl(const Node& node, const PlugKey& key, bool follow, int depth, MSt
     if (def.component >= 0) {
         PlugKey parentKey = key;
         parentKey.attr = static_cast<uint32_t>(def.parent);
-        Value pv = readImpl(node, parentKey, follow, depth + 1, nullptr);
+        Value pv = readImpl(node, parentKey, follow, nullptr);
         return scalarOf(def.type, pv.component(static_cast<unsigned int>(def.component)));
     }
     const Value* stored = storedValue(node, key);
@@ -212,7 +210,7 @@ Value readImpl(const Node& node, const PlugKey& key, bool follow, int depth, MSt
             PlugKey childKey = key;
             childKey.attr = def.children[i];
             if (const ConnectionRec* c = incoming(node, childKey)) {
-                Value cv = sourceValue(*c, node.attr(def.children[i]).type, depth);
+                Value cv = sourceValue(node, childKey, *c, node.attr(def.children[i]).type);
                 if (!cv.isEmpty())
                     v = withComponent(v, static_cast<unsigned int>(i), cv.asDouble());
             }
@@ -348,7 +346,7 @@ const Value* storedValue(const Node& node, const PlugKey& key) {
 }
 
 Value readValue(const Node& node, const PlugKey& key, MStatus* status) {
-    return readImpl(node, key, true, 0, status);
+    return readImpl(node, key, true, status);
 }
 
 MStatus storeValue(Node& node, const PlugKey& key, const Value& value) {
@@ -377,6 +375,7 @@ MStatus storeValue(Node& node, const PlugKey& key, const Value& value) {
     auto it = std::lower_bound(
         node.values.begin(), node.values.end(), key,
         [](const std::pair<PlugKey, Value>& e, const PlugKey& k) { return e.first < k; });
+    ++scene().revision;
     if (it != node.values.end() && it->first == key)
         it->second = converted;
     else
@@ -614,7 +613,7 @@ Value getAttr(const MPlug& plug, MStatus* status) {
         setStatus(status, MS::kInvalidParameter);
         return Value();
     }
-    return readImpl(*node, key, false, 0, status);
+    return readImpl(*node, key, false, status);
 }
 
 Value getAttr(const MObject& object, const std::string& plugPath, MStatus* status) {

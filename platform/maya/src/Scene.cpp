@@ -1,5 +1,6 @@
 // The process-wide scene: nodes, names, the DAG, time.
 
+#include "Evaluator.h"
 #include "SceneGraph.h"
 
 #include <unordered_map>
@@ -79,6 +80,7 @@ void addConnection(Node& src, const PlugKey& srcKey, Node& dst, const PlugKey& d
     rec.dst = dstKey;
     uint32_t id = static_cast<uint32_t>(s.connections.size());
     s.connections.push_back(rec);
+    ++s.revision;
     src.connections.push_back(id);
     src.byPlug[srcKey].push_back(id);
     if (&src != &dst)
@@ -107,6 +109,7 @@ void removeConnection(uint32_t id) {
         return;
     ConnectionRec& c = s.connections[id];
     c.alive = false;
+    ++s.revision;
     if (Node* a = nodeAt(c.srcSlot))
         forget(*a, c.src, id);
     if (Node* b = nodeAt(c.dstSlot))
@@ -551,6 +554,8 @@ void resetScene() {
     s.unit = MTime::kFilm;
     s.currentValue = 1.0;
     s.currentUnit = MTime::kFilm;
+    ++s.revision;
+    clearEvaluation();
 }
 
 void addDefaultNodes() {
@@ -848,6 +853,7 @@ MStatus setTimeUnit(MTime::Unit unit) {
     if (!usableUnit(unit))
         return MS::kInvalidParameter;
     scene().unit = unit;
+    ++scene().revision;
     return MS::kSuccess;
 }
 

@@ -147,6 +147,9 @@ struct Scene {
     MTime::Unit unit = MTime::kFilm;
     double currentValue = 1.0;
     MTime::Unit currentUnit = MTime::kFilm;
+    // Raised by every change of a stored value or a connection: evaluated values are kept per
+    // revision and time.
+    uint64_t revision = 0;
 };
 
 Scene& scene();

@@ -83,6 +83,8 @@ class Reader {
     void doFile(const ParsedArgs& parsed);
     bool doSetAttr();
 
+    void setRange(const MObject& node, const std::string& plugPath,
+                  const std::vector<Item>& values);
     void setValue(const MObject& node, const std::string& nodeRef, const std::string& plugPath,
                   const std::string& type, const std::vector<Item>& values);
     bool isMesh(const MObject& node);

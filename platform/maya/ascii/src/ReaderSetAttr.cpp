@@ -5,6 +5,7 @@
 #include <mayaascii/SceneEdits.h>
 
 // reader
+#include "ElementRanges.h"
 #include "Values.h"
 
 namespace mayaascii::detail {
@@ -122,6 +123,7 @@ bool Reader::doSetAttr() {
     std::string nodeRef;  // the node as the plug names it; empty for the current node
     MObject node;
     bool havePlug = false;
+    bool keptRange = false;  // an element range of numbers the graph keeps
     for (;;) {
         const Token& token = lexer_.next();
         if (token.kind == TokenKind::EndOfFile || token.kind == TokenKind::Error) {
@@ -195,7 +197,8 @@ bool Reader::doSetAttr() {
         }
         // Bulk data is passed over unseen, before even its type is read.
         const PlugShape shape = shapeOf(plugPath);
-        if (shape.range || plugPath.empty() ||
+        keptRange = shape.range && keepsElementRange(node, plugPath);
+        if ((shape.range && !keptRange) || plugPath.empty() ||
             (isOneOf(kMeshBulkAttributes, shape.leaf) && isMesh(node))) {
             return skipRest();
         }
@@ -204,7 +207,7 @@ bool Reader::doSetAttr() {
         return skipRest();
     }
     const bool isArray = type == "stringArray" || type == "componentList";
-    const size_t limit = isArray ? kMaxArrayItems : kMaxUntypedNumbers;
+    const size_t limit = isArray || keptRange ? kMaxArrayItems : kMaxUntypedNumbers;
     std::vector<Item> values;
     for (;;) {
         const Token& token = lexer_.next();
@@ -231,8 +234,36 @@ bool Reader::doSetAttr() {
         }
         values.push_back(itemOf(token));
     }
+    if (keptRange) {
+        setRange(node, plugPath, values);
+        return true;
+    }
     setValue(node, nodeRef, plugPath, type, values);
     return true;
+}
+
+void Reader::setRange(const MObject& node, const std::string& plugPath,
+                      const std::vector<Item>& values) {
+    std::vector<double> numbers;
+    numbers.reserve(values.size());
+    for (const Item& item : values) {
+        if (item.kind == TokenKind::Number) {
+            numbers.push_back(item.number);
+        } else if (item.text == "yes" || item.text == "true" || item.text == "on") {
+            numbers.push_back(1.0);
+        } else if (item.text == "no" || item.text == "false" || item.text == "off") {
+            numbers.push_back(0.0);
+        } else {
+            warn("setAttr " + mayastub::nodeName(node) + "." + plugPath +
+                 ": a number is needed, not '" + item.text + "'");
+            return;
+        }
+    }
+    const std::string why =
+        setElementRange(node, plugPath, std::move(numbers), linearFactor_, angularFactor_);
+    if (!why.empty()) {
+        warn("setAttr " + mayastub::nodeName(node) + "." + plugPath + ": " + why);
+    }
 }
 
 bool Reader::isMesh(const MObject& node) {

@@ -260,6 +260,14 @@ MAYA_STUB_EXPORT Value getAttr(const MObject& node, const std::string& plugPath,
 MAYA_STUB_EXPORT Value getAttr(const std::string& nodeDotPlug, MStatus* status = nullptr);
 MAYA_STUB_EXPORT Value getAttr(const MPlug& plug, MStatus* status = nullptr);
 
+// Stores `numbers` into the elements first..last of an array plug ("ktv", "iog[0].og"), as a
+// setAttr of an element range does: each element takes as many numbers as its type holds (1 for a
+// number, 2 for a double2, ...). kInvalidParameter for a plug that is not an array of numbers or
+// tuples, or a count of numbers that does not fit the range; nothing is stored then.
+MAYA_STUB_EXPORT MStatus setAttrElements(const MObject& node, const std::string& arrayPlug,
+                                         int32_t first, int32_t last,
+                                         const std::vector<double>& numbers);
+
 // ---- connections -------------------------------------------------------------------------
 
 struct ConnectOptions {
@@ -310,6 +318,19 @@ MAYA_STUB_EXPORT MTime currentTime();
 MAYA_STUB_EXPORT bool timeUnitFromString(const std::string& text, MTime::Unit& unit);
 // The inverse ("film", "120fps", ...); "" for kInvalid, kUserDef and kLast.
 MAYA_STUB_EXPORT std::string timeUnitName(MTime::Unit unit);
+
+// ---- evaluation --------------------------------------------------------------------------
+
+// What a plug reads at the current time, as MPlug's reads give it: through its connections,
+// computed by the nodes that drive it (animation curves, unit conversions, utility nodes).
+MAYA_STUB_EXPORT Value plugValue(const MPlug& plug, MStatus* status = nullptr);
+
+// Warnings of the evaluation since the last reset (a plug driven by a node the stand-in does not
+// compute, or by a cycle, keeps its stored value), one per plug and driving node, in order.
+MAYA_STUB_EXPORT std::vector<std::string> evaluationWarnings();
+// Called with each of those warnings as it is given (null: none).
+using EvaluationWarningHandler = void (*)(const std::string& text, void* user);
+MAYA_STUB_EXPORT void setEvaluationWarningHandler(EvaluationWarningHandler handler, void* user);
 
 // ---- transforms --------------------------------------------------------------------------
 

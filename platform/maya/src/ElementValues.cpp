@@ -1,0 +1,73 @@
+// setAttr of an element range ("ktv[0:2]"): many elements of an array plug from one list of
+// numbers.
+
+#include "SceneGraph.h"
+
+namespace mayastub {
+
+using namespace detail;
+
+namespace {
+
+// The value of one element of a numeric or tuple type from its numbers.
+Value elementValue(AttrType type, const double* n) {
+    switch (type) {
+        case AttrType::kDouble2:
+            return Value(Double2{n[0], n[1]});
+        case AttrType::kFloat2:
+            return Value(Float2{float(n[0]), float(n[1])});
+        case AttrType::kDouble3:
+            return Value(Double3{n[0], n[1], n[2]});
+        case AttrType::kFloat3:
+            return Value(Float3{float(n[0]), float(n[1]), float(n[2])});
+        default:
+            return Value(n[0]);
+    }
+}
+
+unsigned int numbersPerElement(AttrType type) {
+    switch (type) {
+        case AttrType::kBool:
+        case AttrType::kShort:
+        case AttrType::kInt:
+        case AttrType::kFloat:
+        case AttrType::kDouble:
+        case AttrType::kTime:
+            return 1;
+        case AttrType::kDouble2:
+        case AttrType::kFloat2:
+            return 2;
+        case AttrType::kDouble3:
+        case AttrType::kFloat3:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+MStatus setAttrElements(const MObject& object, const std::string& arrayPlug, int32_t first,
+                        int32_t last, const std::vector<double>& numbers) {
+    Node* node = nodeOf(object);
+    PlugKey key;
+    if (!node || first < 0 || last < first || !parsePlug(*node, arrayPlug, -1, key) ||
+        !isArrayKey(*node, key) || key.count >= Internals::kMaxPlugDepth)
+        return MS::kInvalidParameter;
+    const AttrType type = node->attr(key.attr).type;
+    const unsigned int per = numbersPerElement(type);
+    const uint64_t count = uint64_t(last) - uint64_t(first) + 1;
+    if (per == 0 || numbers.size() != count * per)
+        return MS::kInvalidParameter;
+    PlugKey element = key;
+    ++element.count;
+    for (uint64_t i = 0; i < count; ++i) {
+        element.idx[key.count] = first + static_cast<int32_t>(i);
+        const MStatus status = storeValue(*node, element, elementValue(type, &numbers[i * per]));
+        if (!status)
+            return status;
+    }
+    return MS::kSuccess;
+}
+
+}  // namespace mayastub

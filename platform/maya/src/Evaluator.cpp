@@ -1,0 +1,262 @@
+// The one evaluator behind every read of a connected plug: compute table, cache, cycles,
+// warnings.
+
+#include "Evaluator.h"
+
+#include <mayastub/Scene.h>
+
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace mayastub {
+namespace detail {
+
+namespace {
+
+struct CacheKey {
+    uint32_t slot = 0;
+    PlugKey plug;
+
+    bool operator==(const CacheKey& o) const { return slot == o.slot && plug == o.plug; }
+};
+
+struct CacheKeyHash {
+    size_t operator()(const CacheKey& k) const {
+        uint64_t h = (uint64_t(k.slot) << 32) ^ (uint64_t(k.plug.attr) << 8) ^ k.plug.count;
+        for (uint32_t i = 0; i < k.plug.count; ++i)
+            h = h * 0x100000001b3ULL ^ uint32_t(k.plug.idx[i]);
+        h ^= h >> 29;
+        h *= 0xbf58476d1ce4e5b9ULL;
+        h ^= h >> 32;
+        return static_cast<size_t>(h);
+    }
+};
+
+// Deeper chains than any rig builds would only risk the stack (1 MB on Windows).
+constexpr size_t kMaxDepth = 256;
+
+struct State {
+    // What the cache was filled for; any change of either empties it.
+    uint64_t revision = ~uint64_t(0);
+    double timeValue = 0.0;
+    MTime::Unit timeUnit = MTime::kInvalid;
+    std::unordered_map<CacheKey, Value, CacheKeyHash> cache;
+    // Plugs being evaluated, innermost last: a plug met again is a cycle.
+    std::vector<CacheKey> stack;
+    uint64_t cycles = 0;  // cycles met so far
+    std::unordered_set<std::string> warned;
+    std::vector<std::string> warnings;
+    EvaluationWarningHandler handler = nullptr;
+    void* handlerUser = nullptr;
+};
+
+State& state() {
+    static State* s = new State();  // outlives every static that might still read a plug
+    return *s;
+}
+
+// Empties the cache when the scene or the time changed since it was filled.
+void sync(State& st) {
+    const Scene& s = scene();
+    if (st.revision == s.revision && st.timeValue == s.currentValue && st.timeUnit == s.currentUnit)
+        return;
+    st.cache.clear();
+    st.revision = s.revision;
+    st.timeValue = s.currentValue;
+    st.timeUnit = s.currentUnit;
+}
+
+bool onStack(const State& st, const CacheKey& key) {
+    for (const CacheKey& k : st.stack)
+        if (k == key)
+            return true;
+    return false;
+}
+
+// Read as a plain plug: stored value, default, or what drives it in turn.
+bool plainRead(const Node& node, const PlugKey& key, Value& out) {
+    MStatus status;
+    out = readValue(node, key, &status);
+    return status && !out.isEmpty();
+}
+
+bool compute(const Node& node, const PlugKey& key, Value& out) {
+    ComputeFn fn = computeFunctionOf(*node.type);
+    if (!fn)
+        return plainRead(node, key, out);
+    Evaluation eval;
+    if (fn(eval, node, key, out))
+        return true;
+    // A child of a computed double3 output (outputX of output3D): its parent's component.
+    const AttrDef& def = node.attr(key.attr);
+    if (def.component >= 0) {
+        PlugKey parent = key;
+        parent.attr = static_cast<uint32_t>(def.parent);
+        Value whole;
+        if (fn(eval, node, parent, whole)) {
+            out = Value(whole.component(static_cast<unsigned int>(def.component)));
+            return true;
+        }
+    }
+    return plainRead(node, key, out);
+}
+
+void warnOnce(const Node& dst, const PlugKey& dstKey, const Node& src, const char* why) {
+    const std::string plug = plugName(dst, dstKey, true, true);
+    if (!state().warned.insert(plug + '\n' + src.name).second)
+        return;
+    evaluationWarning(plug + " is driven by " + src.name + " (" + src.type->name + ")" + why +
+                      ": its stored value is used");
+}
+
+}  // namespace
+
+bool evaluateSource(const Node& dst, const PlugKey& dstKey, const Node& src, const PlugKey& srcKey,
+                    Value& out) {
+    State& st = state();
+    sync(st);
+    CacheKey key{src.slot, srcKey};
+    auto hit = st.cache.find(key);
+    if (hit != st.cache.end()) {
+        out = hit->second;
+        return true;
+    }
+    if (!src.type->known && !computeFunctionOf(*src.type)) {
+        warnOnce(dst, dstKey, src, ", which is not evaluated");
+        return false;
+    }
+    if (st.stack.size() >= kMaxDepth) {
+        warnOnce(dst, dstKey, src, " through a chain of more than 256 nodes");
+        return false;
+    }
+    if (onStack(st, key)) {
+        ++st.cycles;
+        warnOnce(dst, dstKey, src, " through a cycle");
+        return false;
+    }
+    const uint64_t cyclesBefore = st.cycles;
+    st.stack.push_back(key);
+    const bool ok = compute(src, srcKey, out);
+    st.stack.pop_back();
+    if (!ok)
+        return false;
+    // A value computed across a cycle depends on where the cycle was entered: not kept.
+    sync(st);
+    if (st.cycles == cyclesBefore)
+        st.cache.emplace(key, out);
+    return true;
+}
+
+void evaluationWarning(const std::string& text) {
+    State& st = state();
+    st.warnings.push_back(text);
+    if (st.handler)
+        st.handler(text, st.handlerUser);
+}
+
+void clearEvaluation() {
+    State& st = state();
+    st.cache.clear();
+    st.stack.clear();
+    st.warned.clear();
+    st.warnings.clear();
+    st.revision = ~uint64_t(0);
+}
+
+// ---- what compute functions see ----------------------------------------------------------
+
+bool Evaluation::is(const Node& node, const PlugKey& plug, const char* name) {
+    const AttrDef& def = node.attr(plug.attr);
+    return def.longName == name || def.shortName == name;
+}
+
+bool Evaluation::keyOf(const Node& node, const char* plugPath, PlugKey& key) {
+    return parsePlug(node, plugPath, 0, key);
+}
+
+Value Evaluation::input(const Node& node, const PlugKey& key) const {
+    MStatus status;
+    Value v = readValue(node, key, &status);
+    return status ? v : Value();
+}
+
+Value Evaluation::input(const Node& node, const char* plugPath) const {
+    PlugKey key;
+    return keyOf(node, plugPath, key) ? input(node, key) : Value();
+}
+
+double Evaluation::number(const Node& node, const char* plugPath, double fallback) const {
+    const Value v = input(node, plugPath);
+    return v.componentCount() == 1 && v.type() != AttrType::kMatrix ? v.asDouble() : fallback;
+}
+
+Double3 Evaluation::triple(const Node& node, const char* plugPath) const {
+    return input(node, plugPath).asDouble3();
+}
+
+bool Evaluation::isDriven(const Node& node, const char* plugPath) const {
+    PlugKey key;
+    if (!keyOf(node, plugPath, key))
+        return false;
+    if (const std::vector<uint32_t>* ids = connectionsAt(node, key))
+        for (uint32_t id : *ids) {
+            const ConnectionRec& c = scene().connections[id];
+            if (c.alive && c.dstSlot == node.slot && c.dst == key)
+                return true;
+        }
+    return false;
+}
+
+std::vector<int32_t> Evaluation::elements(const Node& node, const char* arrayPath) const {
+    PlugKey key;
+    if (!parsePlug(node, arrayPath, -1, key) || !isArrayKey(node, key))
+        return {};
+    return existingElements(node, key);
+}
+
+double Evaluation::seconds() const {
+    const Scene& s = scene();
+    return MTime(s.currentValue, s.currentUnit).as(MTime::kSeconds);
+}
+
+double Evaluation::frames() const {
+    const Scene& s = scene();
+    return MTime(s.currentValue, s.currentUnit).as(s.unit);
+}
+
+MMatrix Evaluation::worldMatrix(const Node& node, uint32_t instance) const {
+    std::vector<uint32_t> chain;
+    if (!node.dag || !pathChain(node, instance, chain))
+        return MMatrix();
+    return chainMatrix(chain, true);
+}
+
+void Evaluation::warn(const std::string& text) const {
+    if (state().warned.insert(text).second)
+        evaluationWarning(text);
+}
+
+}  // namespace detail
+
+std::vector<std::string> evaluationWarnings() {
+    return detail::state().warnings;
+}
+
+void setEvaluationWarningHandler(EvaluationWarningHandler handler, void* user) {
+    detail::State& st = detail::state();
+    st.handler = handler;
+    st.handlerUser = user;
+}
+
+Value plugValue(const MPlug& plug, MStatus* status) {
+    detail::Node* node = nullptr;
+    detail::PlugKey key;
+    if (!detail::keyOf(plug, node, key)) {
+        detail::setStatus(status, MS::kFailure);
+        return Value();
+    }
+    return detail::readValue(*node, key, status);
+}
+
+}  // namespace mayastub

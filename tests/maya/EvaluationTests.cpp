@@ -1,0 +1,134 @@
+#include "SceneFixture.h"
+
+#include <maya/MDagPath.h>
+#include <maya/MPlug.h>
+#include <maya/MTime.h>
+
+#include <string>
+#include <vector>
+
+using namespace mayastub;
+
+namespace {
+
+// A linear curve from (frame 1, 0) to (frame 11, 10).
+MObject linearCurve(const std::string& type, const std::string& name) {
+    MObject c = createNode(type, name);
+    EXPECT_TRUE(setAttr(c, "tan", Value(int16_t(2))));
+    EXPECT_TRUE(setAttr(c, "wgt", Value(false)));
+    EXPECT_TRUE(setAttrElements(c, "ktv", 0, 1, {1, 0, 11, 10}));
+    return c;
+}
+
+double readAt(const std::string& plug, double frame) {
+    setCurrentTime(MTime(frame, MTime::kFilm));
+    MStatus status;
+    double v = findPlug(plug).asDouble(&status);
+    EXPECT_TRUE(status) << plug;
+    return v;
+}
+
+class EvaluationTest : public SceneTest {
+  protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        xform = createNode("transform", "body");
+    }
+    MObject xform;
+};
+
+TEST_F(EvaluationTest, ConnectedPlugReadsItsChainAtTheCurrentTime) {
+    linearCurve("animCurveTU", "curve1");
+    MObject conv = createNode("unitConversion", "conv1");
+    ASSERT_TRUE(setAttr(conv, "cf", Value(0.5)));
+    ASSERT_TRUE(connectAttr("curve1.o", "conv1.i"));
+    ASSERT_TRUE(connectAttr("conv1.o", "body.tx"));
+    EXPECT_DOUBLE_EQ(readAt("body.tx", 1), 0.0);
+    EXPECT_DOUBLE_EQ(readAt("body.tx", 6), 2.5);
+    EXPECT_DOUBLE_EQ(readAt("body.tx", 11), 5.0);
+    // A change to the graph is seen at once, not hidden by an earlier time's values.
+    ASSERT_TRUE(setAttr(conv, "cf", Value(2.0)));
+    EXPECT_DOUBLE_EQ(readAt("body.tx", 11), 20.0);
+    // The stored value is left alone, and getAttr gives it.
+    EXPECT_DOUBLE_EQ(getAttr("body.tx").asDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(plugValue(findPlug("body.tx")).asDouble(), 20.0);
+    EXPECT_TRUE(evaluationWarnings().empty());
+}
+
+TEST_F(EvaluationTest, MatricesComposeTheEvaluatedTransformAttributes) {
+    linearCurve("animCurveTL", "curve1");
+    ASSERT_TRUE(connectAttr("curve1.o", "body.ty"));
+    MDagPath path;
+    ASSERT_TRUE(findDagPath("body", path));
+    setCurrentTime(MTime(6, MTime::kFilm));
+    EXPECT_DOUBLE_EQ(path.inclusiveMatrix()(3, 1), 5.0);
+    setCurrentTime(MTime(11, MTime::kFilm));
+    EXPECT_DOUBLE_EQ(path.inclusiveMatrix()(3, 1), 10.0);
+}
+
+TEST_F(EvaluationTest, WholeCompoundAndSingleChildConnectionsBothDrive) {
+    MObject src = createNode("transform", "driver");
+    ASSERT_TRUE(setAttr(src, "t", Value(Double3{1, 2, 3})));
+    ASSERT_TRUE(connectAttr("driver.t", "body.t"));
+    EXPECT_DOUBLE_EQ(readAt("body.ty", 1), 2.0);
+    MObject other = createNode("transform", "other");
+    ASSERT_TRUE(setAttr(other, "s", Value(Double3{7, 8, 9})));
+    ASSERT_TRUE(connectAttr("driver.tz", "other.sy"));
+    EXPECT_EQ(getAttr("other.s").asDouble3(), (Double3{7, 8, 9}));
+    EXPECT_EQ(plugValue(findPlug("other.s")).asDouble3(), (Double3{7, 3, 9}));
+}
+
+TEST_F(EvaluationTest, UncomputableDriverKeepsTheStoredValueAndWarnsOncePerPlugAndNode) {
+    std::vector<std::string> handled;
+    setEvaluationWarningHandler(
+        [](const std::string& text, void* user) {
+            static_cast<std::vector<std::string>*>(user)->push_back(text);
+        },
+        &handled);
+    MObject expr = createNode("expression", "expression1");
+    ASSERT_TRUE(addAttribute(expr, {"output", "out", AttrType::kDouble, true}));
+    ASSERT_TRUE(setAttr(xform, "tx", Value(4.0)));
+    ASSERT_TRUE(connectAttr("expression1.out[0]", "body.tx"));
+    ASSERT_TRUE(connectAttr("expression1.out[1]", "body.ty"));
+    for (double frame : {1.0, 2.0, 3.0}) {
+        EXPECT_DOUBLE_EQ(readAt("body.tx", frame), 4.0);
+        EXPECT_DOUBLE_EQ(readAt("body.ty", frame), 0.0);
+    }
+    const std::vector<std::string> expected = {
+        "body.translateX is driven by expression1 (expression), which is not evaluated: its "
+        "stored value is used",
+        "body.translateY is driven by expression1 (expression), which is not evaluated: its "
+        "stored value is used"};
+    EXPECT_EQ(evaluationWarnings(), expected);
+    EXPECT_EQ(handled, expected);
+    setEvaluationWarningHandler(nullptr, nullptr);
+}
+
+TEST_F(EvaluationTest, CycleKeepsTheStoredValueAndWarns) {
+    createNode("unitConversion", "a");
+    createNode("unitConversion", "b");
+    ASSERT_TRUE(setAttr("a.i", Value(3.0)));
+    ASSERT_TRUE(setAttr("b.i", Value(5.0)));
+    ASSERT_TRUE(connectAttr("a.o", "b.i"));
+    ASSERT_TRUE(connectAttr("b.o", "a.i"));
+    ASSERT_TRUE(connectAttr("a.o", "body.tx"));
+    // body.tx <- a.o <- a.i <- b.o <- b.i <- a.o (again): b.i keeps its stored 5.
+    EXPECT_DOUBLE_EQ(readAt("body.tx", 1), 5.0);
+    ASSERT_EQ(evaluationWarnings().size(), 1u);
+    EXPECT_EQ(evaluationWarnings()[0],
+              "b.input is driven by a (unitConversion) through a cycle: its stored value is used");
+    EXPECT_DOUBLE_EQ(readAt("body.tx", 2), 5.0);
+    EXPECT_EQ(evaluationWarnings().size(), 1u);
+}
+
+TEST_F(EvaluationTest, ResetForgetsWarningsAndValues) {
+    createNode("expression", "e");
+    ASSERT_TRUE(addAttribute(findNode("e"), {"out", "out", AttrType::kDouble}));
+    ASSERT_TRUE(connectAttr("e.out", "body.tx"));
+    readAt("body.tx", 1);
+    EXPECT_EQ(evaluationWarnings().size(), 1u);
+    resetScene();
+    EXPECT_TRUE(evaluationWarnings().empty());
+}
+
+}  // namespace
