@@ -1,6 +1,7 @@
 #include "SceneFixture.h"
 
 #include <maya/MDagPath.h>
+#include <maya/MMatrix.h>
 #include <maya/MPlug.h>
 #include <maya/MTime.h>
 
@@ -132,3 +133,52 @@ TEST_F(EvaluationTest, ResetForgetsWarningsAndValues) {
 }
 
 }  // namespace
+
+// ---- transforms ----------------------------------------------------------------------------
+
+MMatrix worldOf(const std::string& name) {
+    MDagPath path;
+    EXPECT_TRUE(findDagPath(name, path)) << name;
+    return path.inclusiveMatrix();
+}
+
+MMatrix translated(double x, double y, double z, double scale = 1.0) {
+    MMatrix m;
+    m(0, 0) = m(1, 1) = m(2, 2) = scale;
+    m(3, 0) = x, m(3, 1) = y, m(3, 2) = z;
+    return m;
+}
+
+TEST_F(EvaluationTest, OffsetParentMatrixSitsBetweenLocalAndParent) {
+    ASSERT_TRUE(setAttr(xform, "s", Value(Double3{2, 2, 2})));
+    MObject child = createNode("transform", "child", xform);
+    ASSERT_TRUE(setAttr(child, "t", Value(Double3{1, 0, 0})));
+    ASSERT_TRUE(setAttr(child, "opm", Value(translated(0, 5, 0))));
+    // (1, 0, 0) moved by the offset to (1, 5, 0), then scaled by the parent.
+    EXPECT_EQ(worldOf("child"), translated(2, 10, 0, 2));
+    // A driven offset is evaluated like any other plug.
+    MObject driver = createNode("transform", "driver");
+    ASSERT_TRUE(setAttr(driver, "m", Value(translated(0, 0, 3))));
+    ASSERT_TRUE(connectAttr("driver.m", "child.opm"));
+    EXPECT_EQ(worldOf("child"), translated(2, 0, 6, 2));
+}
+
+TEST_F(EvaluationTest, TransformThatDoesNotInheritIgnoresItsParents) {
+    ASSERT_TRUE(setAttr(xform, "t", Value(Double3{5, 5, 5})));
+    MObject child = createNode("transform", "child", xform);
+    ASSERT_TRUE(setAttr(child, "t", Value(Double3{1, 2, 3})));
+    ASSERT_TRUE(setAttr(child, "it", Value(false)));
+    EXPECT_EQ(worldOf("child"), translated(1, 2, 3));
+}
+
+TEST_F(EvaluationTest, JointUndoesItsParentsScaleOnlyWithSegmentScaleCompensation) {
+    MObject hip = createNode("joint", "hip");
+    ASSERT_TRUE(setAttr(hip, "s", Value(Double3{2, 2, 2})));
+    MObject knee = createNode("joint", "knee", hip);
+    ASSERT_TRUE(setAttr(knee, "t", Value(Double3{0, 1, 0})));
+    ASSERT_TRUE(connectAttr("hip.s", "knee.is"));
+    // Compensated: the knee's own axes are unscaled, its offset from the hip is.
+    EXPECT_EQ(worldOf("knee"), translated(0, 2, 0));
+    ASSERT_TRUE(setAttr(knee, "ssc", Value(false)));
+    EXPECT_EQ(worldOf("knee"), translated(0, 2, 0, 2));
+}

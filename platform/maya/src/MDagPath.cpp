@@ -175,10 +175,14 @@ MMatrix localMatrixOf(const Node& node) {
     Double3 s = read3(node, "s");
     Double3 ra = read3(node, "ra");
     if (node.type->joint) {
-        // Joints compose [S][Ra][R][JO][IS][T].
-        Double3 is = read3(node, "is");
-        Double3 inv = {is[0] != 0 ? 1 / is[0] : 1, is[1] != 0 ? 1 / is[1] : 1,
-                       is[2] != 0 ? 1 / is[2] : 1};
+        // Joints compose [S][Ra][R][JO][IS][T]; IS undoes the parent's scale (its inverseScale
+        // connection) only with segment scale compensation on.
+        Double3 inv = {1, 1, 1};
+        if (readInt(node, "ssc") != 0) {
+            Double3 is = read3(node, "is");
+            inv = {is[0] != 0 ? 1 / is[0] : 1, is[1] != 0 ? 1 / is[1] : 1,
+                   is[2] != 0 ? 1 / is[2] : 1};
+        }
         return scaling(s) * rotation(ra, 0) * rotation(r, readInt(node, "ro")) *
                rotation(read3(node, "jo"), 0) * scaling(inv) * translation(t);
     }
@@ -191,6 +195,16 @@ MMatrix localMatrixOf(const Node& node) {
     return negTranslation(sp) * scaling(s) * shearing(sh) * translation(sp) * translation(spt) *
            negTranslation(rp) * rotation(ra, 0) * rotation(r, order) * translation(rp) *
            translation(rpt) * translation(t);
+}
+
+MMatrix parentOffsetOf(const Node& node) {
+    PlugKey key;
+    return keyByName(node, "opm", key) ? readValue(node, key, nullptr).asMatrix() : MMatrix();
+}
+
+bool inheritsTransformOf(const Node& node) {
+    PlugKey key;
+    return !keyByName(node, "it", key) || readValue(node, key, nullptr).asBool();
 }
 
 }  // namespace detail

@@ -434,13 +434,18 @@ std::string chainName(const std::vector<uint32_t>& chain) {
     return out;
 }
 
+// World = local x offsetParentMatrix x parent's world, up to the first node that does not
+// inherit its parent's transform.
 MMatrix chainMatrix(const std::vector<uint32_t>& chain, bool includeLast) {
     MMatrix m;
     size_t count = includeLast ? chain.size() : (chain.empty() ? 0 : chain.size() - 1);
     for (size_t i = count; i-- > 0;) {
         const Node* n = nodeAt(chain[i]);
-        if (n)
-            m = m * localMatrixOf(*n);
+        if (!n || !n->type->transform)
+            continue;
+        m = m * localMatrixOf(*n) * parentOffsetOf(*n);
+        if (!inheritsTransformOf(*n))
+            break;
     }
     return m;
 }

@@ -171,6 +171,9 @@ bool instanceOfChain(const std::vector<uint32_t>& chain, uint32_t& instance);
 std::string chainName(const std::vector<uint32_t>& chain);
 MMatrix chainMatrix(const std::vector<uint32_t>& chain, bool includeLast);
 MMatrix localMatrixOf(const Node& node);
+// A transform's offsetParentMatrix and inheritsTransform, evaluated.
+MMatrix parentOffsetOf(const Node& node);
+bool inheritsTransformOf(const Node& node);
 
 // Plug path text on one node. resolveInstance names the instance an instanced attribute without
 // index takes; negative leaves such a plug an array plug (only allowed as the last level).
