@@ -50,7 +50,9 @@ check_dom() {
 }
 
 step "the bundled example"
-"$host" translate --html "$work/example.html" >/dev/null 2>"$work/example.err" ||
+# From the repository root, so the page names the scene as a reader of the README sees it.
+(cd "$root" && "$host" translate examples/crowdExample.ma --html "$work/example.html") \
+  >/dev/null 2>"$work/example.err" ||
   { cat "$work/example.err" >&2; fail "example: crowdproxy translate --html failed"; }
 check_dom example
 proxies=$(grep -o '<g class="proxy ' "$work/example.dom" | wc -l)

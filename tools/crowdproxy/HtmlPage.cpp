@@ -18,21 +18,24 @@ h4{font-size:13px;margin:10px 0 4px}small{color:#6b7280;font-weight:normal}
 .counts li{background:#fff;border:1px solid var(--faint);border-radius:12px;padding:1px 10px}
 .counts li.sev-0{border-color:var(--failed);color:var(--failed)}
 .counts li.sev-1{border-color:var(--damaged);color:var(--damaged)}
-.views{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
-figure{margin:0;background:#fff;border:1px solid var(--faint);border-radius:6px;padding:8px;
-width:min(640px,100%)}figcaption{font-weight:600;margin-bottom:4px}
+.views{display:grid;grid-template-columns:1fr 1fr;gap:16px;align-items:start;max-width:1500px}
+@media (max-width:900px){.views{grid-template-columns:1fr}}
+figure{margin:0;background:#fff;border:1px solid var(--faint);border-radius:6px;padding:8px}
+.legend{grid-column:1/-1}.legend ul{display:flex;flex-wrap:wrap;gap:2px 18px}figcaption{font-weight:600;margin-bottom:4px}
 svg.view{width:100%;height:auto;display:block;background:#fff;font-size:11px}
 .grid line{stroke:#eef0f3;stroke-width:1}.grid text{fill:#9ca3af;font-size:10px}
 .axis-name{fill:#6b7280}.note,.absent{fill:#92400e;color:#92400e}
 p.absent{font-style:italic}.error{color:var(--failed);font-weight:600}
-.frustum{fill:none;stroke:#111827;stroke-width:1.3}
+.frustum{fill:rgba(17,24,39,.05);stroke:#111827;stroke-width:1.3}
 .frustum-margin{fill:none;stroke:#111827;stroke-width:1;stroke-dasharray:5 4;opacity:.7}
 .camera-margin{fill:none;stroke:#f59e0b;stroke-width:1;stroke-dasharray:2 3}
 .camera-body{fill:#111827}.camera text{fill:#111827;font-weight:600}
 .camera-path{fill:none;stroke:#f59e0b;stroke-width:2}
 .image-frame{fill:#f8fafc;stroke:#111827;stroke-width:1.5}
 .view .grid line{stroke:#e3e6ea}
-.proxy circle{stroke:#fff;stroke-width:1.5}.proxy text{font-weight:600}
+.proxy circle{stroke:#fff;stroke-width:1.5}
+.proxy text,.camera text{font-weight:600;paint-order:stroke;stroke:#fff;stroke-width:3px;
+stroke-linejoin:round}
 .axis-x{stroke:#dc2626;stroke-width:2}.axis-y{stroke:#16a34a;stroke-width:2}
 .axis-z{stroke:#2563eb;stroke-width:2}.local-camera path{fill:none;stroke-width:2}
 .st-plain{--c:var(--plain)}.st-cull{--c:var(--cull)}.st-lod{--c:var(--lod)}
@@ -40,7 +43,7 @@ p.absent{font-style:italic}.error{color:var(--failed);font-weight:600}
 .proxy circle{fill:var(--c)}.proxy text{fill:var(--c)}.local-camera path{stroke:var(--c)}
 .swatch{display:inline-block;width:11px;height:11px;border-radius:50%;background:var(--c);
 margin-right:6px}
-.legend{font-size:13px;min-width:240px}.legend ul{list-style:none;padding:0;margin:4px 0}
+.legend{font-size:13px}.legend ul{list-style:none;padding:0;margin:4px 0}
 .legend svg{vertical-align:middle;margin-right:6px}
 .proxy-table{background:#fff;border:1px solid var(--faint);border-radius:6px;padding:10px 12px;
 margin:10px 0}

@@ -213,39 +213,61 @@ double niceStep(double extent) {
     return 10.0 * power;
 }
 
+// Grid lines over the whole canvas, labelled along the top and left edges.
 void writeGrid(std::ostream& out, const Bounds& bounds, const PlanMap& map) {
     const double step = niceStep(std::max(bounds.extent(), 1e-9));
+    const double minX = map.minX - map.offsetX / map.scale;
+    const double maxX = map.minX + (kCanvas - map.offsetX) / map.scale;
+    const double minZ = map.minZ - map.offsetY / map.scale;
+    const double maxZ = map.minZ + (kCanvas - map.offsetY) / map.scale;
     out << "<g class=\"grid\">";
-    for (double x = std::ceil(bounds.minX / step) * step; x <= bounds.maxX; x += step) {
-        out << "<line x1=\"" << px(map.x(x)) << "\" y1=\"" << px(map.y(bounds.minZ)) << "\" x2=\""
-            << px(map.x(x)) << "\" y2=\"" << px(map.y(bounds.maxZ)) << "\"/>";
-        out << "<text x=\"" << px(map.x(x) + 2) << "\" y=\"" << px(map.y(bounds.minZ) - 3) << "\">"
+    for (double x = std::ceil(minX / step) * step; x <= maxX; x += step) {
+        out << "<line x1=\"" << px(map.x(x)) << "\" y1=\"0\" x2=\"" << px(map.x(x)) << "\" y2=\""
+            << px(kCanvas) << "\"/><text x=\"" << px(map.x(x) + 2) << "\" y=\"12\">"
             << derivedNumber(x) << "</text>";
     }
-    for (double z = std::ceil(bounds.minZ / step) * step; z <= bounds.maxZ; z += step) {
-        out << "<line x1=\"" << px(map.x(bounds.minX)) << "\" y1=\"" << px(map.y(z)) << "\" x2=\""
-            << px(map.x(bounds.maxX)) << "\" y2=\"" << px(map.y(z)) << "\"/>";
-        out << "<text x=\"" << px(map.x(bounds.minX) - 3) << "\" y=\"" << px(map.y(z) - 2)
-            << "\" text-anchor=\"end\">" << derivedNumber(z) << "</text>";
+    for (double z = std::ceil(minZ / step) * step; z <= maxZ; z += step) {
+        out << "<line x1=\"0\" y1=\"" << px(map.y(z)) << "\" x2=\"" << px(kCanvas) << "\" y2=\""
+            << px(map.y(z)) << "\"/><text x=\"2\" y=\"" << px(map.y(z) - 2) << "\">"
+            << derivedNumber(z) << "</text>";
     }
-    out << "<text class=\"axis-name\" x=\"" << px(kCanvas - kPadding) << "\" y=\""
-        << px(kCanvas - 8) << "\" text-anchor=\"end\">x &#8594;   z &#8595;   (grid "
-        << derivedNumber(step) << " cm)</text>";
+    out << "<text class=\"axis-name\" x=\"" << px(kCanvas - 8) << "\" y=\"" << px(kCanvas - 8)
+        << "\" text-anchor=\"end\">x &#8594;   z &#8595;   grid " << derivedNumber(step)
+        << " cm</text>";
     out << "</g>";
 }
 
-void writeFrustumEdges(std::ostream& out, const Frustum& frustum, const PlanMap& map,
-                       const char* cssClass) {
-    static const int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
-                                      {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    out << "<path class=\"" << cssClass << "\" d=\"";
-    for (const auto& edge : kEdges) {
-        const Vec3& a = frustum.corners[edge[0]];
-        const Vec3& b = frustum.corners[edge[1]];
-        out << "M" << px(map.x(a.x)) << " " << px(map.y(a.z)) << "L" << px(map.x(b.x)) << " "
-            << px(map.y(b.z));
+// The frustum as seen from above: the outline of its eight corners on the ground plane.
+void writeFrustumOutline(std::ostream& out, const Frustum& frustum, const PlanMap& map,
+                         const char* cssClass) {
+    std::vector<std::pair<double, double>> points;
+    for (const Vec3& corner : frustum.corners) {
+        points.emplace_back(map.x(corner.x), map.y(corner.z));
     }
-    out << "\"/>";
+    std::sort(points.begin(), points.end());
+    // Monotone chain: lower then upper hull.
+    std::vector<std::pair<double, double>> hull;
+    auto turn = [](const std::pair<double, double>& o, const std::pair<double, double>& a,
+                   const std::pair<double, double>& b) {
+        return (a.first - o.first) * (b.second - o.second) -
+               (a.second - o.second) * (b.first - o.first);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t start = hull.size();
+        for (size_t k = 0; k < points.size(); ++k) {
+            const auto& p = pass == 0 ? points[k] : points[points.size() - 1 - k];
+            while (hull.size() >= start + 2 && turn(hull[hull.size() - 2], hull.back(), p) <= 0) {
+                hull.pop_back();
+            }
+            hull.push_back(p);
+        }
+        hull.pop_back();
+    }
+    out << "<path class=\"" << cssClass << "\" d=\"";
+    for (size_t k = 0; k < hull.size(); ++k) {
+        out << (k ? "L" : "M") << px(hull[k].first) << " " << px(hull[k].second);
+    }
+    out << "Z\"/>";
 }
 
 void writeProxyMarker(std::ostream& out, const DrawnProxy& drawn, size_t frame, double cx,
@@ -288,12 +310,12 @@ void writeCameraMarker(std::ostream& out, const CameraEntry& entry, const PlanMa
         << derivedNumber(camera.nearDistance) << ", far " << derivedNumber(camera.farDistance)
         << " (from cameraMatrixA and cameraMatrixB of " << escapeHtml(entry.from->node)
         << ")</title>";
-    writeFrustumEdges(out, camera.frustum, map, "frustum");
+    writeFrustumOutline(out, camera.frustum, map, "frustum");
     for (const Widening& widening : entry.widenings) {
         out << "<g class=\"margin\" data-margin=\"" << blockNumber(widening.margin)
             << "\"><title>frustum widened by frustumMargin " << blockNumber(widening.margin)
             << "</title>";
-        writeFrustumEdges(out, widening.frustum, map, "frustum-margin");
+        writeFrustumOutline(out, widening.frustum, map, "frustum-margin");
         out << "</g>";
     }
     for (double margin : entry.cameraMargins) {
