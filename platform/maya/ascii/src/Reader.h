@@ -87,7 +87,7 @@ class Reader {
                   const std::vector<Item>& values);
     void setValue(const MObject& node, const std::string& nodeRef, const std::string& plugPath,
                   const std::string& type, const std::vector<Item>& values);
-    bool isMesh(const MObject& node);
+    bool isGeometryNode(const MObject& node);
     Value inInternalUnits(const MObject& node, const std::string& leaf, const Value& value);
     MObject resolveNode(const std::string& name, std::string& why);
 
@@ -104,8 +104,8 @@ class Reader {
     double angularFactor_ = kPi / 180.0;  // radians per file unit
     std::set<std::string> referencesWarned_;
     std::map<std::string, UnitKind> dynamicUnits_;  // "node.longName"
-    MObject meshCheckNode_;                         // the node isMesh() answered for last
-    bool meshCheckResult_ = false;
+    MObject geometryCheckNode_;                     // the node isGeometryNode() answered for last
+    bool geometryCheckResult_ = false;
     struct UnknownFlagSeen {
         size_t warning;  // index in result_.warnings, or npos when it was left out
         size_t later = 0;

@@ -6,6 +6,8 @@
 #include <mayastub/SceneDump.h>
 #include <mayaascii/SceneEdits.h>
 
+#include "GeometryData.h"
+
 #include <sstream>
 #include <utility>
 
@@ -214,6 +216,10 @@ void Reader::doConnectAttr(const ParsedArgs& parsed) {
     MStatus status = mayastub::connectAttr(src, dst, options);
     if (status) {
         return;
+    }
+    if ((isGeometryNode(srcNode) && isGeometryDataPlug(srcPlug)) ||
+        (isGeometryNode(dstNode) && isGeometryDataPlug(dstPlug))) {
+        return;  // geometry data is not kept, and neither are its connections
     }
     const PlugShape srcShape = shapeOf(srcPlug);
     const PlugShape dstShape = shapeOf(dstPlug);

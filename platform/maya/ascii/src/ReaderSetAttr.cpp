@@ -6,39 +6,10 @@
 
 // reader
 #include "ElementRanges.h"
+#include "GeometryData.h"
 #include "Values.h"
 
 namespace mayaascii::detail {
-
-namespace {
-
-// Data that nothing in the graph reads: the value is passed over unseen.
-constexpr std::string_view kBulkTypes[] = {
-    "polyFaces",       "dataPolyComponent",
-    "nurbsCurve",      "nurbsSurface",
-    "nurbsTrimface",   "dataReferenceEdits",
-    "Int32Array",      "doubleArray",
-    "floatArray",      "vectorArray",
-    "pointArray",      "mesh",
-    "lattice",         "subd",
-    "sphere",          "cone",
-    "dataBezierCurve", "subdiv",
-    "attributeAlias",  "cellArray",
-};
-constexpr std::string_view kMeshBulkAttributes[] = {
-    "vt", "ed", "fc", "n", "pt", "uvsp", "vn", "fn", "vrts", "edge", "face", "colors", "clr", "cd"};
-
-template <size_t N>
-bool isOneOf(const std::string_view (&names)[N], std::string_view name) {
-    for (std::string_view candidate : names) {
-        if (name == candidate) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 Value Reader::inInternalUnits(const MObject& node, const std::string& leaf, const Value& value) {
     if (linearFactor_ == 1.0 && angularFactor_ == 1.0) {
@@ -199,11 +170,11 @@ bool Reader::doSetAttr() {
         const PlugShape shape = shapeOf(plugPath);
         keptRange = shape.range && keepsElementRange(node, plugPath);
         if ((shape.range && !keptRange) || plugPath.empty() ||
-            (isOneOf(kMeshBulkAttributes, shape.leaf) && isMesh(node))) {
+            (isGeometryNode(node) && isGeometryDataPlug(plugPath))) {
             return skipRest();
         }
     }
-    if (!type.empty() && isOneOf(kBulkTypes, type)) {
+    if (!type.empty() && isBulkDataType(type)) {
         return skipRest();
     }
     const bool isArray = type == "stringArray" || type == "componentList";
@@ -266,12 +237,12 @@ void Reader::setRange(const MObject& node, const std::string& plugPath,
     }
 }
 
-bool Reader::isMesh(const MObject& node) {
-    if (node != meshCheckNode_) {
-        meshCheckNode_ = node;
-        meshCheckResult_ = mayastub::nodeType(node) == "mesh";
+bool Reader::isGeometryNode(const MObject& node) {
+    if (node != geometryCheckNode_) {
+        geometryCheckNode_ = node;
+        geometryCheckResult_ = isGeometryNodeType(mayastub::nodeType(node));
     }
-    return meshCheckResult_;
+    return geometryCheckResult_;
 }
 
 }  // namespace mayaascii::detail
