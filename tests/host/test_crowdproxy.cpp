@@ -113,9 +113,9 @@ TEST(Translate_Example, ReportsSceneCameraTimeAndNodeTypes) {
     ASSERT_EQ(report["nodeTypes"].size(), 1u);
     EXPECT_EQ(report["nodeTypes"][0]["name"], "CrowdRenderProxy");
     EXPECT_EQ(report["nodeTypes"][0]["value"], 31);
-    EXPECT_EQ(keys(report),
-              (std::vector<std::string>{"scene", "apiVersion", "timeUnit", "time", "camera",
-                                        "nodeTypes", "materials", "procedurals", "failed", "log"}));
+    EXPECT_EQ(keys(report), (std::vector<std::string>{"scene", "apiVersion", "timeUnit", "time",
+                                                      "files", "camera", "nodeTypes", "materials",
+                                                      "procedurals", "failed", "log"}));
 }
 
 TEST(Translate_Example, OneProceduralPerProxyWithNameTypeIdCallsAndBlockSize) {

@@ -115,6 +115,25 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
                 return false;
             }
             options.htmlFile = value;
+        } else if (!positionalOnly && optionMatches(arg, "--search-path")) {
+            if (!takeValue(args, i, "--search-path", value, error)) {
+                return false;
+            }
+            if (value.empty()) {
+                error = "--search-path needs a folder";
+                return false;
+            }
+            options.searchPaths.push_back(value);
+        } else if (!positionalOnly && optionMatches(arg, "--map")) {
+            if (!takeValue(args, i, "--map", value, error)) {
+                return false;
+            }
+            const size_t equals = value.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                error = "--map needs FROM=TO with a non-empty FROM, not \"" + value + "\"";
+                return false;
+            }
+            options.mappings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
         } else if (!positionalOnly && optionMatches(arg, "--log-level")) {
             if (!takeValue(args, i, "--log-level", value, error)) {
                 return false;
@@ -271,7 +290,8 @@ const char* mainHelpText() {
 
 const char* translateHelpText() {
     return "Usage: crowdproxy translate [SCENE.ma] [--camera NAME] [--time FRAME] [--json]\n"
-           "                            [--blocks DIR] [--html FILE] [--log-level 0|1|2]\n"
+           "                            [--blocks DIR] [--html FILE] [--search-path DIR]...\n"
+           "                            [--map FROM=TO]... [--log-level 0|1|2]\n"
            "                            [--api-version N] [--extension PATH]\n"
            "\n"
            "Reads SCENE.ma (the bundled example when none is given), loads the extension and\n"
@@ -288,6 +308,10 @@ const char* translateHelpText() {
            "                     <index>_<node>.block (DIR is created when missing)\n"
            "  --html FILE        also write the report as one self-contained HTML page: plan and\n"
            "                     camera views of the proxies, a table per proxy, the log\n"
+           "  --search-path DIR  also look for referenced files (and character files) in DIR,\n"
+           "                     by their written path and then by file name (repeatable)\n"
+           "  --map FROM=TO      read a referenced or character file whose path starts with\n"
+           "                     FROM as starting with TO instead (repeatable; first match)\n"
            "  --log-level L      log threshold: 0 serious, 1 missing data, 2 progress (default 2)\n"
            "  --api-version N    renderer API version the core reports (default 2613)\n"
            "  --extension PATH   extension library to load (default: the one next to crowdproxy)\n"

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace crowdproxy {
@@ -19,6 +20,8 @@ struct TranslateOptions {
     bool json = false;
     std::string blocksDir;
     std::string htmlFile;  // empty: no HTML report
+    std::vector<std::string> searchPaths;
+    std::vector<std::pair<std::string, std::string>> mappings;  // --map FROM=TO, in order
     int logLevel = 2;
     uint32_t apiVersion = 0;
     bool apiVersionGiven = false;

@@ -12,6 +12,25 @@ void JsonReport::begin(const ReportHead& head) {
     json_.member("apiVersion", head.apiVersion);
     json_.member("timeUnit", head.timeUnit);
     json_.member("time", head.time);
+    json_.key("files");
+    json_.beginArray();
+    for (const ReportFile& file : head.files) {
+        json_.beginObject();
+        json_.member("path", file.path);
+        json_.key("resolved");
+        if (file.resolved.empty()) {
+            json_.null();
+        } else {
+            json_.string(file.resolved);
+        }
+        json_.member("namespace", file.namespaceName);
+        json_.member("loaded", file.loaded);
+        if (!file.reason.empty()) {
+            json_.member("reason", file.reason);
+        }
+        json_.endObject();
+    }
+    json_.endArray();
     json_.key("camera");
     if (head.camera.empty()) {
         json_.null();

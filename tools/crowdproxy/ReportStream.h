@@ -15,11 +15,21 @@
 
 namespace crowdproxy {
 
+// One file the scene was read from: the scene, then its references in load order.
+struct ReportFile {
+    std::string path;      // as written (the scene: as given)
+    std::string resolved;  // the file opened, or that would have been; "" when none was found
+    std::string namespaceName;
+    bool loaded = false;
+    std::string reason;  // why it was not loaded or not read to its end; "" when it was
+};
+
 struct ReportHead {
     std::string scene;
     uint32_t apiVersion = 0;
     std::string timeUnit;
     double time = 1.0;
+    std::vector<ReportFile> files;
     std::string camera;  // the camera shape's path; empty: no camera
     std::vector<std::pair<std::string, unsigned int>> nodeTypes;
     std::vector<std::string> materials;  // shading engine node names, in order, repeats kept

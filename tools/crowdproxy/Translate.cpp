@@ -238,15 +238,29 @@ int runTranslate(const TranslateOptions& options) {
 
     mayastub::resetScene();
     mayastub::addDefaultNodes();
-    mayaascii::ReadResult read = mayaascii::readMayaAsciiFile(t.scene);
+    mayaascii::ReadOptions readOptions;
+    readOptions.resolver.searchPaths = options.searchPaths;
+    for (const auto& mapping : options.mappings) {
+        readOptions.resolver.mappings.push_back(
+            mayaascii::PathMapping{mapping.first, mapping.second});
+    }
+    mayaascii::ReadResult read = mayaascii::readMayaAsciiFile(t.scene, readOptions);
     for (const mayaascii::Diagnostic& warning : read.warnings) {
-        hostMessage(mvk::kLogMissingData, warning.text, t.scene, warning.line, "readMayaAsciiFile");
+        hostMessage(warning.info ? mvk::kLogProgress : mvk::kLogMissingData, warning.text,
+                    warning.file.empty() ? t.scene : warning.file, warning.line,
+                    "readMayaAsciiFile");
+    }
+    for (const mayaascii::FileRecord& file : read.files) {
+        t.files.push_back(
+            ReportFile{file.path, file.resolved, file.namespaceName, file.loaded, file.reason});
     }
     if (!read.ok) {
         std::cerr << "crowdproxy: cannot read scene: " << read.error << "\n";
         return kExitInputError;
     }
     mvk::setCharacterBaseFolder(sceneFolder(t.scene));
+    mvk::setCharacterPathMappings(options.mappings);
+    mvk::setCharacterSearchFolders(options.searchPaths);
 
     MTime::Unit unit = MTime::uiUnit();
     t.timeUnit = mayastub::timeUnitName(unit);

@@ -31,6 +31,8 @@ struct CharacterCache {
     // Entry points are called one at a time, but benchmarks and hosts may load from threads.
     std::recursive_mutex mutex;
     std::string baseFolder;
+    std::vector<std::pair<std::string, std::string>> mappings;
+    std::vector<std::string> searchFolders;
     uint64_t parseCount = 0;
     std::map<std::string, ParsedFile> files;
     // Keyed by resolved path, then namespace.
@@ -72,10 +74,54 @@ std::vector<std::string> split(const std::string& text, bool keepBlank) {
     return parts;
 }
 
-std::string resolve(const std::string& given, const std::string& baseFolder) {
-    std::filesystem::path path = std::filesystem::u8path(given);
-    if (path.is_relative() && !baseFolder.empty()) {
-        path = std::filesystem::u8path(baseFolder) / path;
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// The first mapping whose FROM is a whole-component prefix of the path ('/' and '\' alike).
+std::string mapped(const std::string& given,
+                   const std::vector<std::pair<std::string, std::string>>& mappings) {
+    for (const auto& mapping : mappings) {
+        std::string from = mapping.first;
+        while (from.size() > 1 && isSeparator(from.back())) {
+            from.pop_back();
+        }
+        if (from.empty() || given.size() < from.size()) {
+            continue;
+        }
+        bool same = true;
+        for (size_t i = 0; i < from.size() && same; ++i) {
+            same = given[i] == from[i] || (isSeparator(given[i]) && isSeparator(from[i]));
+        }
+        if (same && (given.size() == from.size() || isSeparator(given[from.size()]) ||
+                     isSeparator(from.back()))) {
+            return mapping.second + given.substr(from.size());
+        }
+    }
+    return given;
+}
+
+std::string resolve(const std::string& given, const CharacterCache& state) {
+    namespace fs = std::filesystem;
+    fs::path path = fs::u8path(mapped(given, state.mappings));
+    if (path.is_relative() && !state.baseFolder.empty()) {
+        path = fs::u8path(state.baseFolder) / path;
+    }
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) || state.searchFolders.empty()) {
+        return path.lexically_normal().u8string();
+    }
+    // Not beside the scene: the search folders, by the path as given, then by file name.
+    const fs::path written = fs::u8path(mapped(given, state.mappings));
+    const fs::path relative = written.has_root_path() ? written.relative_path() : written;
+    for (int byName = 0; byName < 2; ++byName) {
+        for (const std::string& folder : state.searchFolders) {
+            const fs::path candidate =
+                fs::u8path(folder) / (byName != 0 ? written.filename() : relative);
+            if (!candidate.filename().empty() && fs::is_regular_file(candidate, ec)) {
+                return candidate.lexically_normal().u8string();
+            }
+        }
     }
     return path.lexically_normal().u8string();
 }
@@ -177,7 +223,7 @@ std::unique_ptr<MirvakCharacter> build(const std::string& resolved, const Parsed
 
 MirvakCharacter* load(const std::string& given, const std::string& shadingNamespace) {
     CharacterCache& state = cache();
-    const std::string resolved = resolve(given, state.baseFolder);
+    const std::string resolved = resolve(given, state);
     const auto key = std::make_pair(resolved, shadingNamespace);
     const auto found = state.characters.find(key);
     if (found != state.characters.end()) {
@@ -229,6 +275,16 @@ void loadCharacterFiles(PODArray<MirvakCharacter*>& characters, const MvkString&
 void setCharacterBaseFolder(const std::string& folder) {
     std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     cache().baseFolder = folder;
+}
+
+void setCharacterPathMappings(const std::vector<std::pair<std::string, std::string>>& mappings) {
+    std::lock_guard<std::recursive_mutex> lock(cache().mutex);
+    cache().mappings = mappings;
+}
+
+void setCharacterSearchFolders(const std::vector<std::string>& folders) {
+    std::lock_guard<std::recursive_mutex> lock(cache().mutex);
+    cache().searchFolders = folders;
 }
 
 std::string characterBaseFolder() {

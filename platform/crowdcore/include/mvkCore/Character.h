@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mvk {
 
@@ -41,6 +43,13 @@ MVK_CORE_API void loadCharacterFiles(PODArray<MirvakCharacter*>& characters,
 // Folder that relative character paths resolve against; empty means the working directory.
 MVK_CORE_API void setCharacterBaseFolder(const std::string& folder);
 MVK_CORE_API std::string characterBaseFolder();
+// Path prefixes rewritten before anything else (FROM, TO: the first FROM that is a whole-component
+// prefix of a path wins), as for referenced scene files.
+MVK_CORE_API void setCharacterPathMappings(
+    const std::vector<std::pair<std::string, std::string>>& mappings);
+// Folders looked in, by the path as given and then by file name, for a file that is not found
+// where the base folder puts it.
+MVK_CORE_API void setCharacterSearchFolders(const std::vector<std::string>& folders);
 
 // Files read and parsed since the process started (or since resetCharacterParseCount): each file
 // is parsed once however often and under however many namespaces it is loaded.

@@ -6,6 +6,7 @@
 
 // reader
 #include "ReaderInternal.h"
+#include "References.h"
 
 #include <algorithm>
 #include <sstream>
@@ -50,6 +51,13 @@ ReadResult Reader::run() {
         }
         if (token.kind == TokenKind::EndOfFile) {
             result_.ok = true;
+            if (scope_ != nullptr && !scope_->replaying) {
+                scope_->linearFactor = linearFactor_;
+                scope_->angularFactor = angularFactor_;
+                ScopeNotes notes;
+                scope_->finish(notes);
+                absorb(notes);
+            }
             break;
         }
         if (token.kind == TokenKind::End) {
@@ -105,7 +113,7 @@ ReadResult Reader::run() {
     if (warningsLeftOut_ != 0) {
         std::ostringstream text;
         text << file_ << ": " << warningsLeftOut_ << " further warnings left out";
-        result_.warnings.push_back(Diagnostic{0, text.str()});
+        result_.warnings.push_back(Diagnostic{0, text.str(), file_, false});
     }
     return std::move(result_);
 }
@@ -126,14 +134,27 @@ bool Reader::lexerFailure() {
     return fatal("the statement is not ended by ';'", statementLine_);
 }
 
-void Reader::warnAt(int line, const std::string& what) {
+void Reader::warnAt(int line, const std::string& what, bool info) {
     if (result_.warnings.size() >= kMaxWarnings) {
         ++warningsLeftOut_;
         return;
     }
     std::ostringstream text;
     text << file_ << ':' << line << ": " << what;
-    result_.warnings.push_back(Diagnostic{line, text.str()});
+    result_.warnings.push_back(Diagnostic{line, text.str(), file_, info});
+}
+
+void Reader::absorb(ScopeNotes& notes) {
+    for (const ScopeNotes::Own& note : notes.own) {
+        warnAt(note.line != 0 ? note.line : statementLine_, note.what, note.info);
+    }
+    for (Diagnostic& nested : notes.nested) {
+        if (result_.warnings.size() >= kMaxWarnings) {
+            ++warningsLeftOut_;
+        } else {
+            result_.warnings.push_back(std::move(nested));
+        }
+    }
 }
 
 bool Reader::skipRest() {
@@ -241,22 +262,17 @@ MObject Reader::resolveNode(const std::string& name, std::string& why) {
 }
 
 ReadResult readFromSource(ByteSource& source, const std::string& nameForMessages, size_t chunk) {
-    Reader reader(source, nameForMessages, chunk);
+    Reader reader(source, nameForMessages, chunk, nullptr);
+    return reader.run();
+}
+
+ReadResult readFromSource(ByteSource& source, const std::string& nameForMessages, size_t chunk,
+                          FileScope* scope) {
+    Reader reader(source, nameForMessages, chunk, scope);
     return reader.run();
 }
 
 }  // namespace detail
-
-ReadResult readMayaAsciiFile(const std::string& path) {
-    detail::FileSource source;
-    std::string why;
-    if (!source.open(path, why)) {
-        ReadResult result;
-        result.error = path + ": cannot open: " + why;
-        return result;
-    }
-    return detail::readFromSource(source, path, detail::Lexer::kDefaultChunk);
-}
 
 ReadResult readMayaAsciiText(std::string_view text, const std::string& nameForMessages) {
     detail::MemorySource source(text);

@@ -15,6 +15,7 @@
 #include "ByteSource.h"
 #include "CommandFlags.h"
 #include "Lexer.h"
+#include "References.h"
 #include "Units.h"
 
 #include <cstddef>
@@ -51,8 +52,13 @@ PlugShape shapeOf(const std::string& plugPath);
 
 class Reader {
   public:
-    Reader(ByteSource& source, const std::string& name, size_t chunk)
-        : lexer_(source, chunk), file_(name) {}
+    Reader(ByteSource& source, const std::string& name, size_t chunk, FileScope* scope)
+        : lexer_(source, chunk), file_(name), scope_(scope) {
+        if (scope_ != nullptr) {
+            linearFactor_ = scope_->linearFactor;
+            angularFactor_ = scope_->angularFactor;
+        }
+    }
 
     ReadResult run();
 
@@ -63,7 +69,22 @@ class Reader {
     bool skipRest();
     bool collect(std::vector<Item>& items);
     void warn(const std::string& what) { warnAt(statementLine_, what); }
-    void warnAt(int line, const std::string& what);
+    void warnAt(int line, const std::string& what, bool info = false);
+    // Names as this file wrote them, as the scene holds them (namespaces of references).
+    std::string scened(const std::string& name) const {
+        return scope_ != nullptr ? scope_->mapName(name) : name;
+    }
+    std::string scenedPlug(const std::string& plug) const {
+        return scope_ != nullptr ? scope_->mapPlug(plug) : plug;
+    }
+    // A node a referenced file may connect to but never change.
+    bool foreign(const std::string& name) const {
+        return scope_ != nullptr && scope_->isForeign(name);
+    }
+    bool inReference() const { return scope_ != nullptr && scope_->mapsNames(); }
+    void absorb(ScopeNotes& notes);
+    bool keepEdits(const MObject& node);
+    void fileReference(const ParsedArgs& parsed);
     // One warning per unknown flag of a command and what became of its statements; the count
     // of later statements is added to it at the end.
     void warnUnknownFlag(std::string_view command, const std::string& flag, int line, bool skipped);
@@ -94,6 +115,8 @@ class Reader {
     Lexer lexer_;
     const CommandSpec* setAttrSpec_ = findCommand("setAttr");
     std::string file_;
+    FileScope* scope_;  // null: names as written, references not followed
+    bool currentForeign_ = false;
     ReadResult result_;
     int statementLine_ = 0;
     size_t warningsLeftOut_ = 0;

@@ -8,6 +8,7 @@
 
 #include "GeometryData.h"
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -15,6 +16,7 @@ namespace mayaascii::detail {
 
 void Reader::doCreateNode(const ParsedArgs& parsed) {
     current_ = MObject();
+    currentForeign_ = false;
     if (parsed.args.empty() ||
         (parsed.args[0].kind != TokenKind::Word && parsed.args[0].kind != TokenKind::String)) {
         warn("createNode needs a node type");
@@ -37,6 +39,20 @@ void Reader::doCreateNode(const ParsedArgs& parsed) {
         }
         parent = value->text;
     }
+    if (inReference() && parsed.has("s") && !name.empty() && (parent.empty() || foreign(parent))) {
+        // A referenced file's shared node (persp, lightLinker1) is the scene's own one.
+        MStatus found;
+        const MObject existing =
+            mayastub::findNode(parent.empty() ? ":" + name : scened(parent) + "|" + name, &found);
+        if (found && mayastub::nodeType(existing) == type) {
+            scope_->addShared(name);
+            current_ = existing;
+            currentForeign_ = true;
+            return;
+        }
+    }
+    name = scened(name);
+    parent = scened(parent);
     if (parsed.has("s") && !name.empty()) {
         // A shared node merges with the one the scene already has.
         MStatus found;
@@ -66,6 +82,7 @@ void Reader::doCreateNode(const ParsedArgs& parsed) {
 
 void Reader::doSelect(const ParsedArgs& parsed) {
     current_ = MObject();
+    currentForeign_ = false;
     if (parsed.has("cl") || parsed.args.empty()) {
         return;
     }
@@ -75,7 +92,8 @@ void Reader::doSelect(const ParsedArgs& parsed) {
         return;
     }
     std::string why;
-    current_ = resolveNode(target.text, why);
+    current_ = resolveNode(scened(target.text), why);
+    currentForeign_ = foreign(target.text);
     if (current_.isNull()) {
         warn("select: " + why);
     }
@@ -96,10 +114,13 @@ void Reader::doRename(const ParsedArgs& parsed) {
         }
     }
     MObject node = current_;
-    std::string newName = parsed.args.back().text;
+    std::string newName = scened(parsed.args.back().text);
+    if (parsed.args.size() >= 2 ? foreign(parsed.args[0].text) : currentForeign_) {
+        return;  // not this file's node to rename
+    }
     if (parsed.args.size() >= 2) {
         std::string why;
-        node = resolveNode(parsed.args[0].text, why);
+        node = resolveNode(scened(parsed.args[0].text), why);
         if (node.isNull()) {
             warn("rename: " + why);
             return;
@@ -127,9 +148,14 @@ void Reader::doParent(const ParsedArgs& parsed) {
         return;
     }
     std::vector<MObject> nodes;
-    for (const Item& arg : parsed.args) {
+    for (size_t i = 0; i < parsed.args.size(); ++i) {
+        const Item& arg = parsed.args[i];
+        if ((toWorld || i + 1 < parsed.args.size()) && foreign(arg.text)) {
+            return;  // a referenced file never moves the scene's own nodes
+        }
         std::string why;
-        MObject node = arg.kind == TokenKind::Number ? MObject() : resolveNode(arg.text, why);
+        MObject node =
+            arg.kind == TokenKind::Number ? MObject() : resolveNode(scened(arg.text), why);
         if (node.isNull()) {
             warn("parent: " + (why.empty() ? "'" + arg.text + "' is not a node name" : why));
             return;
@@ -181,7 +207,8 @@ void Reader::doDisconnectAttr(const ParsedArgs& parsed) {
         warn("disconnectAttr needs a source and a destination plug");
         return;
     }
-    const MStatus status = mayastub::disconnectAttr(parsed.args[0].text, parsed.args[1].text);
+    const MStatus status =
+        mayastub::disconnectAttr(scenedPlug(parsed.args[0].text), scenedPlug(parsed.args[1].text));
     if (!status) {
         warn("disconnectAttr " + parsed.args[0].text + " " + parsed.args[1].text +
              " failed: " + statusText(status));
@@ -198,8 +225,8 @@ void Reader::doConnectAttr(const ParsedArgs& parsed) {
     options.nextAvailable = parsed.has("na");
     options.force = parsed.has("f");
 
-    const std::string& src = parsed.args[0].text;
-    const std::string& dst = parsed.args[1].text;
+    const std::string src = scenedPlug(parsed.args[0].text);
+    const std::string dst = scenedPlug(parsed.args[1].text);
     std::string srcNodeName, srcPlug, dstNodeName, dstPlug;
     if (!splitPlug(src, srcNodeName, srcPlug) || !splitPlug(dst, dstNodeName, dstPlug)) {
         warn("connectAttr: '" + (splitPlug(src, srcNodeName, srcPlug) ? dst : src) +
@@ -324,9 +351,12 @@ bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind
 
 void Reader::doAddAttr(const ParsedArgs& parsed) {
     MObject node = current_;
+    if (parsed.args.empty() ? currentForeign_ : foreign(parsed.args.back().text)) {
+        return;  // the scene's node: a referenced file adds nothing to it
+    }
     if (!parsed.args.empty()) {
         std::string why;
-        node = resolveNode(parsed.args.back().text, why);
+        node = resolveNode(scened(parsed.args.back().text), why);
         if (node.isNull()) {
             warn("addAttr: " + why);
             return;
@@ -412,7 +442,8 @@ void Reader::doCurrentUnit(const ParsedArgs& parsed) {
             angularFactor_ = kPi / 180.0;
         }
     }
-    if (const Item* value = parsed.value("t")) {
+    if (const Item* value = parsed.value("t"); value != nullptr && !inReference()) {
+        // A referenced file's time unit is the scene's business, not the file's.
         MTime::Unit unit = MTime::kFilm;
         if (!mayastub::timeUnitFromString(value->text, unit) || !mayastub::setTimeUnit(unit)) {
             warn("time unit '" + value->text + "' not known; the time unit is unchanged");
@@ -424,6 +455,10 @@ void Reader::doFile(const ParsedArgs& parsed) {
     if (!parsed.has("r") && !parsed.has("rdi")) {
         return;
     }
+    if (scope_ != nullptr && !scope_->replaying) {
+        fileReference(parsed);
+        return;
+    }
     // Both the depth line and the load line describe one reference: say it once.
     std::string path = parsed.args.empty() ? std::string() : parsed.args.back().text;
     std::string key = path;
@@ -433,6 +468,30 @@ void Reader::doFile(const ParsedArgs& parsed) {
     if (referencesWarned_.insert(key).second) {
         warn("referenced file '" + path + "' is not read");
     }
+}
+
+void Reader::fileReference(const ParsedArgs& parsed) {
+    auto text = [&parsed](const char* flag) {
+        const Item* value = parsed.value(flag);
+        return value == nullptr ? std::string() : value->text;
+    };
+    auto number = [&parsed](const char* flag) {
+        const Item* value = parsed.value(flag);
+        return value != nullptr && value->kind == TokenKind::Number ? value->number : 0.0;
+    };
+    FileStatement statement;
+    statement.reference = parsed.has("r");
+    statement.depth = number("rdi") >= 1 ? int(std::min(number("rdi"), 1e6)) : 0;
+    statement.deferred = number("dr") != 0.0;
+    statement.namespaceName = text("ns");
+    statement.referenceNode = text("rfn");
+    statement.renamePrefix = text("rpr");
+    statement.type = text("typ");
+    statement.path = parsed.args.empty() ? std::string() : parsed.args.back().text;
+    statement.line = statementLine_;
+    ScopeNotes notes;
+    scope_->fileStatement(statement, notes);
+    absorb(notes);
 }
 
 }  // namespace mayaascii::detail

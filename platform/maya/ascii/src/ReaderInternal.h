@@ -14,6 +14,11 @@ namespace mayaascii::detail {
 // At most this many warnings are kept; one more says how many were left out.
 constexpr size_t kMaxWarnings = 1000;
 
+class FileScope;
+
 ReadResult readFromSource(ByteSource& source, const std::string& nameForMessages, size_t chunk);
+// The same for a file whose names and references scope handles (see References.h).
+ReadResult readFromSource(ByteSource& source, const std::string& nameForMessages, size_t chunk,
+                          FileScope* scope);
 
 }  // namespace mayaascii::detail

@@ -152,6 +152,9 @@ bool Reader::doSetAttr() {
                 warn("setAttr " + plug + " with no current node");
                 return skipRest();
             }
+            if (currentForeign_) {
+                return skipRest();  // a referenced file never changes the scene's own nodes
+            }
             node = current_;
             plugPath = plug.substr(1);
         } else {
@@ -160,6 +163,10 @@ bool Reader::doSetAttr() {
                 warn("setAttr: '" + plug + "' is not a plug");
                 return skipRest();
             }
+            if (foreign(nodeRef)) {
+                return skipRest();
+            }
+            nodeRef = scened(nodeRef);
             node = resolveNode(nodeRef, why);
             if (node.isNull()) {
                 warn("setAttr " + plug + ": " + why);
@@ -173,6 +180,10 @@ bool Reader::doSetAttr() {
             (isGeometryNode(node) && isGeometryDataPlug(plugPath))) {
             return skipRest();
         }
+    }
+    if (type == "dataReferenceEdits" && scope_ != nullptr && !scope_->replaying &&
+        (plugPath == "ed" || plugPath == "edits")) {
+        return keepEdits(node);
     }
     if (!type.empty() && isBulkDataType(type)) {
         return skipRest();
@@ -243,6 +254,43 @@ bool Reader::isGeometryNode(const MObject& node) {
         geometryCheckResult_ = isGeometryNodeType(mayastub::nodeType(node));
     }
     return geometryCheckResult_;
+}
+
+// A reference node's edits are kept whole for the edits applier, however many there are.
+bool Reader::keepEdits(const MObject& node) {
+    constexpr size_t kMaxEditBytes = size_t(256) << 20;
+    std::vector<RawToken> tokens;
+    size_t bytes = 0;
+    for (;;) {
+        const Token& token = lexer_.next();
+        if (token.kind == TokenKind::End) {
+            break;
+        }
+        if (token.kind == TokenKind::EndOfFile || token.kind == TokenKind::Error) {
+            return lexerFailure();
+        }
+        if (token.kind == TokenKind::LParen || token.kind == TokenKind::RParen) {
+            continue;  // a long string Maya split into ( "a" + "b" ): joined below
+        }
+        if (token.kind == TokenKind::Plus && !tokens.empty()) {
+            const Token& next = lexer_.next();
+            if (next.kind != TokenKind::String) {
+                lexer_.unget();
+                continue;
+            }
+            tokens.back().text += next.text;
+            bytes += next.text.size();
+            continue;
+        }
+        bytes += token.text.size() + sizeof(RawToken);
+        if (bytes > kMaxEditBytes) {
+            warn("reference edits longer than 256 MiB are not kept");
+            return skipRest();
+        }
+        tokens.push_back(RawToken{token.kind, token.text, token.number, token.line});
+    }
+    scope_->storeEdits(mayastub::nodeName(node), std::move(tokens), statementLine_);
+    return true;
 }
 
 }  // namespace mayaascii::detail

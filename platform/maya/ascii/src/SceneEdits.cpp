@@ -75,6 +75,7 @@ const std::pair<const char*, const char*> kShortToLong[] = {
     {"ihi", "isHistoricallyInteresting"},
     {"nds", "nodeState"},
     {"fl", "focalLength"},
+    {"phl", "placeHolderList"},  // reference nodes: edits name their placeholders so
 };
 
 }  // namespace

@@ -1,11 +1,14 @@
 #pragma once
 
 // Reads the subset of Maya ASCII (.ma) that Maya itself writes into the stand-in scene graph of
-// the OpenMaya stand-in (mayastub). Nothing in a file is ever executed: no MEL is evaluated, no
-// script node is run and no referenced file is opened.
+// the OpenMaya stand-in (mayastub). Nothing in a file is ever executed: no MEL is evaluated and no
+// script node is run. readMayaAsciiFile follows file references (opened for reading only);
+// readMayaAsciiText never opens a file.
 //
 // The reader adds to whatever scene is current; it resets nothing. A caller that wants a scene
 // made of the file alone calls mayastub::resetScene() first.
+
+#include <mayaascii/PathResolver.h>
 
 #include <string>
 #include <string_view>
@@ -14,8 +17,25 @@
 namespace mayaascii {
 
 struct Diagnostic {
-    int line = 0;      // 1-based line of the statement the message is about
-    std::string text;  // "<file>:<line>: <what>"
+    int line = 0;       // 1-based line of the statement the message is about
+    std::string text;   // "<file>:<line>: <what>"
+    std::string file;   // the file the line is in; "" for the file read itself
+    bool info = false;  // worth knowing, nothing is wrong (an unloaded reference)
+};
+
+// One file of a scene: the scene itself, then every reference in load order.
+struct FileRecord {
+    std::string path;           // as written in the referencing file (the scene: as given)
+    std::string resolved;       // the file opened, or that would have been; "" when none found
+    std::string namespaceName;  // "cam", "shot:crowd"; "" for the scene
+    std::string referenceNode;  // "camRN"; "" for the scene
+    bool loaded = false;
+    std::string reason;  // why it was not loaded (or not read to its end)
+};
+
+struct ReadOptions {
+    ResolverOptions resolver;
+    bool followReferences = true;
 };
 
 struct ReadResult {
@@ -26,11 +46,13 @@ struct ReadResult {
     int errorLine = 0;
     // Statements that were skipped or only partly understood; reading went on after each.
     std::vector<Diagnostic> warnings;
+    std::vector<FileRecord> files;
 };
 
 // Reads a file in binary mode, in fixed-size pieces: memory use does not grow with the data that
 // nothing keeps (vertex positions, UVs, face lists).
 ReadResult readMayaAsciiFile(const std::string& path);
+ReadResult readMayaAsciiFile(const std::string& path, const ReadOptions& options);
 
 // Reads a scene held in memory; nameForMessages stands for the file name in every message.
 ReadResult readMayaAsciiText(std::string_view text, const std::string& nameForMessages);

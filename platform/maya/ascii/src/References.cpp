@@ -1,0 +1,378 @@
+#include "References.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "ByteSource.h"
+#include "ReaderInternal.h"
+#include "ReferenceEdits.h"
+
+namespace mayaascii {
+
+namespace detail {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Deeper than any production nesting; a chain this long is a runaway, not a shot.
+constexpr size_t kMaxDepth = 32;
+// Diamonds of references that reference the same files again multiply; stop well before that
+// becomes a hang.
+constexpr size_t kMaxReferencesRead = 20000;
+
+std::string quote(const std::string& text) {
+    return "'" + text + "'";
+}
+
+bool endsWithNoCase(const std::string& text, const std::string& tail) {
+    if (text.size() < tail.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < tail.size(); ++i) {
+        const char a = text[text.size() - tail.size() + i];
+        if (std::tolower(static_cast<unsigned char>(a)) != tail[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Maya binary files are IFF: "FOR4" or "FOR8" first.
+bool looksBinary(const std::string& path, const std::string& type) {
+    if (type == "mayaBinary" || endsWithNoCase(path, ".mb")) {
+        return true;
+    }
+    FileSource source;
+    std::string why;
+    if (!source.open(path, why)) {
+        return false;
+    }
+    char head[4] = {};
+    return source.read(head, 4) == 4 && head[0] == 'F' && head[1] == 'O' && head[2] == 'R' &&
+           (head[3] == '4' || head[3] == '8');
+}
+
+// One identity per file however it was reached ("a/../b.ma", a link).
+std::string identityOf(const std::string& path) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(fs::u8path(path), ec);
+    return ec ? fs::u8path(path).lexically_normal().u8string() : canonical.u8string();
+}
+
+std::string triedText(const std::vector<std::string>& tried) {
+    std::string text;
+    const size_t shown = tried.size() < 8 ? tried.size() : 8;
+    for (size_t i = 0; i < shown; ++i) {
+        text += (i == 0 ? "" : ", ") + quote(tried[i]);
+    }
+    if (shown < tried.size()) {
+        text += " and " + std::to_string(tried.size() - shown) + " more";
+    }
+    return text;
+}
+
+// Maya names a reference without namespace or prefix after its file.
+std::string baseNameOf(const std::string& written) {
+    std::string name = fs::u8path(written).stem().u8string();
+    std::string out;
+    for (char c : name) {
+        out += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    }
+    if (out.empty() || std::isdigit(static_cast<unsigned char>(out[0])) != 0) {
+        out = "_" + out;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string folderOf(const std::string& path) {
+    return fs::u8path(path).parent_path().u8string();
+}
+
+ReferenceSession::ReferenceSession(const ReadOptions& options) : resolver(options.resolver) {}
+
+FileScope::FileScope(ReferenceSession& session, std::string file)
+    : session_(session), file_(std::move(file)), folder_(folderOf(file_)) {}
+
+FileScope::FileScope(ReferenceSession& session, const FileScope& parent, std::string file,
+                     std::string namespaceName, std::string renamePrefix)
+    : session_(session),
+      parent_(&parent),
+      file_(std::move(file)),
+      folder_(folderOf(file_)),
+      namespace_(std::move(namespaceName)),
+      renamePrefix_(std::move(renamePrefix)),
+      maps_(true) {
+    while (!namespace_.empty() && namespace_.front() == ':') {
+        namespace_.erase(0, 1);
+    }
+    while (!namespace_.empty() && namespace_.back() == ':') {
+        namespace_.pop_back();
+    }
+    fullNamespace_ = parent.fullNamespace_;
+    if (!namespace_.empty()) {
+        fullNamespace_ += (fullNamespace_.empty() ? "" : ":") + namespace_;
+    }
+}
+
+std::string FileScope::mapComponent(const std::string& name) const {
+    if (name.empty() || name[0] == ':') {
+        return name;  // the root namespace, whoever wrote it
+    }
+    if (shared_.count(name) != 0) {
+        return ":" + name;
+    }
+    std::string mapped = name;
+    if (!namespace_.empty()) {
+        mapped = namespace_ + ":" + name;
+    } else if (!renamePrefix_.empty()) {
+        mapped = renamePrefix_ + "_" + name;
+    }
+    return parent_ != nullptr && parent_->maps_ ? parent_->mapComponent(mapped) : mapped;
+}
+
+std::string FileScope::mapName(const std::string& written) const {
+    if (!maps_ || written.empty()) {
+        return written;
+    }
+    if (written.find('|') == std::string::npos) {
+        return mapComponent(written);
+    }
+    std::string out;
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = written.find('|', start);
+        const std::string part =
+            written.substr(start, bar == std::string::npos ? bar : bar - start);
+        std::string mapped = part.empty() ? part : mapComponent(part);
+        if (!mapped.empty() && mapped[0] == ':' && !out.empty()) {
+            mapped.erase(0, 1);  // a root name inside a path needs no mark
+        }
+        out += mapped;
+        if (bar == std::string::npos) {
+            break;
+        }
+        out += '|';
+        start = bar + 1;
+    }
+    return out;
+}
+
+std::string FileScope::mapPlug(const std::string& written) const {
+    if (!maps_) {
+        return written;
+    }
+    const size_t dot = written.find('.');
+    if (dot == std::string::npos) {
+        return mapName(written);
+    }
+    return mapName(written.substr(0, dot)) + written.substr(dot);
+}
+
+bool FileScope::isForeign(const std::string& written) const {
+    if (!maps_ || written.empty()) {
+        return false;
+    }
+    const size_t bar = written.find('|', 1);
+    std::string first =
+        written[0] == '|'
+            ? written.substr(1, bar == std::string::npos ? std::string::npos : bar - 1)
+            : written.substr(0, written.find('|'));
+    return first.empty() || first[0] == ':' || shared_.count(first) != 0;
+}
+
+void FileScope::fileStatement(const FileStatement& statement, ScopeNotes&) {
+    const std::string nodeName = mapName(statement.referenceNode.empty() ? statement.namespaceName
+                                                                         : statement.referenceNode);
+    if (!statement.reference) {
+        if (statement.depth > 0 && !nodeName.empty()) {
+            // The scene's own lines come first and win over those of the files it references.
+            session_.deferredByNode.emplace(nodeName, statement.deferred);
+        }
+        return;
+    }
+    // As Maya does, a file is read whole before its references: the scene's shared nodes
+    // (persp, lightLinker1) exist by then, and so do the placeholders its edits name.
+    pending_.push_back(statement);
+}
+
+void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
+    const std::string nodeName = mapName(statement.referenceNode.empty() ? statement.namespaceName
+                                                                         : statement.referenceNode);
+    std::string ownNamespace = statement.namespaceName;
+    std::string prefix = ownNamespace.empty() ? statement.renamePrefix : std::string();
+    if (ownNamespace.empty() && prefix.empty()) {
+        ownNamespace = baseNameOf(statement.path);
+    }
+    FileRecord record;
+    record.path = statement.path;
+    record.referenceNode = nodeName;
+    record.namespaceName = fullNamespace_;
+    if (!ownNamespace.empty() && ownNamespace != ":") {
+        record.namespaceName += (record.namespaceName.empty() ? "" : ":") + ownNamespace;
+    }
+    const std::string label =
+        "reference " + quote(statement.path) + (nodeName.empty() ? "" : " (" + nodeName + ")");
+    auto refuse = [&](const std::string& reason, const std::string& what, bool info) {
+        record.loaded = false;
+        record.reason = reason;
+        session_.files.push_back(record);
+        notes.own.push_back(ScopeNotes::Own{what, info, statement.line});
+    };
+
+    const auto state = session_.deferredByNode.find(nodeName);
+    const bool deferred =
+        state != session_.deferredByNode.end() ? state->second : statement.deferred;
+    if (deferred) {
+        refuse("unloaded", label + " is unloaded in this scene; not read", true);
+        return;
+    }
+    if (statement.path.empty()) {
+        refuse("no path", label + " names no file; not read", false);
+        return;
+    }
+    const Resolution resolution = session_.resolver.resolve(statement.path, folder_);
+    if (resolution.found.empty()) {
+        refuse("not found",
+               "referenced file " + quote(statement.path) + " not found (tried " +
+                   triedText(resolution.tried) + "); not read",
+               false);
+        return;
+    }
+    record.resolved = resolution.found;
+    if (looksBinary(resolution.found, statement.type)) {
+        refuse("Maya binary file",
+               "referenced file " + quote(resolution.found) +
+                   " is a Maya binary file, which this reader does not read; not read",
+               false);
+        return;
+    }
+    const std::string identity = identityOf(resolution.found);
+    for (const std::string& open : session_.reading) {
+        if (open == identity) {
+            std::string chain;
+            for (const std::string& link : session_.readingShown) {
+                chain += link + " -> ";
+            }
+            refuse("reference cycle",
+                   "reference cycle: " + chain + resolution.found + "; " + quote(statement.path) +
+                       " is not followed",
+                   false);
+            return;
+        }
+    }
+    if (session_.reading.size() >= kMaxDepth) {
+        refuse("nested too deep",
+               label + " is nested more than " + std::to_string(kMaxDepth) +
+                   " references deep; not read",
+               false);
+        return;
+    }
+    if (session_.referencesRead >= kMaxReferencesRead) {
+        refuse("too many references",
+               label + ": more than " + std::to_string(kMaxReferencesRead) +
+                   " references read for this scene; not read",
+               false);
+        return;
+    }
+    ++session_.referencesRead;
+    record.loaded = true;
+    const size_t index = session_.files.size();
+    session_.files.push_back(record);
+
+    FileScope child(session_, *this, resolution.found, ownNamespace == ":" ? "" : ownNamespace,
+                    prefix);
+    session_.reading.push_back(identity);
+    session_.readingShown.push_back(resolution.found);
+    ReadResult read = readReferencedFile(resolution.found, child);
+    session_.reading.pop_back();
+    session_.readingShown.pop_back();
+    for (Diagnostic& warning : read.warnings) {
+        notes.nested.push_back(std::move(warning));
+    }
+    if (!read.ok) {
+        Diagnostic failure;
+        failure.line = read.errorLine;
+        failure.text = read.error + "; the rest of this referenced file is not read";
+        failure.file = resolution.found;
+        notes.nested.push_back(std::move(failure));
+        session_.files[index].reason = read.error;
+    }
+    loaded_.push_back(Loaded{nodeName, resolution.found});
+}
+
+void FileScope::storeEdits(const std::string& referenceNode, std::vector<RawToken> tokens,
+                           int line) {
+    StoredEdits& stored = edits_[referenceNode];
+    stored.tokens = std::move(tokens);
+    stored.line = line;
+}
+
+void FileScope::finish(ScopeNotes& notes) {
+    std::vector<FileStatement> pending;
+    pending.swap(pending_);
+    for (const FileStatement& statement : pending) {
+        load(statement, notes);
+    }
+    // Every reference is in before any edit: an edit may connect two of them.
+    for (const Loaded& reference : loaded_) {
+        const auto it = edits_.find(reference.referenceNode);
+        if (it != edits_.end()) {
+            applyReferenceEdits(it->second.tokens, it->second.line, reference.referenceNode, *this,
+                                notes);
+        }
+    }
+}
+
+ReadResult readReferencedFile(const std::string& path, FileScope& scope) {
+    FileSource source;
+    std::string why;
+    if (!source.open(path, why)) {
+        ReadResult result;
+        result.error = path + ": cannot open: " + why;
+        return result;
+    }
+    return readFromSource(source, path, Lexer::kDefaultChunk, &scope);
+}
+
+}  // namespace detail
+
+ReadResult readMayaAsciiFile(const std::string& path, const ReadOptions& options) {
+    detail::FileSource source;
+    std::string why;
+    if (!source.open(path, why)) {
+        ReadResult result;
+        result.error = path + ": cannot open: " + why;
+        return result;
+    }
+    detail::ReferenceSession session(options);
+    FileRecord scene;
+    scene.path = path;
+    scene.resolved = path;
+    scene.loaded = true;
+    session.files.push_back(scene);
+    session.reading.push_back(detail::identityOf(path));
+    session.readingShown.push_back(path);
+    ReadResult result;
+    if (options.followReferences) {
+        detail::FileScope scope(session, path);
+        result = detail::readFromSource(source, path, detail::Lexer::kDefaultChunk, &scope);
+    } else {
+        result = detail::readFromSource(source, path, detail::Lexer::kDefaultChunk);
+    }
+    if (!result.ok) {
+        session.files[0].reason = result.error;
+    }
+    result.files = std::move(session.files);
+    return result;
+}
+
+ReadResult readMayaAsciiFile(const std::string& path) {
+    return readMayaAsciiFile(path, ReadOptions());
+}
+
+}  // namespace mayaascii

@@ -1,0 +1,137 @@
+#pragma once
+
+// File references as the reader meets them. Each file read has a FileScope: how the names it
+// writes become names in the one scene (its namespace or rename prefix, nested in those of the
+// files that referenced it), which of its `file -r` statements were followed, and the edits its
+// reference nodes carry. One ReferenceSession spans a whole scene: the resolver, the files read
+// in load order, the files being read (a cycle is refused) and the load state the scene's
+// `file -rdi` lines give each reference.
+
+#include <mayaascii/MayaAsciiReader.h>
+#include <mayaascii/PathResolver.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Lexer.h"
+
+namespace mayaascii::detail {
+
+// One token of a stored value, detached from the lexer.
+struct RawToken {
+    TokenKind kind = TokenKind::Word;
+    std::string text;
+    double number = 0.0;
+    int line = 0;
+};
+
+// What a `file` statement says about a reference.
+struct FileStatement {
+    bool reference = false;  // -r: the reference itself
+    int depth = 0;           // -rdi N: the load state of a reference, before any is loaded
+    bool deferred = false;   // -dr 1
+    std::string namespaceName;
+    std::string referenceNode;
+    std::string renamePrefix;
+    std::string type;  // "mayaAscii", "mayaBinary", ...
+    std::string path;  // as written
+    int line = 0;
+};
+
+// Messages for the reader to pass on: its own (what only) and those of the files it read.
+struct ScopeNotes {
+    struct Own {
+        std::string what;
+        bool info = false;
+        int line = 0;  // 0: the statement being read
+    };
+    std::vector<Own> own;
+    std::vector<Diagnostic> nested;
+};
+
+class ReferenceSession;
+
+class FileScope {
+  public:
+    // The scene itself: its names are the scene's names.
+    FileScope(ReferenceSession& session, std::string file);
+    // A referenced file, its names in `namespaceName` (or given `renamePrefix`) inside parent's.
+    FileScope(ReferenceSession& session, const FileScope& parent, std::string file,
+              std::string namespaceName, std::string renamePrefix);
+
+    // False for the scene itself, whose names are used as written.
+    bool mapsNames() const { return maps_; }
+    // A node name or DAG path as this file wrote it, as the scene holds it.
+    std::string mapName(const std::string& written) const;
+    // "node.attr" likewise.
+    std::string mapPlug(const std::string& written) const;
+    // A node outside this file (the root namespace's, or a shared one merged with the scene's):
+    // a referenced file may connect to it but never change it.
+    bool isForeign(const std::string& written) const;
+    // A shared node (createNode -s) of this file that is the scene's node of that name.
+    void addShared(const std::string& name) { shared_.insert(name); }
+
+    // A `file` statement: a load state, or a reference to follow when the file ends.
+    void fileStatement(const FileStatement& statement, ScopeNotes& notes);
+    // The edits a reference node of this file carries (its scene name).
+    void storeEdits(const std::string& referenceNode, std::vector<RawToken> tokens, int line);
+    // At the end of the file: reads its references, then replays their stored edits, in order.
+    void finish(ScopeNotes& notes);
+
+    const std::string& file() const { return file_; }
+    // True while stored edits are replayed through the reader: nothing is stored or replayed then.
+    bool replaying = false;
+    const std::string& fullNamespace() const { return fullNamespace_; }
+
+    // The units the file's values are in when it ends, for replaying its edits.
+    double linearFactor = 1.0;
+    double angularFactor = 3.14159265358979323846 / 180.0;
+
+  private:
+    std::string mapComponent(const std::string& name) const;
+    void load(const FileStatement& statement, ScopeNotes& notes);
+
+    struct Loaded {
+        std::string referenceNode;  // scene name
+        std::string file;           // the file read
+    };
+    struct StoredEdits {
+        std::vector<RawToken> tokens;
+        int line = 0;
+    };
+
+    ReferenceSession& session_;
+    const FileScope* parent_ = nullptr;
+    std::string file_;
+    std::string folder_;
+    std::string namespace_;     // own part, "" for none
+    std::string renamePrefix_;  // own part, "" for none
+    std::string fullNamespace_;
+    bool maps_ = false;
+    std::set<std::string> shared_;
+    std::vector<FileStatement> pending_;
+    std::vector<Loaded> loaded_;
+    std::map<std::string, StoredEdits> edits_;
+};
+
+class ReferenceSession {
+  public:
+    explicit ReferenceSession(const ReadOptions& options);
+
+    PathResolver resolver;
+    std::vector<FileRecord> files;
+    std::vector<std::string> reading;       // identities of the files being read, outermost first
+    std::vector<std::string> readingShown;  // the same as they were found, for messages
+    std::map<std::string, bool> deferredByNode;  // scene name of a reference node -> unloaded
+    size_t referencesRead = 0;
+};
+
+// Reads a referenced file into the scene under scope; false when it could not even be opened.
+ReadResult readReferencedFile(const std::string& path, FileScope& scope);
+
+// The folder a file is in ("" for a bare name: the working directory).
+std::string folderOf(const std::string& path);
+
+}  // namespace mayaascii::detail

@@ -1,0 +1,227 @@
+// File references: a shot assembled from a camera rig, a crowd asset referenced twice and a set
+// with a nested reference, with edits of every kind, a missing, a binary, an unloaded and a
+// cyclic reference (tests/data/references).
+
+#include <mayaascii/MayaAsciiReader.h>
+
+#include <maya/MPlug.h>
+#include <maya/MString.h>
+#include <mayastub/Scene.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using mayaascii::FileRecord;
+using mayaascii::ReadResult;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string dataDir() {
+    return std::string(MVK_TEST_DATA_DIR) + "/references";
+}
+
+ReadResult readShot(mayaascii::ReadOptions options = {}) {
+    mayastub::resetScene();
+    mayastub::addDefaultNodes();
+    if (options.resolver.mappings.empty()) {
+        options.resolver.mappings.push_back({"//studio/proj", dataDir()});
+    }
+    return mayaascii::readMayaAsciiFile(dataDir() + "/shot.ma", options);
+}
+
+bool exists(const std::string& name) {
+    MStatus status;
+    mayastub::findNode(name, &status);
+    return bool(status);
+}
+
+std::vector<std::string> connectionList() {
+    std::vector<std::string> out;
+    for (const mayastub::Connection& c : mayastub::connections()) {
+        out.push_back(std::string(c.source.name().asChar()) + " -> " +
+                      c.destination.name().asChar());
+    }
+    return out;
+}
+
+std::vector<std::string> warningTexts(const ReadResult& result) {
+    std::vector<std::string> out;
+    for (const mayaascii::Diagnostic& d : result.warnings) {
+        out.push_back(d.text);
+    }
+    return out;
+}
+
+mayastub::Double3 double3(const std::string& plug) {
+    return mayastub::getAttr(plug).asDouble3();
+}
+
+TEST(References, ShotFilesAreListedInLoadOrderWithNamespacesAndReasons) {
+    const ReadResult result = readShot();
+    ASSERT_TRUE(result.ok) << result.error;
+    struct Row {
+        const char* path;
+        const char* resolvedTail;  // "" when nothing was found
+        const char* ns;
+        bool loaded;
+        const char* reason;
+    };
+    const Row expected[] = {
+        {"", "shot.ma", "", true, ""},
+        {"//studio/proj/assets/cameraRig.ma", "assets/cameraRig.ma", "cam", true, ""},
+        {"assets/crowdAsset.ma", "assets/crowdAsset.ma", "crowdA", true, ""},
+        {"assets/crowdAsset.ma", "assets/crowdAsset.ma", "crowdB", true, ""},
+        {"assets/set.ma", "assets/set.ma", "set", true, ""},
+        {"props.ma", "assets/props.ma", "set:props", true, ""},
+        {"assets/background.ma", "", "bg", false, "unloaded"},
+        {"assets/gone.ma", "", "gone", false, "not found"},
+        {"assets/legacy.mb", "assets/legacy.mb", "legacy", false, "Maya binary file"},
+        {"assets/loopA.ma", "assets/loopA.ma", "loop", true, ""},
+        {"loopB.ma", "assets/loopB.ma", "loop:loopB", true, ""},
+        {"loopA.ma", "assets/loopA.ma", "loop:loopB:loopA", false, "reference cycle"},
+        {"assets/props.ma", "assets/props.ma", "", true, ""},
+    };
+    ASSERT_EQ(result.files.size(), std::size(expected));
+    for (size_t i = 0; i < result.files.size(); ++i) {
+        const FileRecord& file = result.files[i];
+        const Row& row = expected[i];
+        SCOPED_TRACE(i);
+        if (i > 0) {
+            EXPECT_EQ(file.path, row.path);
+        }
+        const std::string tail = row.resolvedTail;
+        if (tail.empty()) {
+            EXPECT_EQ(file.resolved, "");
+        } else {
+            ASSERT_GE(file.resolved.size(), tail.size());
+            EXPECT_EQ(file.resolved.substr(file.resolved.size() - tail.size()), tail);
+        }
+        EXPECT_EQ(file.namespaceName, row.ns);
+        EXPECT_EQ(file.loaded, row.loaded);
+        EXPECT_EQ(file.reason, row.reason);
+    }
+}
+
+TEST(References, ReferencedNodesLiveInTheirNamespacesAndLeaveTheSceneAlone) {
+    const ReadResult result = readShot();
+    ASSERT_TRUE(result.ok) << result.error;
+    for (const char* name :
+         {"cam:shotCamShape", "crowdA:crowdShape", "crowdB:crowdShape", "set:ground",
+          "set:props:lamp", "loop:a", "loop:loopB:b", "old_lamp", "crowdA:crowdPreviewSG"}) {
+        EXPECT_TRUE(exists(name)) << name;
+    }
+    // Shared nodes are the scene's own: no second persp, no second light linker.
+    for (const char* name : {"cam:persp", "crowdA:persp", "crowdA:lightLinker1", "gone:x"}) {
+        EXPECT_FALSE(exists(name)) << name;
+    }
+    // Nor may a referenced file move them, or change the scene's time and time unit.
+    const mayastub::Double3 persp = double3("persp.t");
+    EXPECT_EQ(persp, (mayastub::Double3{0, 100, 500}));
+    EXPECT_DOUBLE_EQ(mayastub::getAttr("perspShape.fl").asDouble(), 35.0);
+    EXPECT_EQ(mayastub::timeUnit(), MTime::kFilm);
+    EXPECT_DOUBLE_EQ(mayastub::currentTime().asUnits(MTime::kFilm), 1.0);
+    // A file's own units still convert its values: props.ma is in metres.
+    EXPECT_EQ(double3("old_lamp.t"), (mayastub::Double3{100, 0, 0}));
+}
+
+TEST(References, EditsOfEveryKindAreReplayedInTheReferencesNamespace) {
+    const ReadResult result = readShot();
+    ASSERT_TRUE(result.ok) << result.error;
+    const std::vector<std::string> links = connectionList();
+    // parent, then setAttr on the path the parent edit made.
+    EXPECT_TRUE(exists("|shotGroup|cam:rig|cam:shotCam|cam:shotCamShape"));
+    EXPECT_DOUBLE_EQ(mayastub::getAttr("cam:shotCamShape.fl").asDouble(), 85.0);
+    // A curve (here a plain plug) drives a referenced control through a placeholder.
+    EXPECT_THAT(links, Contains("shotCtrl.translateX -> cam:rig.translateX"));
+    EXPECT_THAT(links, Not(Contains(HasSubstr("camRN.placeHolderList[1]"))));
+    // deleteAttr: the attribute's connections go.
+    EXPECT_THAT(links, Not(Contains(HasSubstr("shotFocus"))));
+    // setAttr of a string, addAttr, then setAttr of the added attribute.
+    EXPECT_EQ(mayastub::getAttr("crowdA:crowdShape.cacheName").asString(), "march_shotA");
+    EXPECT_EQ(mayastub::getAttr("crowdA:crowdShape.shotNote").asString(), "hero");
+    EXPECT_EQ(mayastub::getAttr("crowdB:crowdShape.cacheName").asString(), "march_v001");
+    // connectAttr from the shot into the reference, and between two referenced plugs.
+    EXPECT_THAT(links, Contains("shotCtrl.translateY -> crowdA:crowdShape.frame"));
+    EXPECT_THAT(links, Contains("crowdA:crowd.translateY -> crowdA:crowdShape.geometryTag"));
+    EXPECT_THAT(links, Not(Contains(HasSubstr("crowdART.placeHolderList"))));
+    // disconnectAttr, then the placeholder that stood for the mesh as a source.
+    EXPECT_THAT(links, Not(Contains("crowdB:crowdPreviewShape.instObjGroups[0] -> "
+                                    "crowdB:crowdPreviewSG.dagSetMembers[0]")));
+    EXPECT_THAT(links,
+                Contains("crowdB:crowdPreviewShape.instObjGroups[0] -> shotSG.dagSetMembers[0]"));
+    // The set's own edit on its nested reference, then the shot's edit on the same node, in the
+    // shot's units.
+    EXPECT_EQ(double3("set:props:lamp.t"), (mayastub::Double3{0, 0, 2}));
+    const mayastub::Double3 rotate = double3("set:props:lamp.r");
+    EXPECT_NEAR(rotate[1], kPi / 2, 1e-12);
+    EXPECT_THAT(warningTexts(result), Not(Contains(HasSubstr("reference edits of"))));
+}
+
+TEST(References, MissingBinaryUnloadedAndCyclicReferencesSayWhyOnce) {
+    const ReadResult result = readShot();
+    ASSERT_TRUE(result.ok) << result.error;
+    std::vector<std::string> texts;
+    std::vector<mayaascii::Diagnostic> infos;
+    for (const mayaascii::Diagnostic& d : result.warnings) {
+        if (d.info) {
+            infos.push_back(d);
+        } else {
+            texts.push_back(d.text);
+        }
+    }
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_THAT(infos[0].text, HasSubstr("shot.ma:18: reference 'assets/background.ma' (bgRN) "
+                                         "is unloaded in this scene; not read"));
+    const std::string gone = dataDir() + "/assets/gone.ma";
+    EXPECT_THAT(texts, Contains(HasSubstr("shot.ma:19: referenced file 'assets/gone.ma' not "
+                                          "found (tried '" +
+                                          gone + "', ")));
+    EXPECT_THAT(texts, Contains(HasSubstr("legacy.mb' is a Maya binary file")));
+    EXPECT_THAT(texts, Contains(HasSubstr("loopB.ma:4: reference cycle: ")));
+    EXPECT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+}
+
+TEST(References, ResolverFindsByMappingSearchPathOrFileName) {
+    // Without the mapping the camera rig is found by its file name in a search folder.
+    mayaascii::ReadOptions options;
+    options.resolver.mappings.push_back({"//elsewhere", "/nowhere"});
+    options.resolver.searchPaths.push_back(dataDir() + "/characters");
+    options.resolver.searchPaths.push_back(dataDir() + "/assets");
+    ReadResult result = readShot(options);
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_GE(result.files.size(), 2u);
+    EXPECT_TRUE(result.files[1].loaded);
+    EXPECT_EQ(result.files[1].resolved, dataDir() + "/assets/cameraRig.ma");
+
+    // Without either it is one warning naming every path tried, and the shot still reads.
+    options.resolver.searchPaths.clear();
+    result = readShot(options);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_FALSE(result.files[1].loaded);
+    EXPECT_THAT(warningTexts(result),
+                Contains(HasSubstr("referenced file '//studio/proj/assets/cameraRig.ma' not "
+                                   "found (tried '")));
+    EXPECT_TRUE(exists("crowdA:crowdShape"));
+    EXPECT_FALSE(exists("cam:shotCamShape"));
+}
+
+TEST(References, TextReadsNeverOpenAFile) {
+    mayastub::resetScene();
+    const ReadResult result = mayaascii::readMayaAsciiText(
+        "file -r -ns \"x\" -rfn \"xRN\" \"" + dataDir() + "/assets/props.ma\";\n", "memory.ma");
+    ASSERT_TRUE(result.ok);
+    EXPECT_FALSE(exists("x:lamp"));
+    EXPECT_THAT(warningTexts(result), Contains(HasSubstr("is not read")));
+}
+
+}  // namespace
