@@ -1,19 +1,28 @@
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 
-#include "SceneGraph.h"
+#include <mayastub/Strings.h>
+
+#include "FoundationCounts.h"
 
 #include <cctype>
 #include <cstdio>
+#include <atomic>
 #include <cstdlib>
 #include <ostream>
 
-using mayastub::Counted;
 using mayastub::toMString;
-using mayastub::detail::countDown;
-using mayastub::detail::countUp;
 
 namespace {
+
+std::atomic<int64_t> g_liveStrings{0};
+
+void countUp() {
+    g_liveStrings.fetch_add(1, std::memory_order_relaxed);
+}
+void countDown() {
+    g_liveStrings.fetch_sub(1, std::memory_order_relaxed);
+}
 
 template <class T>
 std::string shortestText(T value, int maxDigits, const char* format) {
@@ -44,23 +53,23 @@ void MStatus::perror(const char* message) const {
 }
 
 MString::MString() {
-    countUp(Counted::kString);
+    countUp();
 }
 MString::MString(const char* text) : m_text(text ? text : "") {
-    countUp(Counted::kString);
+    countUp();
 }
 MString::MString(const char* text, int byteCount)
     : m_text(text && byteCount > 0 ? std::string(text, static_cast<size_t>(byteCount)) : "") {
-    countUp(Counted::kString);
+    countUp();
 }
 MString::MString(const MString& other) : m_text(other.m_text) {
-    countUp(Counted::kString);
+    countUp();
 }
 MString::MString(MString&& other) noexcept : m_text(std::move(other.m_text)) {
-    countUp(Counted::kString);
+    countUp();
 }
 MString::~MString() {
-    countDown(Counted::kString);
+    countDown();
 }
 
 MString& MString::operator=(const MString& other) {
@@ -214,4 +223,8 @@ MString operator+(const char* text, const MString& s) {
 
 std::ostream& operator<<(std::ostream& os, const MString& s) {
     return os.write(s.asChar(), static_cast<std::streamsize>(s.length()));
+}
+
+int64_t mayastub::detail::liveStringCount() {
+    return g_liveStrings.load(std::memory_order_relaxed);
 }

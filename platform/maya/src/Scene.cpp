@@ -1,6 +1,7 @@
 // The process-wide scene: nodes, names, the DAG, time.
 
 #include "Evaluator.h"
+#include "FoundationCounts.h"
 #include "SceneGraph.h"
 
 #include <unordered_map>
@@ -543,6 +544,8 @@ MStatus resolveNode(const std::string& text, Node*& node, int32_t& instance) {
 using namespace detail;
 
 int64_t liveCount(Counted kind) {
+    if (kind == Counted::kString)
+        return liveStringCount();
     return g_live[static_cast<int>(kind)].load(std::memory_order_relaxed);
 }
 

@@ -18,7 +18,7 @@ enum MStatusCode {
 
 class MString;
 
-class MAYA_STUB_EXPORT MStatus {
+class MAYA_FOUNDATION_EXPORT MStatus {
   public:
     using MStatusCode = MS::MStatusCode;
     static constexpr MStatusCode kSuccess = MS::kSuccess;

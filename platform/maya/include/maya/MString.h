@@ -7,7 +7,7 @@
 
 // Text is held as UTF-8 bytes; asChar() and asUTF8() hand out the same buffer, which is what a
 // UTF-8 or C locale gives in Maya too.
-class MAYA_STUB_EXPORT MString {
+class MAYA_FOUNDATION_EXPORT MString {
   public:
     MString();
     MString(const char* text);
@@ -58,5 +58,5 @@ class MAYA_STUB_EXPORT MString {
     std::string m_text;
 };
 
-MAYA_STUB_EXPORT MString operator+(const char* text, const MString& s);
-MAYA_STUB_EXPORT std::ostream& operator<<(std::ostream& os, const MString& s);
+MAYA_FOUNDATION_EXPORT MString operator+(const char* text, const MString& s);
+MAYA_FOUNDATION_EXPORT std::ostream& operator<<(std::ostream& os, const MString& s);

@@ -15,7 +15,7 @@ namespace mvk::redshiftplugin {
 // Raw storage for n elements; std::bad_alloc when it cannot be had.
 template <class T>
 T* allocateElements(uint64_t n) {
-    if (n > std::numeric_limits<size_t>::max() / sizeof(T)) {
+    if (n > (std::numeric_limits<size_t>::max)() / sizeof(T)) {
         throw std::bad_alloc();
     }
     auto* storage = static_cast<T*>(std::malloc(static_cast<size_t>(n) * sizeof(T)));

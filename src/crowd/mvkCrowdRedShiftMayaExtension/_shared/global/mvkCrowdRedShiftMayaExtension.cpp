@@ -103,7 +103,7 @@ RedShiftContextContainer& RedShiftContextContainer::operator=(
         clear();
         grow(n);
     }
-    const uint64_t common = std::min(m_count, n);
+    const uint64_t common = (std::min)(m_count, n);
     for (uint64_t i = 0; i < common; ++i) {
         m_storage[i] = other.m_storage[i];
     }
@@ -148,7 +148,7 @@ void RedShiftContextContainer::destroyInstance() {
 
 void RedShiftContextContainer::resize(uint64_t n) {
     if (n > m_capacity) {
-        grow(std::max(n, 2 * m_capacity + 8));
+        grow((std::max)(n, 2 * m_capacity + 8));
     }
     // The count follows each construction so that a failing one leaves a consistent container.
     for (uint64_t i = m_count; i < n; ++i) {
