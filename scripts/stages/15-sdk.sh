@@ -5,9 +5,9 @@
 # the extension alone is configured against them with -DMAYA_LOCATION, -DREDSHIFT_SDK and
 # -DCROWD_SDK into $BUILD_DIR-sdk (build-sdk/ by default), its test suite runs against that
 # build and its export table is checked. Then its sources are compiled in strict mode against
-# those headers: -pedantic -Werror (deprecated forms only where the extension silences them),
-# with windows.h's min/max macros in the way, and with clang for Windows, which refuses an
-# export attribute added after an entry point's first declaration.
+# those headers: -pedantic -Wconversion -Wshadow -Werror (deprecated forms only where the
+# extension silences them), with windows.h's min/max macros in the way, and with clang for
+# Windows, which refuses an export attribute added after an entry point's first declaration.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 native=${BUILD_DIR:-$root/build}
@@ -96,8 +96,10 @@ ldd "$extension" | grep -E 'OpenMaya|RedshiftCore|mvkCore|mvkCrowdIO' | grep -v 
 step "strict compiles of the extension's sources against the SDK headers"
 code=$root/src/crowd/mvkCrowdRedShiftMayaExtension/_shared/global
 includes=(-I"$code" -I"$maya/include" -I"$redshift/include" -I"$crowd/include")
-strict=(-std=c++17 -fsyntax-only -pedantic -Wall -Wextra -Werror -DLINUX -D_BOOL
-  -DREQUIRE_IOSTREAM -DmvkCrowdRedShiftMayaExtension_EXPORTS)
+# -Wconversion and -Wshadow come closest to MSVC's /W4 (C4244, C4267, C4456 to C4459), which
+# leaves signedness alone.
+strict=(-std=c++17 -fsyntax-only -pedantic -Wall -Wextra -Wconversion -Wno-sign-conversion
+  -Wshadow -Werror -DLINUX -D_BOOL -DREQUIRE_IOSTREAM -DmvkCrowdRedShiftMayaExtension_EXPORTS)
 mapfile -t sources < <(jq -r --arg c "$code/" '.[] | select(.file | startswith($c)) | .file' \
   "$commands" | sort -u)
 [ ${#sources[@]} -gt 0 ] || fail "no extension sources in $commands"
