@@ -104,13 +104,15 @@ std::string freshFolder(const std::string& name) {
     return folder.u8string();
 }
 
-ToolRun runTool(const std::vector<std::string>& args) {
+namespace {
+
+ToolRun runCommand(const std::string& prefix, const std::vector<std::string>& args) {
     fs::path scratch = fs::u8path(processFolder()) / "runs";
     fs::create_directories(scratch);
     std::string stem = std::to_string(++counter);
     std::string outFile = (scratch / (stem + ".out")).u8string();
     std::string errFile = (scratch / (stem + ".err")).u8string();
-    std::string command = quote(toolPath());
+    std::string command = prefix + quote(toolPath());
     for (const std::string& arg : args) {
         command += " " + quote(arg);
     }
@@ -126,6 +128,22 @@ ToolRun runTool(const std::vector<std::string>& args) {
     run.out = readFile(outFile);
     run.err = readFile(errFile);
     return run;
+}
+
+}  // namespace
+
+ToolRun runTool(const std::vector<std::string>& args) {
+    return runCommand("", args);
+}
+
+ToolRun runToolWithin(int seconds, const std::vector<std::string>& args) {
+#if defined(_WIN32)
+    (void)seconds;
+    return runCommand("", args);
+#else
+    // coreutils' timeout: TERM at the limit, KILL a little later should TERM be ignored.
+    return runCommand("timeout -k 5 " + std::to_string(seconds) + " ", args);
+#endif
 }
 
 }  // namespace hosttest

@@ -19,6 +19,10 @@ std::string binFolder();
 
 // Arguments are quoted for the platform's shell; stdout and stderr go to files and are read back.
 ToolRun runTool(const std::vector<std::string>& args);
+// The same, stopped after the given number of seconds where the system can (exit code 124 then),
+// so that a hang fails the test instead of stalling the run.
+ToolRun runToolWithin(int seconds, const std::vector<std::string>& args);
+constexpr int kTimedOut = 124;
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);

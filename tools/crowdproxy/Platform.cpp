@@ -9,10 +9,17 @@
 #include <fcntl.h>
 #include <io.h>
 #include <cstdio>
+#include <sys/stat.h>
 #else
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace crowdproxy {
 
@@ -128,6 +135,32 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
     return args;
 }
 
+namespace {
+
+int createExclusive(const std::string& path) {
+    return _wopen(std::filesystem::u8path(path).wstring().c_str(),
+                  _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+long long writeSome(int fd, const char* data, size_t size) {
+    return _write(fd, data, static_cast<unsigned int>(size > (1u << 30) ? (1u << 30) : size));
+}
+int closeFile(int fd) {
+    return _close(fd);
+}
+bool renameOver(const std::string& from, const std::string& to, std::string& reason) {
+    if (!MoveFileExW(std::filesystem::u8path(from).wstring().c_str(),
+                     std::filesystem::u8path(to).wstring().c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        reason = lastErrorText();
+        return false;
+    }
+    return true;
+}
+unsigned long processNumber() {
+    return GetCurrentProcessId();
+}
+
+}  // namespace
+
 void setBinaryStandardStreams() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
@@ -178,8 +211,100 @@ std::vector<std::string> commandLineArguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
+namespace {
+
+int createExclusive(const std::string& path) {
+    // O_EXCL with O_CREAT never follows a link, and fails on anything already there.
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+long long writeSome(int fd, const char* data, size_t size) {
+    return ::write(fd, data, size);
+}
+int closeFile(int fd) {
+    return ::close(fd);
+}
+bool renameOver(const std::string& from, const std::string& to, std::string& reason) {
+    // rename replaces the name itself: a link there is not followed.
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+unsigned long processNumber() {
+    return static_cast<unsigned long>(::getpid());
+}
+
+}  // namespace
+
 void setBinaryStandardStreams() {}
 
 #endif
+
+bool makeFolder(const std::string& utf8Path, std::string& reason) {
+    const std::filesystem::path folder = std::filesystem::u8path(utf8Path);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        reason = ec.message();
+        return false;
+    }
+    if (!std::filesystem::is_directory(folder, ec)) {
+        reason = ec ? ec.message() : "it exists and is not a folder";
+        return false;
+    }
+    return true;
+}
+
+bool replaceFileInFolder(const std::string& utf8Folder, const std::string& name, const void* data,
+                         size_t size, std::string& reason) {
+    const std::filesystem::path folder = std::filesystem::u8path(utf8Folder);
+    const std::string target = (folder / std::filesystem::u8path(name)).u8string();
+    // A hidden name of our own beside the target; taken names (a crash's leftovers, or a link
+    // planted there) are skipped, never reused.
+    static unsigned long serial = 0;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary =
+            (folder / std::filesystem::u8path("." + name + "." + std::to_string(processNumber()) +
+                                              "." + std::to_string(++serial) + ".tmp"))
+                .u8string();
+        fd = createExclusive(temporary);
+        if (fd < 0 && errno != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const char* at = static_cast<const char*>(data);
+    size_t left = size;
+    bool ok = true;
+    while (ok && left > 0) {
+        const long long n = writeSome(fd, at, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            reason = n < 0 ? std::strerror(errno) : "nothing could be written";
+            ok = false;
+            break;
+        }
+        at += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (closeFile(fd) != 0 && ok) {
+        reason = std::strerror(errno);
+        ok = false;
+    }
+    if (ok && renameOver(temporary, target, reason)) {
+        return true;
+    }
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::u8path(temporary), ec);
+    return false;
+}
 
 }  // namespace crowdproxy

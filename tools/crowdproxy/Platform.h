@@ -1,6 +1,7 @@
 // The only place where the host talks to the operating system directly.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,16 @@ std::string executableFolder();
 
 // The command line as UTF-8 strings, argv[0] included.
 std::vector<std::string> commandLineArguments(int argc, char** argv);
+
+// Makes the folder and any missing parent. False with the system's reason; a path that names
+// something other than a folder is refused too.
+bool makeFolder(const std::string& utf8Path, std::string& reason);
+
+// Writes the bytes to a new file in the folder, then renames it to name. Whatever already sits
+// at that name (a file, a symbolic link, a FIFO) is replaced, never opened or followed, and a
+// failed write leaves it as it was. False with the system's reason.
+bool replaceFileInFolder(const std::string& utf8Folder, const std::string& name, const void* data,
+                         size_t size, std::string& reason);
 
 // Puts stdout and stderr in binary mode so reports carry the same bytes on every platform.
 void setBinaryStandardStreams();

@@ -119,7 +119,7 @@ std::string itemValueText(const BlockItem& item) {
     return std::string();
 }
 
-std::string blockFileName(uint64_t index, const std::string& nodeName) {
+std::string blockFileName(uint64_t index, std::string_view nodeName) {
     std::string name = std::to_string(index) + "_";
     for (size_t i = 0; i < nodeName.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(nodeName[i]);
@@ -137,7 +137,19 @@ std::string blockFileName(uint64_t index, const std::string& nodeName) {
             i += trail;
         }
     }
-    return name + ".block";
+    if (name.size() + 6 <= kMaxBlockFileNameBytes) {
+        return name + ".block";
+    }
+    // Far below any file system's name limit, with room for a temporary name beside it; the
+    // hash tells apart long paths that differ only after the cut.
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : nodeName) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    name.resize(kMaxBlockFileNameBytes - 1 - 16 - 6);
+    return name + "-" + hex + ".block";
 }
 
 }  // namespace crowdproxy

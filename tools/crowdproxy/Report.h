@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ProceduralParameterBlock.h"
@@ -21,7 +22,10 @@ void writeParams(JsonWriter& json, const std::vector<mvk::redshiftplugin::BlockI
 std::string itemValueText(const mvk::redshiftplugin::BlockItem& item);
 
 // "<index>_<node with every byte outside [A-Za-z0-9_.-] replaced by _>.block": never a path.
-std::string blockFileName(uint64_t index, const std::string& nodeName);
+// A name longer than kMaxBlockFileNameBytes keeps its start and ends in '-', 16 hex digits of
+// the FNV-1a hash of the full DAG path and ".block", that many bytes in all.
+constexpr size_t kMaxBlockFileNameBytes = 200;
+std::string blockFileName(uint64_t index, std::string_view nodeName);
 
 // Text safe to print: control bytes shown as \xNN, everything else as is.
 std::string quoted(const std::string& text);

@@ -187,11 +187,9 @@ CameraChoice chooseCamera(const TranslateOptions& options) {
 
 bool writeBlocks(const std::string& dir, const StringTable& nodes,
                  const std::vector<const CrowdProcedural*>& matched, std::string& error) {
-    std::error_code ec;
-    fs::path folder = fs::u8path(dir);
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) {
-        error = "cannot create the block folder " + dir;
+    std::string reason;
+    if (!makeFolder(dir, reason)) {
+        error = "cannot create the block folder " + dir + ": " + reason;
         return false;
     }
     for (size_t i = 0; i < matched.size(); ++i) {
@@ -200,15 +198,11 @@ bool writeBlocks(const std::string& dir, const StringTable& nodes,
             continue;
         }
         // The name is built from the index and a cleaned node name only, so it stays in DIR.
-        fs::path file = folder / fs::u8path(blockFileName(i, std::string(nodes[i])));
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(reinterpret_cast<const char*>(procedural->block()),
-                      static_cast<std::streamsize>(procedural->blockSize()));
-            out.close();
-        }
-        if (!out) {
-            error = "cannot write the block file " + file.u8string();
+        const std::string name = blockFileName(i, nodes[i]);
+        if (!replaceFileInFolder(dir, name, procedural->block(),
+                                 static_cast<size_t>(procedural->blockSize()), reason)) {
+            error = "cannot write the block file " +
+                    (fs::u8path(dir) / fs::u8path(name)).u8string() + ": " + reason;
             return false;
         }
     }
@@ -379,7 +373,7 @@ int runTranslate(const TranslateOptions& options) {
         purge();
         log.flushEcho();
         std::cerr << "crowdproxy: " << error << "\n";
-        return kExitInputError;
+        return kExitOutputError;
     }
 
     JsonReport jsonReport(std::cout);

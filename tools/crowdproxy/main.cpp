@@ -1,4 +1,6 @@
 // crowdproxy: plays the renderer's plug-in for crowd render proxies, without Maya or a renderer.
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -54,8 +56,16 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
     // Whatever still escapes is reported, never a crash.
     try {
+        errno = 0;
         int status = run(argc, argv);
         std::cout.flush();
+        if (!std::cout) {
+            // A report that did not reach its reader is no success (a full disk, a closed pipe).
+            const int code = errno;
+            std::cerr << "crowdproxy: cannot write the report to standard output: "
+                      << (code ? std::strerror(code) : "write error") << "\n";
+            return crowdproxy::kExitOutputError;
+        }
         return status;
     } catch (const std::bad_alloc&) {
         std::cerr << "crowdproxy: out of memory\n";

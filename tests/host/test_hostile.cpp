@@ -1,0 +1,288 @@
+// crowdproxy against inputs meant to hurt it: files that are not files, files too large, links
+// and FIFOs planted in the block folder, names too long for a file system. Every run has a time
+// limit, so a hang fails here instead of stalling the suite.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ToolRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hosttest::runToolWithin;
+using hosttest::ToolRun;
+using Json = nlohmann::ordered_json;
+
+constexpr int kSeconds = 20;
+
+// Leaves nothing behind in the temporary folder.
+class ScratchCleanup : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(fs::u8path(hosttest::processFolder()), ec);
+    }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
+
+std::string proxyScene(const std::vector<std::string>& proxies, const std::string& characters) {
+    std::string scene = "//Maya ASCII 2024 scene\nrequires maya \"2024\";\n";
+    for (const std::string& name : proxies) {
+        scene += "createNode transform -n \"" + name + "Group\";\n";
+        scene += "createNode CrowdRenderProxy -n \"" + name + "\" -p \"" + name + "Group\";\n";
+        scene += "\taddAttr -ci true -sn \"chf\" -ln \"characterFiles\" -dt \"string\";\n";
+        scene += "\tsetAttr \".chf\" -type \"string\" \"" + characters + "\";\n";
+    }
+    return scene;
+}
+
+std::string sceneFile(const std::string& folder, const std::string& text) {
+    const std::string path = folder + "/scene.ma";
+    hosttest::writeFile(path, text);
+    return path;
+}
+
+Json parse(const ToolRun& run) {
+    Json json = Json::parse(run.out, nullptr, false);
+    EXPECT_FALSE(json.is_discarded()) << "not JSON:\n" << run.out << "\nstderr:\n" << run.err;
+    return json;
+}
+
+bool logHas(const Json& report, const std::string& part) {
+    for (const Json& record : report["log"]) {
+        if (record["text"].get<std::string>().find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Something that is not a regular file (or is far too large), made in a folder; empty when
+// this system cannot make it.
+struct NotAFile {
+    const char* what;
+    std::string (*make)(const std::string& folder);
+    const char* reason;  // what the tool says about it
+};
+
+std::string makeFifo(const std::string& folder) {
+#if defined(_WIN32)
+    (void)folder;
+    return std::string();
+#else
+    const std::string path = folder + "/fifo";
+    return std::system(("mkfifo '" + path + "'").c_str()) == 0 ? path : std::string();
+#endif
+}
+
+std::string makeDevice(const std::string&) {
+#if defined(_WIN32)
+    return std::string();
+#else
+    return "/dev/zero";
+#endif
+}
+
+std::string makeFolder(const std::string& folder) {
+    fs::create_directories(fs::u8path(folder + "/sub.json"));
+    return folder + "/sub.json";
+}
+
+std::string makeLinkLoop(const std::string& folder) {
+    std::error_code ec;
+    fs::create_symlink("loopB", fs::u8path(folder + "/loopA"), ec);
+    fs::create_symlink("loopA", fs::u8path(folder + "/loopB"), ec);
+    return ec ? std::string() : folder + "/loopA";
+}
+
+// Sparse: two gigabytes on paper, nothing on the disk.
+std::string makeHuge(const std::string& folder) {
+    const fs::path path = fs::u8path(folder + "/huge.json");
+    hosttest::writeFile(path.u8string(), "");
+    std::error_code ec;
+    fs::resize_file(path, uint64_t(2) << 30, ec);
+    return ec ? std::string() : path.u8string();
+}
+
+const NotAFile kNotFiles[] = {
+    {"FIFO", makeFifo, "it is a FIFO, not a regular file"},
+    {"device", makeDevice, "it is a device, not a regular file"},
+    {"folder", makeFolder, "it is a folder, not a regular file"},
+    {"link loop", makeLinkLoop, "symbolic links"},
+    {"2 GiB file", makeHuge, "it is 2147483648 bytes, more than the "},
+};
+
+TEST(Hostile_Inputs, NotARegularFileIsRefusedByNameWithoutWaiting) {
+    for (const NotAFile& row : kNotFiles) {
+        SCOPED_TRACE(row.what);
+        const std::string folder = hosttest::freshFolder("notfile");
+        const std::string path = row.make(folder);
+        if (path.empty()) {
+            continue;  // this system cannot make one
+        }
+        // As a block file to inspect (the 1 GiB limit), as a scene, as a character file.
+        ToolRun run = runToolWithin(kSeconds, {"inspect", path});
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("cannot read block file " + path + ": "), std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(row.reason), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+
+        if (std::string(row.what) != "2 GiB file") {  // a large scene is streamed, not refused
+            run = runToolWithin(kSeconds, {"translate", path, "--json"});
+            EXPECT_EQ(run.exitCode, 1) << run.err;
+            EXPECT_NE(run.err.find("cannot read scene " + path + ": "), std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find(row.reason), std::string::npos) << run.err;
+        }
+
+        run = runToolWithin(
+            kSeconds, {"translate", "--json", sceneFile(folder, proxyScene({"proxy"}, path))});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Json report = parse(run);
+        EXPECT_TRUE(logHas(report, "Cannot load character file \"")) << run.out;
+        EXPECT_TRUE(logHas(report, row.reason)) << run.out;
+        EXPECT_EQ(report["procedurals"].size(), 1u);
+    }
+}
+
+// What may already sit in the block folder under a block's name.
+struct Planted {
+    const char* what;
+    bool (*plant)(const std::string& at, const std::string& outside);
+    int exitCode;
+};
+
+const Planted kPlanted[] = {
+    {"link to a file outside",
+     [](const std::string& at, const std::string& outside) {
+         hosttest::writeFile(outside, "keep me");
+         std::error_code ec;
+         fs::create_symlink(fs::u8path(outside), fs::u8path(at), ec);
+         return !ec;
+     },
+     0},
+    {"dangling link",
+     [](const std::string& at, const std::string& outside) {
+         std::error_code ec;
+         fs::create_symlink(fs::u8path(outside), fs::u8path(at), ec);
+         return !ec;
+     },
+     0},
+    {"FIFO",
+     [](const std::string& at, const std::string&) {
+#if defined(_WIN32)
+         (void)at;
+         return false;
+#else
+         return std::system(("mkfifo '" + at + "'").c_str()) == 0;
+#endif
+     },
+     0},
+    {"old block",
+     [](const std::string& at, const std::string&) {
+         hosttest::writeFile(at, "stale");
+         return true;
+     },
+     0},
+    {"folder",
+     [](const std::string& at, const std::string&) {
+         fs::create_directories(fs::u8path(at));
+         return true;
+     },
+     3},
+};
+
+TEST(Hostile_BlockFolder, WhatSitsUnderABlocksNameIsReplacedNeverFollowed) {
+    for (const Planted& row : kPlanted) {
+        SCOPED_TRACE(row.what);
+        const std::string folder = hosttest::freshFolder("planted");
+        const std::string blocks = folder + "/blocks";
+        fs::create_directories(fs::u8path(blocks));
+        const std::string scene = sceneFile(folder, proxyScene({"proxy"}, ""));
+        const std::string at = blocks + "/0__proxyGroup_proxy.block";
+        const std::string outside = folder + "/outside.txt";
+        if (!row.plant(at, outside)) {
+            continue;  // this system cannot make one
+        }
+        ToolRun run = runToolWithin(kSeconds, {"translate", scene, "--json", "--blocks", blocks});
+        ASSERT_EQ(run.exitCode, row.exitCode) << run.err;
+        if (row.exitCode == 0) {
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(fs::u8path(at))));
+            const Json report = parse(run);
+            EXPECT_EQ(hosttest::readFile(at).size(),
+                      report["procedurals"][0]["blockSize"].get<uint64_t>());
+        } else {
+            // An output failure: its own status, the file named with the system's reason, and
+            // no report as if all went well.
+            EXPECT_NE(
+                run.err.find("cannot write the block file " +
+                             (fs::u8path(blocks) / "0__proxyGroup_proxy.block").u8string() + ": "),
+                std::string::npos)
+                << run.err;
+            EXPECT_TRUE(run.out.empty());
+        }
+        // Outside the folder: the file kept, nothing created where a dangling link pointed.
+        if (std::string(row.what) == "link to a file outside") {
+            EXPECT_EQ(hosttest::readFile(outside), "keep me");
+        } else {
+            EXPECT_FALSE(fs::exists(fs::u8path(outside)));
+        }
+        // Nothing left behind but the blocks (no temporary file).
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(fs::u8path(blocks))) {
+            names.insert(entry.path().filename().u8string());
+        }
+        EXPECT_EQ(names, std::set<std::string>{"0__proxyGroup_proxy.block"});
+    }
+}
+
+TEST(Hostile_BlockFolder, FolderThatCannotBeMadeIsAnOutputError) {
+    const std::string folder = hosttest::freshFolder("nofolder");
+    hosttest::writeFile(folder + "/file", "x");
+    const std::string scene = sceneFile(folder, proxyScene({"proxy"}, ""));
+    ToolRun run =
+        runToolWithin(kSeconds, {"translate", scene, "--json", "--blocks", folder + "/file/sub"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("cannot create the block folder " + folder + "/file/sub: "),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(run.out.empty());
+}
+
+TEST(Hostile_BlockFolder, LongNamesAreCutWithAHashOfTheFullPath) {
+    // Two proxies whose names differ only past the cut, and one short enough to keep.
+    const std::string stem(300, 'n');
+    const std::string folder = hosttest::freshFolder("long");
+    const std::string scene = sceneFile(folder, proxyScene({stem + "A", stem + "B", "short"}, ""));
+    const std::string blocks = folder + "/blocks";
+    ToolRun run = runToolWithin(kSeconds, {"translate", scene, "--json", "--blocks", blocks});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::u8path(blocks))) {
+        const std::string name = entry.path().filename().u8string();
+        names.insert(name);
+        EXPECT_LE(name.size(), 200u) << name;
+        // Each one reads back as the block the report lists.
+        ToolRun inspect = runToolWithin(kSeconds, {"inspect", entry.path().u8string()});
+        EXPECT_EQ(inspect.exitCode, 0) << inspect.err;
+    }
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names.count("2__shortGroup_short.block"), 1u);
+    for (const std::string& name : names) {
+        if (name.size() == 200) {
+            EXPECT_EQ(name.substr(name.size() - 23, 1), "-") << name;
+            EXPECT_EQ(name.substr(0, 3 + 20),
+                      name[0] == '0' ? "0__" + std::string(20, 'n') : "1__" + std::string(20, 'n'));
+        }
+    }
+}
+
+}  // namespace
