@@ -143,8 +143,10 @@ TEST(Hostile_Inputs, NotARegularFileIsRefusedByNameWithoutWaiting) {
             EXPECT_NE(run.err.find(row.reason), std::string::npos) << run.err;
         }
 
+        // Forward slashes: a backslash in a .ma string is an escape.
+        const std::string generic = fs::u8path(path).generic_u8string();
         run = runToolWithin(
-            kSeconds, {"translate", "--json", sceneFile(folder, proxyScene({"proxy"}, path))});
+            kSeconds, {"translate", "--json", sceneFile(folder, proxyScene({"proxy"}, generic))});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const Json report = parse(run);
         EXPECT_TRUE(logHas(report, "Cannot load character file \"")) << run.out;
