@@ -158,7 +158,7 @@ TEST_F(EvaluationTest, OffsetParentMatrixSitsBetweenLocalAndParent) {
     EXPECT_EQ(worldOf("child"), translated(2, 10, 0, 2));
     // A driven offset is evaluated like any other plug.
     MObject driver = createNode("transform", "driver");
-    ASSERT_TRUE(setAttr(driver, "m", Value(translated(0, 0, 3))));
+    ASSERT_TRUE(setAttr(driver, "t", Value(Double3{0, 0, 3})));
     ASSERT_TRUE(connectAttr("driver.m", "child.opm"));
     EXPECT_EQ(worldOf("child"), translated(2, 0, 6, 2));
 }

@@ -88,6 +88,7 @@ void transform(Builder& b) {
     b.add("displayRotatePivot", "drp", Kind::kBool);
     b.add("displayLocalAxis", "dla", Kind::kBool);
     b.add("offsetParentMatrix", "opm", Kind::kMatrix);
+    b.add("xformMatrix", "xm", Kind::kMatrix);
 }
 
 void joint(Builder& b) {
@@ -340,6 +341,10 @@ void dependNodeAttributes(Builder& b) {
     dependNode(b);
 }
 
+void transformAttributes(Builder& b) {
+    transform(b);
+}
+
 const TypeInfo* knownTypeInfo(const std::string& name) {
     const TypeInfo& t = typeInfo(name);
     return t.known ? &t : nullptr;
@@ -356,6 +361,9 @@ const TypeInfo& typeInfo(const std::string& name) {
         if (name == def.name)
             t = buildKnown(def);
     for (const TypeDef& def : evaluatedTypeDefs())
+        if (!t && name == def.name)
+            t = buildKnown(def);
+    for (const TypeDef& def : rigTypeDefs())
         if (!t && name == def.name)
             t = buildKnown(def);
     if (!t) {

@@ -81,13 +81,17 @@ bool plainRead(const Node& node, const PlugKey& key, Value& out) {
     return status && !out.isEmpty();
 }
 
-bool compute(const Node& node, const PlugKey& key, Value& out) {
+bool compute(const Node& node, const PlugKey& key, Value& out, bool& cycle) {
     ComputeFn fn = computeFunctionOf(*node.type);
     if (!fn)
         return plainRead(node, key, out);
     Evaluation eval;
     if (fn(eval, node, key, out))
         return true;
+    if (eval.inCycle()) {
+        cycle = true;
+        return false;
+    }
     // A child of a computed double3 output (outputX of output3D): its parent's component.
     const AttrDef& def = node.attr(key.attr);
     if (def.component >= 0) {
@@ -97,6 +101,10 @@ bool compute(const Node& node, const PlugKey& key, Value& out) {
         if (fn(eval, node, parent, whole)) {
             out = Value(whole.component(static_cast<unsigned int>(def.component)));
             return true;
+        }
+        if (eval.inCycle()) {
+            cycle = true;
+            return false;
         }
     }
     return plainRead(node, key, out);
@@ -137,8 +145,14 @@ bool evaluateSource(const Node& dst, const PlugKey& dstKey, const Node& src, con
     }
     const uint64_t cyclesBefore = st.cycles;
     st.stack.push_back(key);
-    const bool ok = compute(src, srcKey, out);
+    bool cycle = false;
+    const bool ok = compute(src, srcKey, out, cycle);
     st.stack.pop_back();
+    if (cycle) {
+        ++st.cycles;
+        warnOnce(dst, dstKey, src, " through a cycle");
+        return false;
+    }
     if (!ok)
         return false;
     // A value computed across a cycle depends on where the cycle was entered: not kept.

@@ -77,6 +77,14 @@ class Evaluation {
 
     // A warning about this node's evaluation (a value it cannot compute), given once per text.
     void warn(const std::string& text) const;
+
+    // Says that the plug asked for depends on itself through its node's own computation (an
+    // output asked for while the node is computing another): it is handled as a cycle.
+    void cycle() { m_cycle = true; }
+    bool inCycle() const { return m_cycle; }
+
+  private:
+    bool m_cycle = false;
 };
 
 // The value the source of a connection gives its destination at the current time. False when the

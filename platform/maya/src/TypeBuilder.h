@@ -98,6 +98,10 @@ struct TypeDef {
 
 // The attributes every node has (message, nodeState, ...).
 void dependNodeAttributes(Builder& b);
+// The attributes of a transform, for the types that derive from it.
+void transformAttributes(Builder& b);
+// Constraints and matrix nodes (RigTypes.cpp).
+const std::vector<TypeDef>& rigTypeDefs();
 // The node types that only the evaluator gives meaning to: animation curves, conversions,
 // utility nodes (EvaluatedTypes.cpp).
 const std::vector<TypeDef>& evaluatedTypeDefs();
