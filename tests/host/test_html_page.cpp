@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -178,11 +179,38 @@ TEST(HtmlPage, MarkupFromTheSceneIsShownAsText) {
     EXPECT_NE(page.find("<dd data-fact=\"camera\">(none)</dd>"), std::string::npos);
 }
 
-TEST(HtmlPage, AFileThatCannotBeWrittenIsAnOutputError) {
-    const std::string folder = hosttest::freshFolder("html-unwritable");
-    ToolRun run = runTool({"translate", "--html", folder});
+TEST(HtmlPage, OnlyAWholePageEverTakesTheName) {
+    namespace fs = std::filesystem;
+    const std::string folder = hosttest::freshFolder("html-files");
+    const std::string page = folder + "/report.html";
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(fs::u8path(folder))) {
+            found.push_back(entry.path().filename().u8string());
+        }
+        return found;
+    };
+    ToolRun run = runTool({"translate", "--html", page});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(names(), std::vector<std::string>{"report.html"});
+    const std::string before = hosttest::readFile(page);
+
+    // An input error leaves the earlier page alone and no temporary file behind.
+    run = runTool({"translate", folder + "/missing.ma", "--html", page});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(names(), std::vector<std::string>{"report.html"});
+    EXPECT_EQ(hosttest::readFile(page), before);
+
+    // A folder cannot be written over: an output error, before anything is translated.
+    run = runTool({"translate", "--html", folder});
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.err.find("cannot write the HTML report " + folder), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("cannot write the HTML report " + folder + ": is a folder"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(run.out.empty());
+    run = runTool({"translate", "--html", folder + "/no/such/folder/page.html"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("cannot write the HTML report"), std::string::npos) << run.err;
     run = runTool({"translate", "--html"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("option --html needs a value"), std::string::npos) << run.err;

@@ -57,6 +57,8 @@ tr.sev-0 td:first-child{color:var(--failed);font-weight:600}
 tr.sev-1 td:first-child{color:var(--damaged)}
 .check{background:#f0fdf4;border-left:3px solid #16a34a;padding:2px 8px}
 .filter{margin:16px 0 0}.filter label{margin-right:12px}
+.page{display:flex;flex-direction:column}.page>header{order:1}.page>.views{order:2}
+.page>.filter{order:3}.page>section.frame{order:4}
 .hidden-frame,.filtered{display:none!important}
 )css";
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "HtmlPage.h"
+#include "HtmlPageWriter.h"
 #include "HtmlViews.h"
 #include "Report.h"
 
@@ -136,10 +137,9 @@ void writeLocalPositionCheck(std::ostream& out, const BlockPlacement& p) {
 }
 
 void writeProxy(std::ostream& out, size_t frame, const Proxy& proxy,
-                const std::vector<Message>& log) {
-    const BlockPlacement placement =
-        proxy.created && proxy.itemsRead ? readPlacement(proxy.items) : BlockPlacement();
-    const ProxyState state = stateOf(proxy, placement);
+                const std::vector<const Message*>& named, const PlacedProxy& placed) {
+    const BlockPlacement& placement = placed.placement;
+    const ProxyState state = placed.state;
     out << "<article class=\"proxy-table\" id=\"p" << frame << "-" << proxy.index
         << "\" data-index=\"" << proxy.index << "\" data-node=\"" << escapeHtml(proxy.node)
         << "\"><h3 title=\"" << escapeHtml(proxy.node) << "\"><span class=\"swatch "
@@ -164,131 +164,18 @@ void writeProxy(std::ostream& out, size_t frame, const Proxy& proxy,
         writeItems(out, proxy);
         writeShadingEngines(out, proxy);
     }
-    std::vector<const Message*> mine;
-    for (size_t message : proxy.messages) {
-        if (message < log.size()) {
-            mine.push_back(&log[message]);
-        }
-    }
     out << "<h4>Messages naming it</h4>";
-    if (mine.empty()) {
+    if (named.empty()) {
         out << "<p class=\"absent\">none</p>";
     } else {
-        writeLogRows(out, mine);
+        writeLogRows(out, named);
     }
     out << "</article>";
 }
 
-void writeCounts(std::ostream& out, const Frame& frame) {
-    size_t created = 0;
-    for (const Proxy& proxy : frame.proxies) {
-        created += proxy.created ? 1 : 0;
-    }
-    size_t bySeverity[4] = {0, 0, 0, 0};
-    for (const Message& message : frame.log) {
-        ++bySeverity[message.severity >= 0 && message.severity <= 2 ? message.severity : 3];
-    }
-    out << "<ul class=\"counts\">";
-    out << "<li data-count=\"proxies\" data-value=\"" << frame.proxies.size() << "\">"
-        << plural(frame.proxies.size(), "proxy entry", "proxy entries") << "</li>";
-    out << "<li data-count=\"procedurals\" data-value=\"" << created << "\">"
-        << plural(created, "procedural", "procedurals") << "</li>";
-    out << "<li data-count=\"failed\" data-value=\"" << frame.proxies.size() - created << "\">"
-        << frame.proxies.size() - created << " failed</li>";
-    out << "<li data-count=\"materials\" data-value=\"" << frame.materials.size() << "\">"
-        << plural(frame.materials.size(), "material", "materials") << "</li>";
-    for (int severity = 0; severity < 4; ++severity) {
-        if (severity == 3 && bySeverity[3] == 0) {
-            continue;
-        }
-        out << "<li class=\"sev-" << severityKey(severity) << "\" data-count=\"severity-"
-            << severityKey(severity) << "\" data-value=\"" << bySeverity[severity] << "\">"
-            << bySeverity[severity] << " " << severityName(severity) << "</li>";
-    }
-    out << "</ul>";
-}
-
-std::string timeText(const Report& report) {
-    const std::vector<Frame>& frames = report.frames;
-    std::string unit = " (" + escapeHtml(report.timeUnit) + ")";
-    if (frames.size() == 1) {
-        return "frame " + derivedNumber(frames[0].time) + unit;
-    }
-    return "frames " + derivedNumber(frames.front().time) + " to " +
-           derivedNumber(frames.back().time) + ", " + std::to_string(frames.size()) +
-           " translations" + unit;
-}
-
-void writeHeader(std::ostream& out, const Report& report) {
-    out << "<header><h1>crowdproxy translate: <span class=\"scene\">" << escapeHtml(report.scene)
-        << "</span></h1><dl class=\"facts\">";
-    out << "<dt>Scene</dt><dd data-fact=\"scene\">" << escapeHtml(report.scene) << "</dd>";
-    out << "<dt>Time</dt><dd data-fact=\"time\">" << timeText(report) << "</dd>";
-    out << "<dt>Renderer API</dt><dd data-fact=\"apiVersion\">" << report.apiVersion << "</dd>";
-    out << "<dt>Camera</dt><dd data-fact=\"camera\">"
-        << (report.camera.empty() ? std::string("(none)") : escapeHtml(report.camera)) << "</dd>";
-    out << "<dt>Node types</dt><dd>";
-    for (size_t i = 0; i < report.nodeTypes.size(); ++i) {
-        out << (i ? ", " : "") << escapeHtml(report.nodeTypes[i].first) << " ("
-            << report.nodeTypes[i].second << ")";
-    }
-    out << "</dd></dl>";
-    for (size_t f = 0; f < report.frames.size(); ++f) {
-        out << "<div class=\"frame" << (f ? " hidden-frame" : "") << "\" data-frame=\"" << f
-            << "\" data-time=\"" << derivedNumber(report.frames[f].time) << "\">";
-        writeCounts(out, report.frames[f]);
-        out << "</div>";
-    }
-    if (report.frames.size() > 1) {
-        out << "<p class=\"slider\"><label for=\"frame-slider\">Frame</label> <input "
-               "id=\"frame-slider\" type=\"range\" min=\"0\" max=\""
-            << report.frames.size() - 1 << "\" step=\"1\" value=\"0\"> <output id=\"frame-time\">"
-            << derivedNumber(report.frames[0].time) << "</output></p>";
-    }
-    out << "</header>";
-}
-
-void writeFrameSection(std::ostream& out, size_t f, const Frame& frame) {
-    out << "<section class=\"frame" << (f ? " hidden-frame" : "") << "\" data-frame=\"" << f
-        << "\" data-time=\"" << derivedNumber(frame.time) << "\"><h2>Proxies at frame "
-        << derivedNumber(frame.time) << "</h2>";
-    for (const Proxy& proxy : frame.proxies) {
-        writeProxy(out, f, proxy, frame.log);
-    }
-    if (frame.proxies.empty()) {
-        out << "<p class=\"absent\">The scene has no proxy node.</p>";
-    }
-    out << "<h2>Materials</h2>";
-    if (frame.materials.empty()) {
-        out << "<p class=\"absent\">none handed over</p>";
-    } else {
-        out << "<ol class=\"materials\">";
-        for (const std::string& material : frame.materials) {
-            out << "<li>" << escapeHtml(material) << "</li>";
-        }
-        out << "</ol>";
-    }
-    std::vector<bool> claimed(frame.log.size(), false);
-    for (const Proxy& proxy : frame.proxies) {
-        for (size_t message : proxy.messages) {
-            if (message < claimed.size()) {
-                claimed[message] = true;
-            }
-        }
-    }
-    std::vector<const Message*> others;
-    for (size_t i = 0; i < frame.log.size(); ++i) {
-        if (!claimed[i]) {
-            others.push_back(&frame.log[i]);
-        }
-    }
-    out << "<h2>Other messages</h2>";
-    if (others.empty()) {
-        out << "<p class=\"absent\">none</p>";
-    } else {
-        writeLogRows(out, others);
-    }
-    out << "</section>";
+std::string frameAttributes(size_t frame, double time) {
+    return std::string(" class=\"frame") + (frame ? " hidden-frame" : "") + "\" data-frame=\"" +
+           std::to_string(frame) + "\" data-time=\"" + derivedNumber(time) + "\"";
 }
 
 }  // namespace
@@ -354,20 +241,148 @@ std::string escapeHtml(const std::string& text) {
 }
 
 void writeHtmlReport(std::ostream& out, const Report& report) {
-    out << "<!DOCTYPE html>\n<html lang=\"en\" data-report=\"loading\"><head><meta "
-           "charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
-           "<title>crowdproxy: "
-        << escapeHtml(report.scene) << "</title><style>" << pageStyle() << "</style></head><body>";
-    writeHeader(out, report);
-    out << "<section class=\"views\"><figure><figcaption>Plan, looking down -y</figcaption>";
-    writePlanView(out, report);
-    out << "</figure><figure><figcaption>Render camera view</figcaption>";
-    writeCameraView(out, report);
-    out << "</figure>" << legend() << "</section>" << severityFilter();
-    for (size_t f = 0; f < report.frames.size(); ++f) {
-        writeFrameSection(out, f, report.frames[f]);
+    PageWriter page(out, report);
+    for (const Frame& frame : report.frames) {
+        page.beginFrame(frame.time, frame.materials);
+        std::vector<bool> claimed(frame.log.size(), false);
+        for (const Proxy& proxy : frame.proxies) {
+            std::vector<const Message*> named;
+            for (size_t message : proxy.messages) {
+                if (message < frame.log.size()) {
+                    named.push_back(&frame.log[message]);
+                    claimed[message] = true;
+                }
+            }
+            page.proxy(proxy, named);
+        }
+        std::vector<const Message*> others;
+        SeverityCounts severities;
+        for (size_t i = 0; i < frame.log.size(); ++i) {
+            severities.add(frame.log[i].severity);
+            if (!claimed[i]) {
+                others.push_back(&frame.log[i]);
+            }
+        }
+        page.endFrame(others, severities);
     }
-    out << "<script>" << pageScript() << "</script></body></html>\n";
+    page.finish();
+}
+
+PageWriter::PageWriter(std::ostream& out, const PageHead& head) : out_(out), head_(head) {
+    out_ << "<!DOCTYPE html>\n<html lang=\"en\" data-report=\"loading\"><head><meta "
+            "charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
+            "<title>crowdproxy: "
+         << escapeHtml(head_.scene) << "</title><style>" << pageStyle()
+         << "</style></head><body><div class=\"page\">";
+}
+
+void PageWriter::beginFrame(double time, const std::vector<std::string>& materials) {
+    const size_t f = frames_.size();
+    frames_.emplace_back();
+    frames_.back().time = time;
+    counts_.emplace_back();
+    counts_.back().materials = materials.size();
+    materials_ = materials;
+    out_ << "<section" << frameAttributes(f, time) << "><h2>Proxies at frame "
+         << derivedNumber(time) << "</h2>";
+}
+
+void PageWriter::proxy(const Proxy& proxy, const std::vector<const Message*>& named) {
+    FramePlacements& frame = frames_.back();
+    frame.proxies.push_back(placeProxy(proxy));
+    ++counts_.back().entries;
+    counts_.back().created += proxy.created ? 1 : 0;
+    writeProxy(out_, frames_.size() - 1, proxy, named, frame.proxies.back());
+}
+
+void PageWriter::endFrame(const std::vector<const Message*>& others,
+                          const SeverityCounts& severities) {
+    counts_.back().severities = severities;
+    if (frames_.back().proxies.empty()) {
+        out_ << "<p class=\"absent\">The scene has no proxy node.</p>";
+    }
+    out_ << "<h2>Materials</h2>";
+    if (materials_.empty()) {
+        out_ << "<p class=\"absent\">none handed over</p>";
+    } else {
+        out_ << "<ol class=\"materials\">";
+        for (const std::string& material : materials_) {
+            out_ << "<li>" << escapeHtml(material) << "</li>";
+        }
+        out_ << "</ol>";
+    }
+    out_ << "<h2>Other messages</h2>";
+    if (others.empty()) {
+        out_ << "<p class=\"absent\">none</p>";
+    } else {
+        writeLogRows(out_, others);
+    }
+    out_ << "</section>";
+}
+
+void PageWriter::writeHeader() {
+    out_ << "<header><h1>crowdproxy translate: <span class=\"scene\">" << escapeHtml(head_.scene)
+         << "</span></h1><dl class=\"facts\">";
+    out_ << "<dt>Scene</dt><dd data-fact=\"scene\">" << escapeHtml(head_.scene) << "</dd>";
+    out_ << "<dt>Time</dt><dd data-fact=\"time\">";
+    if (frames_.size() == 1) {
+        out_ << "frame " << derivedNumber(frames_[0].time);
+    } else if (!frames_.empty()) {
+        out_ << "frames " << derivedNumber(frames_.front().time) << " to "
+             << derivedNumber(frames_.back().time) << ", " << frames_.size() << " translations";
+    }
+    out_ << " (" << escapeHtml(head_.timeUnit) << ")</dd>";
+    out_ << "<dt>Renderer API</dt><dd data-fact=\"apiVersion\">" << head_.apiVersion << "</dd>";
+    out_ << "<dt>Camera</dt><dd data-fact=\"camera\">"
+         << (head_.camera.empty() ? std::string("(none)") : escapeHtml(head_.camera)) << "</dd>";
+    out_ << "<dt>Node types</dt><dd>";
+    for (size_t i = 0; i < head_.nodeTypes.size(); ++i) {
+        out_ << (i ? ", " : "") << escapeHtml(head_.nodeTypes[i].first) << " ("
+             << head_.nodeTypes[i].second << ")";
+    }
+    out_ << "</dd></dl>";
+    for (size_t f = 0; f < counts_.size(); ++f) {
+        const FrameCounts& c = counts_[f];
+        out_ << "<div" << frameAttributes(f, frames_[f].time) << "><ul class=\"counts\">";
+        auto count = [&](const char* key, uint64_t value, const std::string& text,
+                         const char* cssClass) {
+            out_ << "<li" << (cssClass ? std::string(" class=\"") + cssClass + "\"" : "")
+                 << " data-count=\"" << key << "\" data-value=\"" << value << "\">" << text
+                 << "</li>";
+        };
+        count("proxies", c.entries, plural(c.entries, "proxy entry", "proxy entries"), nullptr);
+        count("procedurals", c.created, plural(c.created, "procedural", "procedurals"), nullptr);
+        count("failed", c.entries - c.created, std::to_string(c.entries - c.created) + " failed",
+              nullptr);
+        count("materials", c.materials, plural(c.materials, "material", "materials"), nullptr);
+        const char* keys[4] = {"severity-0", "severity-1", "severity-2", "severity-other"};
+        const char* classes[4] = {"sev-0", "sev-1", "sev-2", "sev-other"};
+        for (int severity = 0; severity < 4; ++severity) {
+            const uint64_t n = c.severities.counts[severity];
+            if (severity < 3 || n) {
+                count(keys[severity], n, std::to_string(n) + " " + severityName(severity),
+                      classes[severity]);
+            }
+        }
+        out_ << "</ul></div>";
+    }
+    if (frames_.size() > 1) {
+        out_ << "<p class=\"slider\"><label for=\"frame-slider\">Frame</label> <input "
+                "id=\"frame-slider\" type=\"range\" min=\"0\" max=\""
+             << frames_.size() - 1 << "\" step=\"1\" value=\"0\"> <output id=\"frame-time\">"
+             << derivedNumber(frames_[0].time) << "</output></p>";
+    }
+    out_ << "</header>";
+}
+
+void PageWriter::finish() {
+    writeHeader();
+    out_ << "<section class=\"views\"><figure><figcaption>Plan, looking down -y</figcaption>";
+    writePlanView(out_, frames_);
+    out_ << "</figure><figure><figcaption>Render camera view</figcaption>";
+    writeCameraView(out_, frames_);
+    out_ << "</figure>" << legend() << "</section>" << severityFilter();
+    out_ << "</div><script>" << pageScript() << "</script></body></html>\n";
 }
 
 }  // namespace html

@@ -1,5 +1,6 @@
 // The translation as one self-contained HTML page: header, plan and camera views drawn from the
 // blocks, a table per proxy and the log. Nothing in the page loads anything from elsewhere.
+// This is the page's data all at once; HtmlPageWriter.h writes it as the translation goes.
 #pragma once
 
 #include <cstdint>
@@ -43,12 +44,15 @@ struct Frame {
     std::vector<Message> log;
 };
 
-struct Report {
+struct PageHead {
     std::string scene;
     uint32_t apiVersion = 0;
     std::string timeUnit;
     std::string camera;  // the camera shape's path, empty when none
     std::vector<std::pair<std::string, unsigned int>> nodeTypes;
+};
+
+struct Report : PageHead {
     std::vector<Frame> frames;  // one per translated frame, at least one
 };
 

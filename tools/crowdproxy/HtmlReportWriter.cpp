@@ -10,25 +10,77 @@ namespace crowdproxy {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+html::Message messageOf(const LogEntry& entry) {
+    return {entry.module, entry.severity,          std::string(entry.function),
+            entry.line,   std::string(entry.file), std::string(entry.text)};
+}
+
+std::string reasonOf(int error) {
+    return error ? ": " + std::generic_category().message(error) : std::string();
+}
+
+}  // namespace
+
+HtmlReportWriter::HtmlReportWriter(const std::string& file) : file_(file) {
+    const fs::path target = fs::u8path(file);
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) {
+        openError_ = "cannot write the HTML report " + file + ": is a folder";
+        return;
+    }
+    // A name nobody can have planted a link under; rename then replaces the target itself.
+    std::random_device random;
+    temporary_ = target;
+    temporary_ += fs::u8path(".tmp" + std::to_string(random()) + std::to_string(random()));
+    errno = 0;
+    out_.open(temporary_, std::ios::binary | std::ios::trunc);
+    if (!out_) {
+        openError_ = "cannot write the HTML report " + file + reasonOf(errno);
+        temporary_.clear();
+    }
+}
+
+HtmlReportWriter::~HtmlReportWriter() {
+    if (!committed_ && !temporary_.empty()) {
+        out_.close();
+        std::error_code ec;
+        fs::remove(temporary_, ec);
+    }
+}
+
 void HtmlReportWriter::begin(const ReportHead& head) {
-    report_.scene = head.scene;
-    report_.apiVersion = head.apiVersion;
-    report_.timeUnit = head.timeUnit;
-    report_.camera = head.camera;
-    report_.nodeTypes = head.nodeTypes;
-    html::Frame frame;
-    frame.time = head.time;
-    frame.materials = head.materials;
-    frame.proxies.reserve(head.entryCount);
-    report_.frames.push_back(std::move(frame));
+    if (!openError_.empty()) {
+        return;
+    }
+    if (!page_) {
+        html::PageHead pageHead;
+        pageHead.scene = head.scene;
+        pageHead.apiVersion = head.apiVersion;
+        pageHead.timeUnit = head.timeUnit;
+        pageHead.camera = head.camera;
+        pageHead.nodeTypes = head.nodeTypes;
+        page_.reset(new html::PageWriter(out_, pageHead));
+    }
+    page_->beginFrame(head.time, head.materials);
+    claimed_.clear();
 }
 
 void HtmlReportWriter::proxy(const ProxyView& view) {
-    html::Proxy proxy;
+    if (!page_) {
+        return;
+    }
+    html::Proxy& proxy = proxy_;
     proxy.index = view.index;
-    proxy.node = std::string(view.node);
+    proxy.node.assign(view.node.data(), view.node.size());
+    proxy.created = view.procedural != nullptr;
+    proxy.procedural.clear();
+    proxy.blockSize = 0;
+    proxy.postCreate.clear();
+    proxy.itemsRead = false;
+    proxy.items.clear();
     if (const CrowdProcedural* p = view.procedural) {
-        proxy.created = true;
         proxy.procedural = std::string(p->name());
         proxy.blockSize = p->blockSize();
         for (size_t i = 0; i < p->postCreateCount(); ++i) {
@@ -37,57 +89,70 @@ void HtmlReportWriter::proxy(const ProxyView& view) {
         proxy.itemsRead = mvk::redshiftplugin::readBlockItems(p->block(), p->blockSize(),
                                                               proxy.items, &proxy.blockError);
     }
-    report_.frames.back().proxies.push_back(std::move(proxy));
+    std::vector<html::Message> named;
+    if (view.log) {
+        for (const uint32_t* m = view.messagesBegin; m != view.messagesEnd; ++m) {
+            if (*m < frameLogStart_) {
+                continue;  // an earlier frame's
+            }
+            named.push_back(messageOf((*view.log)[*m]));
+            const size_t local = *m - frameLogStart_;
+            if (claimed_.size() <= local) {
+                claimed_.resize(local + 1, false);
+            }
+            claimed_[local] = true;
+        }
+    }
+    std::vector<const html::Message*> pointers;
+    for (const html::Message& message : named) {
+        pointers.push_back(&message);
+    }
+    page_->proxy(proxy, pointers);
 }
 
-void HtmlReportWriter::end(const HostLog& log, const NodeMessages* messages) {
-    html::Frame& frame = report_.frames.back();
-    frame.log.reserve(log.size());
-    for (size_t i = 0; i < log.size(); ++i) {
+void HtmlReportWriter::end(const HostLog& log, const NodeMessages*) {
+    if (!page_) {
+        return;
+    }
+    std::vector<html::Message> others;
+    html::SeverityCounts severities;
+    for (size_t i = frameLogStart_; i < log.size(); ++i) {
         const LogEntry entry = log[i];
-        frame.log.push_back({entry.module, entry.severity, std::string(entry.function), entry.line,
-                             std::string(entry.file), std::string(entry.text)});
-    }
-    if (messages) {
-        for (size_t i = 0; i < frame.proxies.size(); ++i) {
-            frame.proxies[i].messages.assign(messages->begin(i), messages->end(i));
+        severities.add(entry.severity);
+        const size_t local = i - frameLogStart_;
+        if (local >= claimed_.size() || !claimed_[local]) {
+            others.push_back(messageOf(entry));
         }
     }
+    std::vector<const html::Message*> pointers;
+    for (const html::Message& message : others) {
+        pointers.push_back(&message);
+    }
+    page_->endFrame(pointers, severities);
+    frameLogStart_ = log.size();
 }
 
-bool HtmlReportWriter::write(const std::string& file, std::string& error) const {
-    const fs::path target = fs::u8path(file);
+bool HtmlReportWriter::commit(std::string& error) {
+    if (!openError_.empty()) {
+        error = openError_;
+        return false;
+    }
+    if (page_) {
+        page_->finish();
+    }
+    errno = 0;
+    out_.close();
+    if (!out_) {
+        error = "cannot write the HTML report " + file_ + reasonOf(errno);
+        return false;
+    }
     std::error_code ec;
-    if (fs::is_directory(target, ec)) {
-        error = "cannot write the HTML report " + file + ": is a folder";
-        return false;
-    }
-    // A name nobody can have planted a link under; rename then replaces the target itself.
-    std::random_device random;
-    const std::string suffix = ".tmp" + std::to_string(random()) + std::to_string(random());
-    fs::path temporary = target;
-    temporary += fs::u8path(suffix);
-    {
-        errno = 0;
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            html::writeHtmlReport(out, report_);
-            out.close();
-        }
-        if (!out) {
-            const int reason = errno;
-            fs::remove(temporary, ec);
-            error = "cannot write the HTML report " + file +
-                    (reason ? ": " + std::generic_category().message(reason) : std::string());
-            return false;
-        }
-    }
-    fs::rename(temporary, target, ec);
+    fs::rename(temporary_, fs::u8path(file_), ec);
     if (ec) {
-        fs::remove(temporary, ec);
-        error = "cannot write the HTML report " + file + ": " + ec.message();
+        error = "cannot write the HTML report " + file_ + ": " + ec.message();
         return false;
     }
+    committed_ = true;
     return true;
 }
 

@@ -1,29 +1,52 @@
-// `translate --html FILE`: gathers each translated frame from the report stream and writes the
-// HTML page once the last one is in.
+// `translate --html FILE`: the page written from the report stream as the translation goes,
+// into a temporary file beside FILE that takes its name once the last frame is in.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "HtmlReport.h"
+#include "HtmlPageWriter.h"
 #include "ReportStream.h"
 
 namespace crowdproxy {
 
 class HtmlReportWriter : public ReportWriter {
   public:
+    explicit HtmlReportWriter(const std::string& file);
+    // Removes the temporary file unless commit() succeeded.
+    ~HtmlReportWriter() override;
+    HtmlReportWriter(const HtmlReportWriter&) = delete;
+    HtmlReportWriter& operator=(const HtmlReportWriter&) = delete;
+
+    // False, with the reason, when the temporary file could not be made.
+    bool ready(std::string& error) const {
+        error = openError_;
+        return openError_.empty();
+    }
+
     bool wantsNodeMessages() const override { return true; }
     // Each begin() to end() is one frame.
     void begin(const ReportHead& head) override;
     void proxy(const ProxyView& proxy) override;
     void end(const HostLog& log, const NodeMessages* messages) override;
 
-    // Writes the page to `file` by way of a temporary file beside it, so a failed write leaves
-    // an earlier page as it was. False with the reason in `error`.
-    bool write(const std::string& file, std::string& error) const;
+    // Ends the page and gives it its name. False with the reason in `error`; an earlier file of
+    // that name is then left as it was.
+    bool commit(std::string& error);
 
   private:
-    html::Report report_;
+    std::string file_;
+    std::filesystem::path temporary_;
+    std::ofstream out_;
+    std::string openError_;
+    std::unique_ptr<html::PageWriter> page_;
+    html::Proxy proxy_;          // reused from one entry to the next
+    std::vector<bool> claimed_;  // messages of this frame that name a proxy
+    size_t frameLogStart_ = 0;   // the log's first message of this frame
+    bool committed_ = false;
 };
 
 // Hands every piece of the stream to each writer in turn.

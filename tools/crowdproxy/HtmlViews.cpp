@@ -14,6 +14,10 @@ namespace {
 constexpr double kCanvas = 640.0;  // px, both views
 constexpr double kPadding = 36.0;
 constexpr double kAxisPixels = 22.0;
+// Past these, a view would be all labels and outlines: the rest is said in words.
+constexpr size_t kMaxLabelledProxies = 300;
+constexpr size_t kMaxOutlines = 8;
+constexpr size_t kMaxProblemsShown = 3;
 
 std::string px(double value) {
     char buffer[32];
@@ -30,12 +34,6 @@ std::string triple(const Vec3& v, std::string (*format)(double)) {
     return format(v.x) + " " + format(v.y) + " " + format(v.z);
 }
 
-struct DrawnProxy {
-    const Proxy* proxy = nullptr;
-    BlockPlacement placement;
-    ProxyState state = ProxyState::Failed;
-};
-
 struct Widening {
     double margin = 0.0;
     Frustum frustum;
@@ -45,7 +43,7 @@ struct CameraEntry {
     CameraFromBlock camera;
     Mat4 matrixA{};
     Mat4 matrixB{};
-    const Proxy* from = nullptr;
+    const PlacedProxy* from = nullptr;
     std::vector<Widening> widenings;
     std::vector<double> cameraMargins;
 };
@@ -53,28 +51,23 @@ struct CameraEntry {
 // What one frame's blocks say, with cameras that agree counted once.
 struct FrameScene {
     double time = 0.0;
-    std::vector<DrawnProxy> proxies;
+    const std::vector<PlacedProxy>* proxies = nullptr;
     std::vector<CameraEntry> cameras;
     std::vector<std::string> cameraProblems;
     bool anyOrtho = false;
 };
 
-FrameScene analyse(const Frame& frame) {
+FrameScene analyse(const FramePlacements& frame) {
     FrameScene scene;
     scene.time = frame.time;
-    for (const Proxy& proxy : frame.proxies) {
-        DrawnProxy drawn;
-        drawn.proxy = &proxy;
-        if (proxy.created && proxy.itemsRead) {
-            drawn.placement = readPlacement(proxy.items);
-        }
-        drawn.state = stateOf(proxy, drawn.placement);
+    scene.proxies = &frame.proxies;
+    for (const PlacedProxy& drawn : frame.proxies) {
         const BlockPlacement& p = drawn.placement;
         scene.anyOrtho = scene.anyOrtho || (p.hasOrtho && p.ortho);
         if (p.hasMatrixA || p.hasMatrixB) {
             CameraFromBlock camera = cameraFromBlock(p);
             if (!camera.ok) {
-                scene.cameraProblems.push_back(proxy.node + ": " + camera.problem);
+                scene.cameraProblems.push_back(drawn.node + ": " + camera.problem);
             } else {
                 CameraEntry* entry = nullptr;
                 for (CameraEntry& known : scene.cameras) {
@@ -88,21 +81,22 @@ FrameScene analyse(const Frame& frame) {
                     entry->camera = camera;
                     entry->matrixA = p.matrixA;
                     entry->matrixB = p.matrixB;
-                    entry->from = &proxy;
+                    entry->from = &drawn;
                 }
                 if (p.hasFrustumMargin && camera.widened.ok && p.frustumMargin != 0.0 &&
+                    entry->widenings.size() < kMaxOutlines &&
                     std::none_of(entry->widenings.begin(), entry->widenings.end(),
                                  [&](const Widening& w) { return w.margin == p.frustumMargin; })) {
                     entry->widenings.push_back({p.frustumMargin, camera.widened});
                 }
                 if (p.hasCameraMargin && std::isfinite(p.cameraMargin) && p.cameraMargin > 0.0 &&
+                    entry->cameraMargins.size() < kMaxOutlines &&
                     std::find(entry->cameraMargins.begin(), entry->cameraMargins.end(),
                               p.cameraMargin) == entry->cameraMargins.end()) {
                     entry->cameraMargins.push_back(p.cameraMargin);
                 }
             }
         }
-        scene.proxies.push_back(std::move(drawn));
     }
     return scene;
 }
@@ -152,7 +146,7 @@ struct Bounds {
 Bounds planBounds(const std::vector<FrameScene>& scenes) {
     Bounds bounds;
     for (const FrameScene& scene : scenes) {
-        for (const DrawnProxy& drawn : scene.proxies) {
+        for (const PlacedProxy& drawn : *scene.proxies) {
             if (drawn.placement.hasWorld) {
                 bounds.add(rowOf(drawn.placement.world, 3));
             }
@@ -270,9 +264,9 @@ void writeFrustumOutline(std::ostream& out, const Frustum& frustum, const PlanMa
     out << "Z\"/>";
 }
 
-void writeProxyMarker(std::ostream& out, const DrawnProxy& drawn, size_t frame, double cx,
-                      double cy, const std::string& axes) {
-    const Proxy& proxy = *drawn.proxy;
+void writeProxyMarker(std::ostream& out, const PlacedProxy& drawn, size_t frame, double cx,
+                      double cy, const std::string& axes, bool label) {
+    const PlacedProxy& proxy = drawn;
     out << "<a href=\"#p" << frame << "-" << proxy.index << "\"><g class=\"proxy "
         << stateClass(drawn.state) << "\" data-index=\"" << proxy.index << "\" data-node=\""
         << escapeHtml(proxy.node) << "\" data-world=\""
@@ -281,8 +275,10 @@ void writeProxyMarker(std::ostream& out, const DrawnProxy& drawn, size_t frame, 
         << stateLabel(drawn.state) << ")</title>";
     out << axes;
     out << "<circle cx=\"" << px(cx) << "\" cy=\"" << px(cy) << "\" r=\"5\"/>";
-    out << "<text x=\"" << px(cx + 8) << "\" y=\"" << px(cy - 6) << "\">"
-        << escapeHtml(shortName(proxy.node)) << "</text>";
+    if (label) {
+        out << "<text x=\"" << px(cx + 8) << "\" y=\"" << px(cy - 6) << "\">"
+            << escapeHtml(shortName(proxy.node)) << "</text>";
+    }
     out << "</g></a>";
 }
 
@@ -340,7 +336,7 @@ void writeCameraMarker(std::ostream& out, const CameraEntry& entry, const PlanMa
     }
 }
 
-void writeLocalPositionCheck(std::ostream& out, const DrawnProxy& drawn, const FrameScene& scene,
+void writeLocalPositionCheck(std::ostream& out, const PlacedProxy& drawn, const FrameScene& scene,
                              const PlanMap& map) {
     Vec3 world;
     if (!localPositionInWorld(drawn.placement, world)) {
@@ -348,8 +344,8 @@ void writeLocalPositionCheck(std::ostream& out, const DrawnProxy& drawn, const F
     }
     const double cx = map.x(world.x), cy = map.y(world.z);
     out << "<g class=\"local-camera " << stateClass(drawn.state) << "\" data-index=\""
-        << drawn.proxy->index << "\" data-world=\"" << triple(world, derivedNumber) << "\">";
-    out << "<title>cameraLocalPosition of " << escapeHtml(drawn.proxy->node)
+        << drawn.index << "\" data-world=\"" << triple(world, derivedNumber) << "\">";
+    out << "<title>cameraLocalPosition of " << escapeHtml(drawn.node)
         << " in world space: " << triple(world, derivedNumber);
     if (!scene.cameras.empty()) {
         out << ", " << derivedNumber(distance(world, scene.cameras[0].camera.position))
@@ -388,11 +384,16 @@ void writeAbsences(std::ostream& out, const FrameScene& scene, double top) {
         lines.push_back("The blocks carry " + std::to_string(scene.cameras.size()) +
                         " different cameras; each is drawn.");
     }
-    for (const std::string& problem : scene.cameraProblems) {
-        lines.push_back("Camera not drawn for " + problem + ".");
+    for (size_t i = 0; i < scene.cameraProblems.size() && i < kMaxProblemsShown; ++i) {
+        lines.push_back("Camera not drawn for " + scene.cameraProblems[i] + ".");
+    }
+    if (scene.cameraProblems.size() > kMaxProblemsShown) {
+        lines.push_back("... and for " +
+                        std::to_string(scene.cameraProblems.size() - kMaxProblemsShown) +
+                        " more proxies.");
     }
     size_t unplaced = 0;
-    for (const DrawnProxy& drawn : scene.proxies) {
+    for (const PlacedProxy& drawn : *scene.proxies) {
         unplaced += drawn.placement.hasWorld ? 0 : 1;
     }
     if (unplaced) {
@@ -411,9 +412,9 @@ void openFrameGroup(std::ostream& out, size_t index, const FrameScene& scene) {
         << "\" data-time=\"" << derivedNumber(scene.time) << "\">";
 }
 
-std::vector<FrameScene> analyseAll(const Report& report) {
+std::vector<FrameScene> analyseAll(const std::vector<FramePlacements>& frames) {
     std::vector<FrameScene> scenes;
-    for (const Frame& frame : report.frames) {
+    for (const FramePlacements& frame : frames) {
         scenes.push_back(analyse(frame));
     }
     return scenes;
@@ -498,14 +499,14 @@ void writeCameraFrame(std::ostream& out, size_t frame, const FrameScene& scene,
     out << "</g>";
     std::vector<std::string> behind;
     const double axisLength = 0.08 * std::max(bounds.extent(), 1e-9);
-    for (const DrawnProxy& drawn : scene.proxies) {
+    for (const PlacedProxy& drawn : *scene.proxies) {
         if (!drawn.placement.hasWorld) {
             continue;
         }
         const Vec3 origin = rowOf(drawn.placement.world, 3);
         const ClipPoint clip = toClip(origin, camera.worldToClip);
         if (!(clip.z + clip.w >= 0.0) || !(clip.w > 1e-12)) {
-            behind.push_back(shortName(drawn.proxy->node));
+            behind.push_back(shortName(drawn.node));
             continue;
         }
         std::string axes;
@@ -524,13 +525,17 @@ void writeCameraFrame(std::ostream& out, size_t frame, const FrameScene& scene,
                         "\" y1=\"" + px(y1) + "\" x2=\"" + px(x2) + "\" y2=\"" + px(y2) + "\"/>";
             }
         }
-        writeProxyMarker(out, drawn, frame, map.x(clip.x / clip.w), map.y(clip.y / clip.w), axes);
+        writeProxyMarker(out, drawn, frame, map.x(clip.x / clip.w), map.y(clip.y / clip.w), axes,
+                         scene.proxies->size() <= kMaxLabelledProxies);
     }
     double noteY = map.height - 8;
     if (!behind.empty()) {
         std::string names;
-        for (const std::string& name : behind) {
-            names += (names.empty() ? "" : ", ") + name;
+        for (size_t i = 0; i < behind.size() && i < kMaxProblemsShown; ++i) {
+            names += (names.empty() ? "" : ", ") + behind[i];
+        }
+        if (behind.size() > kMaxProblemsShown) {
+            names += " and " + std::to_string(behind.size() - kMaxProblemsShown) + " more";
         }
         out << "<text class=\"absent\" x=\"8\" y=\"" << px(noteY)
             << "\">behind the camera: " << escapeHtml(names) << "</text>";
@@ -545,6 +550,17 @@ void writeCameraFrame(std::ostream& out, size_t frame, const FrameScene& scene,
 }
 
 }  // namespace
+
+PlacedProxy placeProxy(const Proxy& proxy) {
+    PlacedProxy placed;
+    placed.index = proxy.index;
+    placed.node = proxy.node;
+    if (proxy.created && proxy.itemsRead) {
+        placed.placement = readPlacement(proxy.items);
+    }
+    placed.state = stateOf(proxy, placed.placement);
+    return placed;
+}
 
 ProxyState stateOf(const Proxy& proxy, const BlockPlacement& placement) {
     if (!proxy.created) {
@@ -610,8 +626,8 @@ std::string derivedNumber(double value) {
     return buffer;
 }
 
-void writePlanView(std::ostream& out, const Report& report) {
-    const std::vector<FrameScene> scenes = analyseAll(report);
+void writePlanView(std::ostream& out, const std::vector<FramePlacements>& frames) {
+    const std::vector<FrameScene> scenes = analyseAll(frames);
     const Bounds bounds = planBounds(scenes);
     const PlanMap map = planMap(bounds);
     out << "<svg class=\"view\" id=\"plan\" viewBox=\"0 0 " << px(kCanvas) << " " << px(kCanvas)
@@ -624,7 +640,7 @@ void writePlanView(std::ostream& out, const Report& report) {
         for (const CameraEntry& entry : scene.cameras) {
             writeCameraMarker(out, entry, map, bounds);
         }
-        for (const DrawnProxy& drawn : scene.proxies) {
+        for (const PlacedProxy& drawn : *scene.proxies) {
             if (!drawn.placement.hasWorld) {
                 continue;
             }
@@ -632,7 +648,8 @@ void writePlanView(std::ostream& out, const Report& report) {
             const double cx = map.x(origin.x), cy = map.y(origin.z);
             writeProxyMarker(out, drawn, f, cx, cy,
                              planAxis(rowOf(drawn.placement.world, 0), cx, cy, "axis-x") +
-                                 planAxis(rowOf(drawn.placement.world, 2), cx, cy, "axis-z"));
+                                 planAxis(rowOf(drawn.placement.world, 2), cx, cy, "axis-z"),
+                             scene.proxies->size() <= kMaxLabelledProxies);
             writeLocalPositionCheck(out, drawn, scene, map);
         }
         writeAbsences(out, scene, 20);
@@ -641,8 +658,8 @@ void writePlanView(std::ostream& out, const Report& report) {
     out << "</svg>";
 }
 
-void writeCameraView(std::ostream& out, const Report& report) {
-    const std::vector<FrameScene> scenes = analyseAll(report);
+void writeCameraView(std::ostream& out, const std::vector<FramePlacements>& frames) {
+    const std::vector<FrameScene> scenes = analyseAll(frames);
     const Bounds bounds = planBounds(scenes);
     for (size_t f = 0; f < scenes.size(); ++f) {
         const FrameScene& scene = scenes[f];
@@ -654,8 +671,8 @@ void writeCameraView(std::ostream& out, const Report& report) {
                                      "cameraMatrixA or cameraMatrixB."
                                    : "no block carries cameraMatrixA and cameraMatrixB (frustum "
                                      "culling is off for every proxy, or there is no camera).");
-            for (const std::string& problem : scene.cameraProblems) {
-                out << " " << escapeHtml(problem) << ".";
+            for (size_t i = 0; i < scene.cameraProblems.size() && i < kMaxProblemsShown; ++i) {
+                out << " " << escapeHtml(scene.cameraProblems[i]) << ".";
             }
             out << "</p>";
         } else {

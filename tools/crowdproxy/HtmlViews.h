@@ -3,7 +3,9 @@
 #pragma once
 
 #include <ostream>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "HtmlGeometry.h"
 #include "HtmlReport.h"
@@ -23,8 +25,23 @@ const char* stateLabel(ProxyState state);
 std::string blockNumber(double value);
 std::string derivedNumber(double value);
 
-void writePlanView(std::ostream& out, const Report& report);
-void writeCameraView(std::ostream& out, const Report& report);
+// What the views keep of one proxy entry: little enough for a scene of any size.
+struct PlacedProxy {
+    uint64_t index = 0;
+    std::string node;
+    ProxyState state = ProxyState::Failed;
+    BlockPlacement placement;  // empty unless the block was read
+};
+
+struct FramePlacements {
+    double time = 0.0;
+    std::vector<PlacedProxy> proxies;
+};
+
+PlacedProxy placeProxy(const Proxy& proxy);
+
+void writePlanView(std::ostream& out, const std::vector<FramePlacements>& frames);
+void writeCameraView(std::ostream& out, const std::vector<FramePlacements>& frames);
 
 }  // namespace html
 }  // namespace crowdproxy

@@ -219,6 +219,17 @@ int runTranslate(const TranslateOptions& options) {
     HostLog log(options.json ? nullptr : &std::cerr);
     ScopedSink scopedSink(&log, options.logLevel);
 
+    // A page that cannot be written is known before anything is translated.
+    std::unique_ptr<HtmlReportWriter> htmlReport;
+    std::string htmlError;
+    if (!options.htmlFile.empty()) {
+        htmlReport.reset(new HtmlReportWriter(options.htmlFile));
+        if (!htmlReport->ready(htmlError)) {
+            std::cerr << "crowdproxy: " << htmlError << "\n";
+            return kExitOutputError;
+        }
+    }
+
     // Asked by name: a FIFO or a device named by mistake is refused, never opened.
     std::string reason;
     const mvk::FileKind sceneKind = mvk::fileKind(t.scene, &reason);
@@ -378,13 +389,9 @@ int runTranslate(const TranslateOptions& options) {
 
     JsonReport jsonReport(std::cout);
     SummaryReport summaryReport(std::cout);
-    HtmlReportWriter htmlReport;
-    ReportFanOut fanOut(
-        {options.json ? static_cast<ReportWriter*>(&jsonReport) : &summaryReport, &htmlReport});
-    ReportWriter& writer =
-        options.htmlFile.empty()
-            ? (options.json ? static_cast<ReportWriter&>(jsonReport) : summaryReport)
-            : fanOut;
+    ReportWriter& chosen = options.json ? static_cast<ReportWriter&>(jsonReport) : summaryReport;
+    ReportFanOut fanOut({&chosen, htmlReport.get()});
+    ReportWriter& writer = htmlReport ? fanOut : chosen;
     log.flushEcho();
     std::unique_ptr<NodeMessages> messages;
     if (writer.wantsNodeMessages()) {
@@ -423,8 +430,8 @@ int runTranslate(const TranslateOptions& options) {
     }
     log.flushEcho();
     writer.end(log, messages.get());
-    if (!options.htmlFile.empty() && !htmlReport.write(options.htmlFile, error)) {
-        std::cerr << "crowdproxy: " << error << "\n";
+    if (htmlReport && !htmlReport->commit(htmlError)) {
+        std::cerr << "crowdproxy: " << htmlError << "\n";
         return kExitOutputError;
     }
     return kExitOk;
