@@ -100,7 +100,7 @@ while IFS= read -r -d '' scene; do
     fi
   done
   scenes=$((scenes + 1))
-done < <(find "$root/examples" "$root/tests" -name '*.ma' -type f -print0 | sort -z)
+done < <(find "$root/examples" "$root/tests" \( -name '*.ma' -o -name '*.mb' \) -type f -print0 | sort -z)
 step "$scenes scenes compared"
 
 # The blocks are the bytes the procedural reads: both builds must write the same ones, and the

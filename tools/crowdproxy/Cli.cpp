@@ -8,42 +8,6 @@ namespace crowdproxy {
 
 namespace {
 
-// Accepts "--name value" and "--name=value"; advances i past what it used.
-bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
-               std::string& value, std::string& error) {
-    const std::string& arg = args[i];
-    if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
-        arg[name.size()] == '=') {
-        value = arg.substr(name.size() + 1);
-        return true;
-    }
-    if (i + 1 >= args.size()) {
-        error = "option " + name + " needs a value";
-        return false;
-    }
-    value = args[++i];
-    return true;
-}
-
-bool optionMatches(const std::string& arg, const std::string& name) {
-    return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
-                           arg[name.size()] == '=');
-}
-
-bool parseFrame(const std::string& text, double& value) {
-    if (text.empty()) {
-        return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) {
-        return false;
-    }
-    value = v;
-    return true;
-}
-
 bool parseUnsigned32(const std::string& text, uint32_t& value) {
     if (text.empty() || text.size() > 10) {
         return false;
@@ -161,6 +125,15 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
                 error = "--repeat needs a number from 1 to 1000, not \"" + value + "\"";
                 return false;
             }
+        } else if (!positionalOnly && optionMatches(arg, "--node-types")) {
+            if (!takeValue(args, i, "--node-types", value, error)) {
+                return false;
+            }
+            if (value.empty()) {
+                error = "--node-types needs a file";
+                return false;
+            }
+            options.nodeTypesFile = value;
         } else if (!positionalOnly && optionMatches(arg, "--extension")) {
             if (!takeValue(args, i, "--extension", value, error)) {
                 return false;
@@ -233,6 +206,42 @@ bool parseInspect(const std::vector<std::string>& args, size_t first, ParsedComm
 
 }  // namespace
 
+// Accepts "--name value" and "--name=value"; advances i past what it used.
+bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
+               std::string& value, std::string& error) {
+    const std::string& arg = args[i];
+    if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+        arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= args.size()) {
+        error = "option " + name + " needs a value";
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool optionMatches(const std::string& arg, const std::string& name) {
+    return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+                           arg[name.size()] == '=');
+}
+
+bool parseFrame(const std::string& text, double& value) {
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
 bool parseCommandLine(const std::vector<std::string>& args, ParsedCommandLine& parsed,
                       std::string& error) {
     if (args.size() < 2) {
@@ -248,6 +257,10 @@ bool parseCommandLine(const std::vector<std::string>& args, ParsedCommandLine& p
             }
             if (args[2] == "inspect") {
                 parsed.command = Command::InspectHelp;
+                return true;
+            }
+            if (args[2] == "scene") {
+                parsed.command = Command::SceneHelp;
                 return true;
             }
             error = "no help on \"" + args[2] + "\"";
@@ -266,14 +279,18 @@ bool parseCommandLine(const std::vector<std::string>& args, ParsedCommandLine& p
     if (command == "inspect") {
         return parseInspect(args, 2, parsed, error);
     }
+    if (command == "scene") {
+        return parseSceneArguments(args, 2, parsed, error);
+    }
     error = command.size() > 1 && command[0] == '-' ? "unknown option " + command
                                                     : "unknown command \"" + command + "\"";
     return false;
 }
 
 const char* mainHelpText() {
-    return "Usage: crowdproxy translate [SCENE.ma] [options]\n"
+    return "Usage: crowdproxy translate [SCENE.ma|SCENE.mb] [options]\n"
            "       crowdproxy inspect BLOCKFILE [--json]\n"
+           "       crowdproxy scene SCENE.ma|SCENE.mb [--json] [--time FRAME] [--node-types FILE]\n"
            "       crowdproxy --help | --version\n"
            "\n"
            "Plays the renderer's plug-in for crowd render proxies without Maya or a renderer:\n"
@@ -283,20 +300,22 @@ const char* mainHelpText() {
            "Commands:\n"
            "  translate   translate a scene (the bundled example when none is given)\n"
            "  inspect     list the items of a parameter block file written by --blocks\n"
+           "  scene       list the nodes, values and connections a scene file gives\n"
            "\n"
            "Run 'crowdproxy COMMAND --help' for the options of a command.\n"
            "Exit status: 0 done, 1 an input could not be read, 2 wrong usage.\n";
 }
 
 const char* translateHelpText() {
-    return "Usage: crowdproxy translate [SCENE.ma] [--camera NAME] [--time FRAME] [--json]\n"
-           "                            [--blocks DIR] [--html FILE] [--search-path DIR]...\n"
+    return "Usage: crowdproxy translate [SCENE.ma|SCENE.mb] [--camera NAME] [--time FRAME]\n"
+           "                            [--json] [--blocks DIR] [--html FILE] [--search-path "
+           "DIR]...\n"
            "                            [--map FROM=TO]... [--log-level 0|1|2]\n"
-           "                            [--api-version N] [--extension PATH]\n"
+           "                            [--api-version N] [--extension PATH] [--node-types FILE]\n"
            "\n"
-           "Reads SCENE.ma (the bundled example when none is given), loads the extension and\n"
-           "runs Register, Eval, QueryMaterials, Create and PurgeAll on every CrowdRenderProxy\n"
-           "node, then reports what the renderer core received.\n"
+           "Reads SCENE (Maya ASCII or binary; the bundled example when none is given), loads\n"
+           "the extension and runs Register, Eval, QueryMaterials, Create and PurgeAll on every\n"
+           "CrowdRenderProxy node, then reports what the renderer core received.\n"
            "\n"
            "Options:\n"
            "  --camera NAME      render camera, by node name or DAG path, transform or shape\n"
@@ -315,6 +334,8 @@ const char* translateHelpText() {
            "  --log-level L      log threshold: 0 serious, 1 missing data, 2 progress (default 2)\n"
            "  --api-version N    renderer API version the core reports (default 2613)\n"
            "  --extension PATH   extension library to load (default: the one next to crowdproxy)\n"
+           "  --node-types FILE  node type names of plug-in ids in .mb scenes, one per line:\n"
+           "                     0x00115C00 = aiStandardSurface\n"
            "  -h, --help         show this help\n"
            "\n"
            "Exit status: 0 translated (missing attributes and refused procedurals are reported),\n"

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "SceneCommand.h"
+
 namespace crowdproxy {
 
 // Exit statuses other tools rely on.
@@ -25,7 +27,8 @@ struct TranslateOptions {
     int logLevel = 2;
     uint32_t apiVersion = 0;
     bool apiVersionGiven = false;
-    std::string extension;  // empty: next to the executable
+    std::string extension;      // empty: next to the executable
+    std::string nodeTypesFile;  // names of plug-in node type ids in .mb scenes
     // Debugging (not in --help): Eval, QueryMaterials and Create run this many times before
     // PurgeAll, as when a plug-in translates one scene again and again; the report shows the last.
     uint32_t repeat = 1;
@@ -36,17 +39,34 @@ struct InspectOptions {
     bool json = false;
 };
 
-enum class Command { MainHelp, Version, TranslateHelp, InspectHelp, Translate, Inspect };
+enum class Command {
+    MainHelp,
+    Version,
+    TranslateHelp,
+    InspectHelp,
+    SceneHelp,
+    Translate,
+    Inspect,
+    Scene
+};
 
 struct ParsedCommandLine {
     Command command = Command::MainHelp;
     TranslateOptions translate;
     InspectOptions inspect;
+    SceneOptions scene;
 };
 
 // False on wrong usage, with a one-line reason in error.
 bool parseCommandLine(const std::vector<std::string>& args, ParsedCommandLine& parsed,
                       std::string& error);
+
+// For the parsers of each command: "--name value" and "--name=value" (i advances past what was
+// used), and a frame number.
+bool optionMatches(const std::string& arg, const std::string& name);
+bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
+               std::string& value, std::string& error);
+bool parseFrame(const std::string& text, double& value);
 
 const char* mainHelpText();
 const char* translateHelpText();

@@ -40,6 +40,7 @@
 #include "Report.h"
 #include "ReportStream.h"
 #include "SummaryReport.h"
+#include "SceneFile.h"
 
 #ifndef CROWDPROXY_EXTENSION_FILE
 #define CROWDPROXY_EXTENSION_FILE "libmvkCrowdRedShiftMayaExtension.so"
@@ -243,24 +244,46 @@ int runTranslate(const TranslateOptions& options) {
 
     mayastub::resetScene();
     mayastub::addDefaultNodes();
-    mayaascii::ReadOptions readOptions;
-    readOptions.resolver.searchPaths = options.searchPaths;
-    for (const auto& mapping : options.mappings) {
-        readOptions.resolver.mappings.push_back(
-            mayaascii::PathMapping{mapping.first, mapping.second});
+    mayabinary::NodeTypeTable nodeTypes;
+    std::string typesError;
+    if (!options.nodeTypesFile.empty() &&
+        !loadNodeTypes(options.nodeTypesFile, nodeTypes, typesError)) {
+        std::cerr << "crowdproxy: cannot read node types: " << typesError << "\n";
+        return kExitInputError;
     }
-    mayaascii::ReadResult read = mayaascii::readMayaAsciiFile(t.scene, readOptions);
-    for (const mayaascii::Diagnostic& warning : read.warnings) {
-        hostMessage(warning.info ? mvk::kLogProgress : mvk::kLogMissingData, warning.text,
-                    warning.file.empty() ? t.scene : warning.file, warning.line,
-                    "readMayaAsciiFile");
+    bool readOk = false;
+    std::string readError;
+    if (isMayaBinaryFile(t.scene)) {
+        SceneRead read = readSceneFile(t.scene, nodeTypes);
+        for (const SceneWarning& warning : read.warnings) {
+            hostMessage(mvk::kLogMissingData, warning.text, t.scene, warning.line,
+                        warning.function);
+        }
+        t.files.push_back(ReportFile{t.scene, t.scene, "", read.ok, read.ok ? "" : read.error});
+        readOk = read.ok;
+        readError = read.error;
+    } else {
+        mayaascii::ReadOptions readOptions;
+        readOptions.resolver.searchPaths = options.searchPaths;
+        for (const auto& mapping : options.mappings) {
+            readOptions.resolver.mappings.push_back(
+                mayaascii::PathMapping{mapping.first, mapping.second});
+        }
+        mayaascii::ReadResult read = mayaascii::readMayaAsciiFile(t.scene, readOptions);
+        for (const mayaascii::Diagnostic& warning : read.warnings) {
+            hostMessage(warning.info ? mvk::kLogProgress : mvk::kLogMissingData, warning.text,
+                        warning.file.empty() ? t.scene : warning.file, warning.line,
+                        "readMayaAsciiFile");
+        }
+        for (const mayaascii::FileRecord& file : read.files) {
+            t.files.push_back(
+                ReportFile{file.path, file.resolved, file.namespaceName, file.loaded, file.reason});
+        }
+        readOk = read.ok;
+        readError = read.error;
     }
-    for (const mayaascii::FileRecord& file : read.files) {
-        t.files.push_back(
-            ReportFile{file.path, file.resolved, file.namespaceName, file.loaded, file.reason});
-    }
-    if (!read.ok) {
-        std::cerr << "crowdproxy: cannot read scene: " << read.error << "\n";
+    if (!readOk) {
+        std::cerr << "crowdproxy: cannot read scene: " << readError << "\n";
         return kExitInputError;
     }
     mvk::setCharacterBaseFolder(sceneFolder(t.scene));

@@ -8,6 +8,7 @@
 #include "Cli.h"
 #include "Inspect.h"
 #include "Platform.h"
+#include "SceneCommand.h"
 #include "Translate.h"
 
 #ifndef CROWDPROXY_VERSION
@@ -40,11 +41,16 @@ int run(int argc, char** argv) {
         case Command::InspectHelp:
             std::cout << inspectHelpText();
             return kExitOk;
+        case Command::SceneHelp:
+            std::cout << sceneHelpText();
+            return kExitOk;
         case Command::Version:
             std::cout << "crowdproxy " << CROWDPROXY_VERSION << "\n";
             return kExitOk;
         case Command::Inspect:
             return runInspect(parsed.inspect);
+        case Command::Scene:
+            return runScene(parsed.scene);
         case Command::Translate:
             return runTranslate(parsed.translate);
     }

@@ -598,7 +598,9 @@ size_t createdNodeCount() {
 MObject createNode(const std::string& type, const std::string& name, const MObject& parent,
                    MStatus* status) {
     Scene& s = scene();
-    if (type.empty() || type.find_first_of(" \t\r\n|.:") != std::string::npos) {
+    // A ':' only in the middle: the binary reader's "unknown:0x..." types for plug-in ids.
+    if (type.empty() || type.find_first_of(" \t\r\n|.") != std::string::npos ||
+        type.front() == ':' || type.back() == ':') {
         setStatus(status, MS::kInvalidParameter);
         return MObject();
     }
@@ -613,7 +615,7 @@ MObject createNode(const std::string& type, const std::string& name, const MObje
     }
     std::string wanted = stripRoot(name);
     if (wanted.empty())
-        wanted = type + "1";
+        wanted = type.substr(type.rfind(':') + 1) + "1";
     if (!validName(wanted)) {
         setStatus(status, MS::kInvalidParameter);
         return MObject();

@@ -101,9 +101,12 @@ void Reader::doSelect(const ParsedArgs& parsed) {
 
 void Reader::doRename(const ParsedArgs& parsed) {
     if (parsed.has("uid") || parsed.args.empty()) {
-        const Item* uid = parsed.value("uid");
-        if (uid != nullptr && parsed.args.empty() && !current_.isNull()) {
-            mayastub::setNodeUuid(current_, uid->text);
+        // rename -uid [NODE] UUID: kept for tools that list the scene.
+        std::string why;
+        const MObject node =
+            parsed.args.size() == 2 ? resolveNode(parsed.args[0].text, why) : current_;
+        if (parsed.has("uid") && !parsed.args.empty() && !node.isNull()) {
+            mayastub::setNodeUuid(node, parsed.args.back().text);
         }
         return;
     }

@@ -68,14 +68,17 @@ bool ChunkWalker::header(uint64_t offset, uint64_t limit, const std::string& whe
     out.size = wide_ ? readBig(h + 8, 8) : readBig(h + 4, 4);
     out.body = offset + hs;
     const uint64_t room = limit - out.body;
-    if (out.size > room) {
+    const bool group = isGroupTag(out.tag);
+    if (group && atFileEnd && out.size > room && room >= 4) {
+        out.cut = true;
+    } else if (out.size > room) {
         return fail(offset, "chunk '" + tagText(out.tag) + "' of " + std::to_string(out.size) +
                                 " bytes runs past the end of " +
                                 (atFileEnd ? std::string("the file") : where) + " (" +
                                 std::to_string(room) + " bytes left)");
     }
-    out.end = out.body + out.size;
-    out.group = isGroupTag(out.tag);
+    out.end = out.cut ? limit : out.body + out.size;
+    out.group = group;
     if (out.group) {
         unsigned char f[4];
         if (out.size < 4 || !source_.read(out.body, 4, reinterpret_cast<char*>(f)))
@@ -118,8 +121,8 @@ uint8_t Cursor::u8() {
 uint32_t Cursor::u32() {
     if (!take(4))
         return 0;
-    const uint32_t v =
-        static_cast<uint32_t>(readBig(reinterpret_cast<const unsigned char*>(bytes_.data() + pos_), 4));
+    const uint32_t v = static_cast<uint32_t>(
+        readBig(reinterpret_cast<const unsigned char*>(bytes_.data() + pos_), 4));
     pos_ += 4;
     return v;
 }

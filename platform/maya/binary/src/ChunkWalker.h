@@ -25,6 +25,7 @@ struct Chunk {
     uint64_t size = 0;  // data bytes (for a group: form type and children)
     uint64_t body = 0;  // first data byte
     bool group = false;
+    bool cut = false;         // a group whose data the file ends inside of
     uint32_t form = 0;        // a group's form type
     uint64_t childBegin = 0;  // a group's first child
     uint64_t end = 0;         // one past the data
@@ -40,6 +41,8 @@ class ChunkWalker {
 
     // The chunk whose header starts at offset, inside a parent whose data ends at limit.
     // False with error set (the offset and what is wrong) when it does not fit.
+    // A group that runs past the end of the file is cut there (Chunk::cut), so that its
+    // children are read up to the cut and the error names the chunk that was cut.
     bool header(uint64_t offset, uint64_t limit, const std::string& where, Chunk& out);
     // A chunk's data, or at most max bytes of its start.
     bool data(const Chunk& chunk, std::string& out, uint64_t max = UINT64_MAX);

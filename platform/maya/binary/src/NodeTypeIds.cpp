@@ -106,8 +106,8 @@ const char* builtInNodeType(uint32_t id) {
     return it != std::end(kBuiltInTypes) && it->id == id ? it->name : nullptr;
 }
 
-bool parseNodeTypes(std::string_view text, const std::string& nameForMessages,
-                    NodeTypeTable& table, std::string& error) {
+bool parseNodeTypes(std::string_view text, const std::string& nameForMessages, NodeTypeTable& table,
+                    std::string& error) {
     int lineNo = 0;
     size_t begin = 0;
     while (begin <= text.size()) {
@@ -121,8 +121,10 @@ bool parseNodeTypes(std::string_view text, const std::string& nameForMessages,
             continue;
         const size_t eq = line.find('=');
         uint32_t id = 0;
-        const std::string name = eq == std::string::npos ? std::string() : trim(line.substr(eq + 1));
-        if (eq == std::string::npos || !parseId(trim(line.substr(0, eq)), id) || !isTypeName(name)) {
+        const std::string name =
+            eq == std::string::npos ? std::string() : trim(line.substr(eq + 1));
+        if (eq == std::string::npos || !parseId(trim(line.substr(0, eq)), id) ||
+            !isTypeName(name)) {
             error = nameForMessages + ":" + std::to_string(lineNo) +
                     ": expected '0xXXXXXXXX = typeName', not '" + line + "'";
             return false;

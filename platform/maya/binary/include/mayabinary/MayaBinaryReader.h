@@ -29,6 +29,7 @@ struct ReadResult {
     std::vector<Diagnostic> warnings;
     std::string version;       // the header's VERS ("2025ff03"), "" when missing
     int64_t objectCount = -1;  // the node count the trailing header gives (OBJN), -1 without one
+    int64_t nodesRead = 0;     // node groups that made (or, when shared, found) a node
 };
 
 // Four-byte node type ids of plug-in nodes, by id.
@@ -36,8 +37,8 @@ using NodeTypeTable = std::map<uint32_t, std::string>;
 
 // Lines "0x00115C00 = aiStandardSurface"; blank lines and lines starting with '#' are skipped.
 // False with "<file>:<line>: <what>" in error for anything else.
-bool parseNodeTypes(std::string_view text, const std::string& nameForMessages,
-                    NodeTypeTable& table, std::string& error);
+bool parseNodeTypes(std::string_view text, const std::string& nameForMessages, NodeTypeTable& table,
+                    std::string& error);
 bool readNodeTypesFile(const std::string& path, NodeTypeTable& table, std::string& error);
 
 // The node type Maya's own id stands for ("transform" for 0x5846524D), or nullptr.

@@ -1,0 +1,621 @@
+#include <mayabinary/MayaBinaryReader.h>
+
+// Maya stand-in
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+#include <maya/MTime.h>
+#include <mayaascii/SceneEdits.h>
+#include <mayastub/Scene.h>
+#include <mayastub/SceneDump.h>
+
+// reader
+#include "AttributeChunks.h"
+#include "ChunkSource.h"
+#include "ChunkWalker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+namespace mayabinary {
+
+namespace detail {
+namespace {
+
+using mayastub::AttrType;
+using mayastub::Value;
+
+constexpr size_t kMaxWarnings = 1000;
+// Groups in Maya's files nest three deep (scene, connection list, connections).
+constexpr int kMaxDepth = 8;
+// Chunks up to this size are read whole; larger ones are looked at by their start first.
+constexpr uint64_t kReadWhole = uint64_t{1} << 20;
+constexpr uint64_t kPeek = 4096;
+// No value Maya writes comes near this; a bigger chunk is passed over with a warning.
+constexpr uint64_t kMaxKept = uint64_t{64} << 20;
+
+// Attributes of meshes and deformers whose values nothing reads.
+const std::set<std::string> kBulkAttributes = {"vt",  "ed", "fc",   "n",    "pt",   "uvsp",
+                                               "vn",  "fn", "vrts", "edge", "face", "colors",
+                                               "clr", "cd", "vl",   "uvpt"};
+
+// Time attributes of node types the stand-in does not know: their chunks hold ticks, which
+// become the frame numbers a .ma file gives.
+struct TimeAttribute {
+    const char* nodeType;
+    const char* shortName;
+};
+constexpr TimeAttribute kTimeAttributes[] = {
+    {"renderGlobals", "fs"}, {"renderGlobals", "ef"}, {"renderGlobals", "sf"}};
+
+std::string hexId(uint32_t id) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", id);
+    return text;
+}
+
+std::string statusText(const MStatus& status) {
+    return status == MS::kInvalidParameter ? "invalid parameter"
+           : status == MS::kNotFound       ? "not found"
+                                           : "failed";
+}
+
+int versionYear(const std::string& version) {
+    int year = 0;
+    size_t i = 0;
+    while (i < version.size() && i < 4 && version[i] >= '0' && version[i] <= '9')
+        year = year * 10 + (version[i++] - '0');
+    return i == 4 ? year : 0;
+}
+
+class Reader {
+  public:
+    Reader(ChunkSource& source, const std::string& name, const NodeTypeTable& plugInTypes)
+        : source_(source), file_(name), plugInTypes_(plugInTypes) {}
+
+    ReadResult run();
+
+  private:
+    bool fail(uint64_t offset, const std::string& what);
+    void warn(uint64_t offset, const std::string& what);
+    std::string where(uint64_t offset) const { return file_ + ": byte " + std::to_string(offset); }
+
+    bool readChildren(const Chunk& group, int depth);
+    bool readChunk(const Chunk& chunk, const Chunk& group);
+    bool readHeader(const Chunk& chunk, std::string_view data);
+
+    void doCreate(const Chunk& chunk, std::string_view data, uint32_t form);
+    void doSelect(const Chunk& chunk, std::string_view data);
+    void doParent(const Chunk& chunk, std::string_view data);
+    void doAttribute(const Chunk& chunk, std::string_view data);
+    void doAddAttr(const Chunk& chunk, std::string_view data);
+    void doConnect(const Chunk& chunk, std::string_view data);
+    void setValue(const Chunk& chunk, const std::string& plug, const Value& value);
+    std::string nodeTypeOf(uint32_t form, uint64_t offset, const std::string& nodeName);
+    bool isBulk(const std::string& plug) const;
+    bool keepsRange(const std::string& plug) const;
+
+    ChunkSource& source_;
+    std::string file_;
+    const NodeTypeTable& plugInTypes_;
+    std::unique_ptr<ChunkWalker> walker_;
+    ReadResult result_;
+    size_t warningsLeftOut_ = 0;
+
+    MObject current_;
+    bool currentIsMesh_ = false;
+    bool currentIsCurve_ = false;
+    std::string currentType_;
+    int year_ = 0;
+    double ticksPerSecond_ = 0;
+    bool inTrailer_ = false;  // the header after the nodes
+    bool sawNodes_ = false;
+    std::set<uint32_t> unknownIds_;
+    std::set<uint32_t> unknownTags_;
+    std::set<std::string> references_;
+};
+
+bool Reader::fail(uint64_t offset, const std::string& what) {
+    if (result_.error.empty()) {
+        result_.error = where(offset) + ": " + what;
+        result_.errorOffset = offset;
+    }
+    return false;
+}
+
+void Reader::warn(uint64_t offset, const std::string& what) {
+    if (result_.warnings.size() < kMaxWarnings) {
+        result_.warnings.push_back({offset, where(offset) + ": " + what});
+    } else {
+        ++warningsLeftOut_;
+    }
+}
+
+ReadResult Reader::run() {
+    char magic[4];
+    if (!source_.read(0, 4, magic)) {
+        fail(0, "too short for a Maya binary file");
+        return result_;
+    }
+    const std::string_view start(magic, 4);
+    if (start != "FOR4" && start != "FOR8") {
+        fail(0, "not a Maya binary file (it does not open with a FOR4 or FOR8 group)");
+        return result_;
+    }
+    walker_ = std::make_unique<ChunkWalker>(source_, start == "FOR8");
+    Chunk top;
+    if (!walker_->header(0, source_.size(), "the file", top)) {
+        fail(walker_->errorOffset(), walker_->error());
+        return result_;
+    }
+    if (top.form != tagOf("Maya")) {
+        fail(0, "group '" + tagText(top.tag) + "' holds '" + tagText(top.form) +
+                    "', not a Maya scene");
+        return result_;
+    }
+    if (!readChildren(top, 1))
+        return result_;
+
+    if (top.end < source_.size())
+        warn(top.end, std::to_string(source_.size() - top.end) +
+                          " bytes after the scene's group are ignored");
+    if (warningsLeftOut_ != 0)
+        result_.warnings.push_back(
+            {0, file_ + ": " + std::to_string(warningsLeftOut_) + " more warnings left out"});
+    result_.ok = true;
+    return result_;
+}
+
+bool Reader::readChildren(const Chunk& group, int depth) {
+    const std::string inside =
+        "group '" + tagText(group.form) + "' at byte " + std::to_string(group.offset);
+    uint64_t at = group.childBegin;
+    while (at < group.end) {
+        Chunk chunk;
+        if (!walker_->header(at, group.end, inside, chunk))
+            return fail(walker_->errorOffset(), walker_->error());
+        if (chunk.group) {
+            if (depth >= kMaxDepth)
+                return fail(chunk.offset,
+                            "groups nested more than " + std::to_string(kMaxDepth) + " deep");
+            const bool head = chunk.form == tagOf("HEAD");
+            if (head)
+                inTrailer_ = sawNodes_;
+            else if (depth == 1)
+                sawNodes_ = true;
+            // Every group starts afresh: attributes belong to the node its own group creates
+            // or selects.
+            current_ = MObject();
+            if (!readChildren(chunk, depth + 1))
+                return false;
+            current_ = MObject();
+        } else if (!readChunk(chunk, group)) {
+            return false;
+        }
+        at = chunk.next;
+    }
+    if (group.cut)
+        return fail(group.end, "the file ends inside group '" + tagText(group.form) + "' of " +
+                                   std::to_string(group.size) + " bytes at byte " +
+                                   std::to_string(group.offset));
+    return true;
+}
+
+bool Reader::keepsRange(const std::string& plug) const {
+    const size_t open = plug.find('[');
+    mayastub::AttrInfo info;
+    return open != std::string::npos && open != 0 && plug.find('.') == std::string::npos &&
+           mayastub::attributeInfo(current_, plug.substr(0, open), info) && !info.dynamic &&
+           info.multi && info.parent.empty();
+}
+
+bool Reader::isBulk(const std::string& plug) const {
+    return currentIsMesh_ && kBulkAttributes.count(leafName(plug)) != 0;
+}
+
+bool Reader::readChunk(const Chunk& chunk, const Chunk& group) {
+    const uint32_t tag = chunk.tag;
+    // Geometry and other data nothing reads are passed over unseen.
+    if (tag == tagOf("MESH") || tag == tagOf("ATAL") || tag == tagOf("I32#") ||
+        tag == tagOf("DBL#") || tag == tagOf("FLT#") || tag == tagOf("FLGS") ||
+        tag == tagOf("RELA") || tag == tagOf("BCSZ") || tag == tagOf("PLUG") ||
+        tag == tagOf("INCL") || tag == tagOf("FINF") || tag == tagOf("VC3#") ||
+        tag == tagOf("PT3#") || tag == tagOf("NRBC") || tag == tagOf("NRBS") ||
+        tag == tagOf("LATT") || tag == tagOf("SPHR") || tag == tagOf("LTTC"))
+        return true;
+    std::string data;
+    if (chunk.size > kReadWhole) {
+        if (!walker_->data(chunk, data, kPeek))
+            return fail(walker_->errorOffset(), walker_->error());
+        Cursor c(data);
+        const std::string plug(c.cstr());
+        if (c.ok() && isBulk(plug))
+            return true;
+        if (chunk.size > kMaxKept) {
+            warn(chunk.offset, "chunk '" + tagText(tag) + "' of " + std::to_string(chunk.size) +
+                                   " bytes is too large to keep; passed over");
+            return true;
+        }
+    }
+    if (!walker_->data(chunk, data))
+        return fail(walker_->errorOffset(), walker_->error());
+    if (group.form == tagOf("HEAD"))
+        return readHeader(chunk, data);
+    switch (tag) {
+        case tagOf("CREA"):
+            doCreate(chunk, data, group.form);
+            return true;
+        case tagOf("SLCT"):
+            doSelect(chunk, data);
+            return true;
+        case tagOf("PRNT"):
+            doParent(chunk, data);
+            return true;
+        case tagOf("ATTR"):
+            doAddAttr(chunk, data);
+            return true;
+        case tagOf("CWFL"):
+            doConnect(chunk, data);
+            return true;
+        case tagOf("DBLE"):
+        case tagOf("DBL2"):
+        case tagOf("DBL3"):
+        case tagOf("FLT2"):
+        case tagOf("FLT3"):
+        case tagOf("MATR"):
+        case tagOf("CMPD"):
+        case tagOf("STR "):
+        case tagOf("STR#"):
+        case tagOf("CMP#"):
+            doAttribute(chunk, data);
+            return true;
+        case tagOf("FREF"): {
+            Cursor c(data);
+            const std::string path(c.cstr());
+            if (references_.insert(path).second)
+                warn(chunk.offset, "reference '" + path + "' is not followed");
+            return true;
+        }
+        default:
+            if (unknownTags_.insert(tag).second)
+                warn(chunk.offset, "chunks '" + tagText(tag) + "' are not read");
+            return true;
+    }
+}
+
+bool Reader::readHeader(const Chunk& chunk, std::string_view data) {
+    // Header values are text, sometimes with a NUL at the end.
+    std::string text(data);
+    while (!text.empty() && text.back() == '\0')
+        text.pop_back();
+    switch (chunk.tag) {
+        case tagOf("VERS"):
+            result_.version = text;
+            year_ = versionYear(text);
+            break;
+        case tagOf("TUNI"): {
+            MTime::Unit unit;
+            if (mayastub::timeUnitFromString(text, unit))
+                mayastub::setTimeUnit(unit);
+            else
+                warn(chunk.offset, "time unit '" + text + "' is not known");
+            break;
+        }
+        case tagOf("TDUR"): {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (end != text.c_str() && *end == '\0' && v > 0 && v < 1e12)
+                ticksPerSecond_ = v;
+            else
+                warn(chunk.offset, "ticks per second '" + text + "' is not a number");
+            break;
+        }
+        case tagOf("OBJN"):
+            if (inTrailer_) {
+                char* end = nullptr;
+                const long long v = std::strtoll(text.c_str(), &end, 10);
+                if (end != text.c_str() && *end == '\0' && v >= 0)
+                    result_.objectCount = v;
+            }
+            break;
+        case tagOf("FREF"): {
+            Cursor c(data);
+            const std::string path(c.cstr());
+            if (references_.insert(path).second)
+                warn(chunk.offset, "reference '" + path + "' is not followed");
+            break;
+        }
+        default:
+            break;
+    }
+    return true;
+}
+
+std::string Reader::nodeTypeOf(uint32_t form, uint64_t offset, const std::string& nodeName) {
+    if (auto it = plugInTypes_.find(form); it != plugInTypes_.end())
+        return it->second;
+    if (const char* type = builtInNodeType(form))
+        return type;
+    const std::string type = "unknown:" + hexId(form);
+    if (unknownIds_.insert(form).second)
+        warn(offset, "node type id " + hexId(form) + " ('" + tagText(form) + "', node '" +
+                         nodeName + "') is not known; its nodes are of type " + type +
+                         " (--node-types names plug-in types)");
+    return type;
+}
+
+void Reader::doCreate(const Chunk& chunk, std::string_view data, uint32_t form) {
+    current_ = MObject();
+    Cursor c(data);
+    const uint8_t flags = c.u8();
+    const std::string name(c.cstr());
+    if (!c.ok() || name.empty()) {
+        warn(chunk.offset, "node group '" + tagText(form) + "' has no node name");
+        return;
+    }
+    // From Maya 2016 on every node carries a 16-byte UUID at the end; a parent name may come
+    // before it.
+    const bool withUuid = year_ >= 2016 || (year_ == 0 && c.remaining() >= 16);
+    std::string parent;
+    if (c.remaining() > (withUuid ? 16u : 0u))
+        parent = std::string(c.cstr());
+    std::string uuid;
+    if (withUuid) {
+        const std::string_view raw = c.bytes(16);
+        if (c.ok()) {
+            // Four little-endian words, written as Maya writes them in .ma files.
+            static const char kHex[] = "0123456789ABCDEF";
+            for (int word = 0; word < 4; ++word)
+                for (int b = 3; b >= 0; --b) {
+                    const unsigned char v = static_cast<unsigned char>(raw[word * 4 + b]);
+                    uuid += kHex[v >> 4];
+                    uuid += kHex[v & 15];
+                    if (uuid.size() == 8 || uuid.size() == 13 || uuid.size() == 18 ||
+                        uuid.size() == 23)
+                        uuid += '-';
+                }
+        }
+    }
+    if (!c.ok()) {
+        warn(chunk.offset, "node '" + name + "' is cut short");
+        return;
+    }
+    const std::string type = nodeTypeOf(form, chunk.offset, name);
+    MObject node;
+    if ((flags & 0x01) != 0) {
+        // A shared node merges with the one the scene already has.
+        MStatus found;
+        const MObject existing =
+            mayastub::findNode(parent.empty() ? name : parent + "|" + name, &found);
+        if (found && mayastub::nodeType(existing) == type)
+            node = existing;
+    }
+    if (node.isNull()) {
+        if (!parent.empty()) {
+            MStatus found;
+            mayastub::findNode(parent, &found);
+            if (!found) {
+                warn(chunk.offset,
+                     "node " + type + " '" + name + "': no parent node named '" + parent + "'");
+                return;
+            }
+        }
+        MStatus status;
+        node = mayastub::createNode(type, name, parent, &status);
+        if (!status) {
+            warn(chunk.offset,
+                 "node " + type + " '" + name + "' could not be created: " + statusText(status));
+            return;
+        }
+    }
+    if (!uuid.empty())
+        mayastub::setNodeUuid(node, uuid);
+    ++result_.nodesRead;
+    current_ = node;
+    currentType_ = type;
+    currentIsMesh_ = type == "mesh";
+    currentIsCurve_ = type.compare(0, 10, "animCurveT") == 0;
+}
+
+void Reader::doSelect(const Chunk& chunk, std::string_view data) {
+    std::string name(data);
+    while (!name.empty() && name.back() == '\0')
+        name.pop_back();
+    std::string why;
+    current_ = mayaascii::resolveSceneNode(name, why);
+    if (current_.isNull()) {
+        warn(chunk.offset, "select: " + why);
+        return;
+    }
+    const std::string type = mayastub::nodeType(current_);
+    currentType_ = type;
+    currentIsMesh_ = type == "mesh";
+    currentIsCurve_ = type.compare(0, 10, "animCurveT") == 0;
+}
+
+void Reader::doParent(const Chunk& chunk, std::string_view data) {
+    Cursor c(data);
+    const uint8_t flags = c.u8();
+    const std::string child(c.cstr());
+    const std::string parent(c.cstr());
+    if (!c.ok()) {
+        warn(chunk.offset, "parent: chunk cut short");
+        return;
+    }
+    std::string why;
+    const MObject childNode = mayaascii::resolveSceneNode(child, why);
+    const MObject parentNode =
+        childNode.isNull() || parent.empty() ? MObject() : mayaascii::resolveSceneNode(parent, why);
+    if (childNode.isNull() || (!parent.empty() && parentNode.isNull())) {
+        warn(chunk.offset, "parent: " + why);
+        return;
+    }
+    // Instancing adds a parent; otherwise the child moves.
+    const MStatus status = (flags & 0x02) != 0 ? mayastub::addParent(childNode, parentNode)
+                                               : mayastub::setParent(childNode, parentNode);
+    if (!status)
+        warn(chunk.offset, "parent of '" + child + "' failed: " + statusText(status));
+}
+
+void Reader::setValue(const Chunk& chunk, const std::string& plug, const Value& value) {
+    MStatus status = mayastub::setAttr(current_, plug, value);
+    if (status)
+        return;
+    const mayaascii::Created created =
+        mayaascii::createMissingAttributes(current_, plug, value.type(), false);
+    if (created == mayaascii::Created::kFailed) {
+        warn(chunk.offset, mayastub::nodeName(current_) + " has no attribute '" + plug + "'");
+        return;
+    }
+    if (created == mayaascii::Created::kCreated)
+        status = mayastub::setAttr(current_, plug, value);
+    if (!status)
+        warn(chunk.offset,
+             "value of " + mayastub::nodeName(current_) + "." + plug + ": " + statusText(status));
+}
+
+void Reader::doAttribute(const Chunk& chunk, std::string_view data) {
+    Cursor c(data);
+    const std::string plug(c.cstr());
+    const uint8_t flags = c.u8();  // keyable, locked, a size given, ...
+    if ((flags & 0x08) != 0)
+        c.u32();  // setAttr -s: the number of elements, nothing the scene keeps
+    if (!c.ok() || plug.empty()) {
+        warn(chunk.offset, "chunk '" + tagText(chunk.tag) + "' names no attribute");
+        return;
+    }
+    if (current_.isNull()) {
+        warn(chunk.offset, "value for '" + plug + "' outside of any node");
+        return;
+    }
+    const bool keys = currentIsCurve_ && chunk.tag == tagOf("CMPD") &&
+                      (leafName(plug) == "ktv" || leafName(plug) == "keyTimeValue");
+    // As in .ma files, values set over an index range are bulk data unless the stand-in
+    // defines the array for the node's type (curve keys, utility node inputs).
+    if (isBulk(plug) || (plug.find(':') != std::string::npos && !keepsRange(plug)))
+        return;
+    DecodeContext context;
+    context.ticksPerFrame =
+        (ticksPerSecond_ > 0 ? ticksPerSecond_
+                             : (year_ != 0 && year_ <= 2017 ? 6000.0 : 141120000.0)) /
+        MTime(1.0, MTime::kSeconds).as(mayastub::timeUnit());
+    mayastub::AttrInfo info;
+    context.leafIsTime =
+        mayastub::attributeInfo(current_, leafName(plug), info) && info.type == AttrType::kTime;
+    context.keyedCurve = keys;
+    bool timeAsNumber = false;
+    if (!context.leafIsTime) {
+        for (const TimeAttribute& t : kTimeAttributes)
+            if (currentType_ == t.nodeType && leafName(plug) == t.shortName)
+                timeAsNumber = context.leafIsTime = true;
+    }
+    std::vector<PlugValue> values;
+    std::string why;
+    if (!decodeAttributeChunk(chunk.tag, plug, data.substr(c.position()), context, values, why)) {
+        warn(chunk.offset,
+             "chunk '" + tagText(chunk.tag) + "' of " + mayastub::nodeName(current_) + ": " + why);
+        return;
+    }
+    for (const PlugValue& v : values)
+        setValue(chunk, v.plug, timeAsNumber ? Value(v.value.asDouble()) : v.value);
+}
+
+void Reader::doAddAttr(const Chunk& chunk, std::string_view data) {
+    if (current_.isNull()) {
+        warn(chunk.offset, "added attribute outside of any node");
+        return;
+    }
+    AddedAttribute added;
+    std::string why;
+    if (!decodeAddedAttribute(data, added, why)) {
+        warn(chunk.offset, why);
+        return;
+    }
+    if (!added.known)
+        warn(chunk.offset, "attribute kind '" + added.kind + "' of '" + added.spec.longName +
+                               "' is not known; added without a value type");
+    if (mayastub::hasAttribute(current_, added.spec.longName))
+        return;
+    const MStatus status = mayastub::addAttribute(current_, added.spec);
+    if (!status)
+        warn(chunk.offset, "attribute '" + added.spec.longName + "' could not be added to " +
+                               mayastub::nodeName(current_) + ": " + statusText(status));
+}
+
+void Reader::doConnect(const Chunk& chunk, std::string_view data) {
+    Cursor c(data);
+    const uint8_t flags = c.u8();
+    const std::string src(c.cstr());
+    const std::string dst(c.cstr());
+    if (!c.ok()) {
+        warn(chunk.offset, "connection cut short");
+        return;
+    }
+    mayastub::ConnectOptions options;
+    options.nextAvailable = (flags & 0x01) != 0;
+    const size_t srcDot = src.find('.');
+    const size_t dstDot = dst.find('.');
+    if (srcDot == std::string::npos || dstDot == std::string::npos || srcDot == 0 || dstDot == 0) {
+        warn(chunk.offset, "connection '" + src + "' -> '" + dst + "' is not between plugs");
+        return;
+    }
+    std::string why;
+    const MObject srcNode = mayaascii::resolveSceneNode(src.substr(0, srcDot), why);
+    const MObject dstNode =
+        srcNode.isNull() ? MObject() : mayaascii::resolveSceneNode(dst.substr(0, dstDot), why);
+    if (srcNode.isNull() || dstNode.isNull()) {
+        warn(chunk.offset, "connection " + src + " -> " + dst + ": " + why);
+        return;
+    }
+    MStatus status = mayastub::connectAttr(src, dst, options);
+    if (status)
+        return;
+    const std::string srcPlug = src.substr(srcDot + 1);
+    const std::string dstPlug = dst.substr(dstDot + 1);
+    mayastub::AttrInfo known;
+    AttrType type = AttrType::kMessage;
+    if (mayastub::attributeInfo(srcNode, leafName(srcPlug), known) ||
+        mayastub::attributeInfo(dstNode, leafName(dstPlug), known))
+        type = known.type;
+    const mayaascii::Created a = mayaascii::createMissingAttributes(srcNode, srcPlug, type, false);
+    const mayaascii::Created b =
+        a == mayaascii::Created::kFailed
+            ? a
+            : mayaascii::createMissingAttributes(dstNode, dstPlug, type, options.nextAvailable);
+    if (a == mayaascii::Created::kFailed || b == mayaascii::Created::kFailed) {
+        warn(chunk.offset, "connection " + src + " -> " + dst + ": no such attribute");
+        return;
+    }
+    if (a == mayaascii::Created::kCreated || b == mayaascii::Created::kCreated)
+        status = mayastub::connectAttr(src, dst, options);
+    if (!status)
+        warn(chunk.offset, "connection " + src + " -> " + dst + " failed: " + statusText(status));
+}
+
+}  // namespace
+}  // namespace detail
+
+bool looksLikeMayaBinary(std::string_view start) {
+    return start.size() >= 4 && (start.substr(0, 4) == "FOR4" || start.substr(0, 4) == "FOR8");
+}
+
+ReadResult readMayaBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes) {
+    detail::FileSource source;
+    std::string why;
+    if (!source.open(path, why)) {
+        ReadResult result;
+        result.error = path + ": " + why;
+        return result;
+    }
+    return detail::Reader(source, path, plugInTypes).run();
+}
+
+ReadResult readMayaBinaryBytes(std::string_view bytes, const std::string& nameForMessages,
+                               const NodeTypeTable& plugInTypes) {
+    detail::MemorySource source(bytes);
+    return detail::Reader(source, nameForMessages, plugInTypes).run();
+}
+
+}  // namespace mayabinary

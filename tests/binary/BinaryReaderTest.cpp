@@ -1,0 +1,234 @@
+// The Maya binary reader on small files written by the test: both IFF widths, node groups,
+// values, connections, plug-in type ids, and damaged files.
+
+#include <mayabinary/MayaBinaryReader.h>
+
+#include <maya/MTime.h>
+#include <mayastub/Scene.h>
+#include <mayastub/SceneDump.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "IffBuilder.h"
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+// 16 UUID bytes: four little-endian words.
+const std::string kUuid("\x83\x49\xd4\x97\xb1\x68\xc6\x42\xa5\x6c\x0b\x0c\xcd\xf0\xeb\xde", 16);
+const char* const kUuidText = "97D44983-42C6-68B1-0C0B-6CA5DEEBF0CD";
+
+std::string sampleScene(const iff::Writer& w) {
+    using iff::f64;
+    const std::string t = iff::f64(1.0) + iff::f64(2.5) + iff::f64(-3.0);
+    return w.scene(
+        "2020",
+        {w.node("XFRM", "pCube1", "", kUuid,
+                {w.attr("DBL3", "t", t), w.attr("DBLE", "v", f64(0.0), '$'),
+                 w.attr("STR ", "notes", iff::cstr("hello"))}),
+         w.node("DMSH", "pCubeShape1", "pCube1", std::string(16, '\1'),
+                {w.chunk("MESH", std::string(40, '\x7f'))}),
+         w.group("SLCT", {w.chunk("SLCT", ":time1"),
+                          // frame 12 at 24 fps: 12 * 5,880,000 ticks
+                          w.attr("DBLE", "o", iff::be(12ull * 5880000ull, 8))}),
+         w.list(
+             "CONS",
+             {w.group("CONN", {w.chunk("CWFL", std::string(1, '\1') + iff::cstr("pCubeShape1.iog") +
+                                                   iff::cstr(":initialShadingGroup.dsm"))})})},
+        2);
+}
+
+mayabinary::ReadResult read(const std::string& bytes, const mayabinary::NodeTypeTable& types = {}) {
+    mayastub::resetScene();
+    mayastub::addDefaultNodes();
+    return mayabinary::readMayaBinaryBytes(bytes, "t.mb", types);
+}
+
+class BothWidths : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BothWidths, ReadsNodesValuesAndConnections) {
+    iff::Writer w;
+    w.wide = GetParam();
+    const mayabinary::ReadResult r = read(sampleScene(w));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front().text;
+    EXPECT_EQ(r.version, "2020");
+    EXPECT_EQ(r.objectCount, 2);
+    EXPECT_EQ(r.nodesRead, 2);
+
+    const MObject cube = mayastub::findNode("pCube1");
+    ASSERT_FALSE(cube.isNull());
+    EXPECT_EQ(mayastub::nodeType(cube), "transform");
+    EXPECT_EQ(mayastub::nodeUuid(cube), kUuidText);
+    EXPECT_EQ(mayastub::getAttr(cube, "t").asDouble3(), (mayastub::Double3{1.0, 2.5, -3.0}));
+    EXPECT_FALSE(mayastub::getAttr(cube, "v").asBool());
+    EXPECT_EQ(mayastub::getAttr(cube, "notes").asString(), "hello");
+
+    const MObject shape = mayastub::findNode("pCubeShape1");
+    EXPECT_EQ(mayastub::nodeType(shape), "mesh");
+    ASSERT_EQ(mayastub::parentsOf(shape).size(), 1u);
+    EXPECT_EQ(mayastub::nodeName(mayastub::parentsOf(shape)[0]), "pCube1");
+
+    // Time values are ticks: 141,120,000 per second from Maya 2018 on.
+    EXPECT_DOUBLE_EQ(mayastub::currentTime().as(MTime::kFilm), 12.0);
+
+    const std::vector<mayastub::Connection> connections = mayastub::connections();
+    ASSERT_EQ(connections.size(), 1u);
+    EXPECT_EQ(mayastub::longPlugName(connections[0].source), "pCubeShape1.instObjGroups[0]");
+    EXPECT_EQ(mayastub::longPlugName(connections[0].destination),
+              "initialShadingGroup.dagSetMembers[0]");
+}
+
+INSTANTIATE_TEST_SUITE_P(Iff, BothWidths, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "FOR8" : "FOR4"; });
+
+TEST(MayaBinaryReader, TicksBefore2018AreSixThousandASecond) {
+    iff::Writer w;
+    w.wide = false;
+    const std::string bytes = w.scene(
+        "2017",
+        {w.group("SLCT", {w.chunk("SLCT", ":time1"), w.attr("DBLE", "o", iff::be(3000, 8))})}, 0);
+    ASSERT_TRUE(read(bytes).ok);
+    EXPECT_DOUBLE_EQ(mayastub::currentTime().as(MTime::kFilm), 12.0);
+}
+
+TEST(MayaBinaryReader, PlugInIdsNamedByTheTableElseUnknownWithOneWarningEach) {
+    iff::Writer w;
+    const std::string id("\x00\x11\x5C\x00", 4);
+    const std::string bytes =
+        w.scene("2020",
+                {w.node(id, "a", "", kUuid, {}), w.node(id, "b", "", kUuid, {}),
+                 w.node(std::string("\x00\x11\x5C\x03", 4), "c", "", kUuid, {})},
+                3);
+    mayabinary::ReadResult r = read(bytes);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(mayastub::nodeType(mayastub::findNode("a")), "unknown:0x00115C00");
+    EXPECT_EQ(mayastub::nodeType(mayastub::findNode("b")), "unknown:0x00115C00");
+    ASSERT_EQ(r.warnings.size(), 2u);
+    EXPECT_THAT(r.warnings[0].text, HasSubstr("node type id 0x00115C00"));
+    EXPECT_THAT(r.warnings[1].text, HasSubstr("node type id 0x00115C03"));
+
+    mayabinary::NodeTypeTable types;
+    std::string error;
+    ASSERT_TRUE(mayabinary::parseNodeTypes(
+        "# Arnold\n0x00115C00 = aiOptions\n\n0x00115c03=aiAOVDriver\n", "types.txt", types, error))
+        << error;
+    r = read(bytes, types);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(mayastub::nodeType(mayastub::findNode("a")), "aiOptions");
+    EXPECT_EQ(mayastub::nodeType(mayastub::findNode("c")), "aiAOVDriver");
+}
+
+TEST(MayaBinaryReader, NodeTypeFileLinesThatAreNotIdAndName) {
+    const char* const bad[] = {"0x00115C00",      "00115C00 = a",       "0x = a",
+                               "0x123456789 = a", "0x0011 = two words", "0xZZ = a"};
+    for (const char* line : bad) {
+        mayabinary::NodeTypeTable types;
+        std::string error;
+        EXPECT_FALSE(
+            mayabinary::parseNodeTypes(std::string("\n") + line, "types.txt", types, error))
+            << line;
+        EXPECT_THAT(error, StartsWith("types.txt:2: expected '0xXXXXXXXX = typeName'")) << line;
+    }
+}
+
+TEST(MayaBinaryReader, AddedAttributesTakeTheirTypeAndParent) {
+    iff::Writer w;
+    // addAttr -ln "tint" -at float3 with children tintR/G/B, as Maya writes them.
+    auto added = [&](const std::string& kind, uint32_t flags, const std::string& names,
+                     const std::string& tail) {
+        return w.chunk("ATTR",
+                       kind + iff::be(flags, 4) + iff::be(1, 4) + iff::be(0, 4) + names + tail);
+    };
+    const std::string tint = w.chunk(
+        "ATTR", std::string("aFL3") + iff::be(0x00F80450, 4) + iff::be(3, 4) + iff::be(1, 4) +
+                    "FLT3" + iff::cstr("tint") + iff::cstr("tint") + iff::be(0, 4));
+    std::vector<std::string> chunks = {tint};
+    for (const char* c : {"R", "G", "B"})
+        chunks.push_back(added("aFLT", 0x00F80068,
+                               iff::cstr(std::string("tint") + c) +
+                                   iff::cstr(std::string("tint") + c) + iff::cstr("tint"),
+                               iff::be(0, 4) + "DBLE" + iff::f64(0)));
+    chunks.push_back(added("aBOL", 0x00F8804E,
+                           iff::cstr("flag") + iff::cstr("fl") + iff::cstr("Nice Flag"),
+                           iff::be(0, 4) + iff::f64(0) + iff::f64(1) + "DBLE" + iff::f64(0)));
+    chunks.push_back(w.attr("FLT3", "tint", std::string("\x3f\x80\0\0\x40\0\0\0\x40\x40\0\0", 12)));
+    chunks.push_back(w.attr("DBLE", "fl", iff::f64(1)));
+    std::vector<std::string> groups = {w.node("RPHO", "shader", "", kUuid, chunks)};
+    const mayabinary::ReadResult r = read(w.scene("2020", groups, 1));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(r.warnings.empty()) << r.warnings.front().text;
+    const MObject node = mayastub::findNode("shader");
+    mayastub::AttrInfo info;
+    ASSERT_TRUE(mayastub::attributeInfo(node, "tintG", info));
+    EXPECT_EQ(info.parent, "tint");
+    EXPECT_EQ(info.type, mayastub::AttrType::kFloat);
+    ASSERT_TRUE(mayastub::attributeInfo(node, "flag", info));
+    EXPECT_EQ(info.type, mayastub::AttrType::kBool);
+    EXPECT_EQ(mayastub::getAttr(node, "tint").asDouble3(), (mayastub::Double3{1, 2, 3}));
+    EXPECT_TRUE(mayastub::getAttr(node, "flag").asBool());
+}
+
+// A cut or damaged file is an error naming the byte offset and the chunk; the reader never reads
+// past the end.
+TEST(MayaBinaryReader, DamagedFilesNameTheByteAndTheChunk) {
+    iff::Writer w;
+    const std::string good = sampleScene(w);
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string error;
+    };
+    std::string wrongForm = good;
+    wrongForm.replace(16, 4, "Mayb");
+    std::string hugeChunk = good;
+    // The first chunk of the header group (VERS) claims more than the group holds.
+    hugeChunk.replace(40 + 8, 8, iff::be(1ull << 40, 8));
+    const Case cases[] = {
+        {"empty", "", "t.mb: byte 0: too short for a Maya binary file"},
+        {"not iff", "//Maya ASCII 2020 scene\n", "t.mb: byte 0: not a Maya binary file"},
+        {"wrong form", wrongForm, "t.mb: byte 0: group 'FOR8' holds 'Mayb', not a Maya scene"},
+        {"cut in the top header", good.substr(0, 10),
+         "t.mb: byte 0: a chunk header needs 16 bytes but the file ends after 10"},
+        {"cut in a group header", good.substr(0, 30),
+         "t.mb: byte 20: a chunk header needs 16 bytes but the file ends after 10"},
+        {"cut in a chunk", good.substr(0, 58),
+         "t.mb: byte 40: chunk 'VERS' of 4 bytes runs past the end of the file (2 bytes left)"},
+        {"cut between chunks", good.substr(0, 60),
+         "t.mb: byte 60: the file ends inside group 'HEAD' of 52 bytes at byte 20"},
+        {"chunk past its group", hugeChunk,
+         "t.mb: byte 40: chunk 'VERS' of 1099511627776 bytes runs "
+         "past the end of group 'HEAD' at byte 20"},
+    };
+    for (const Case& c : cases) {
+        const mayabinary::ReadResult r = read(c.bytes);
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_THAT(r.error, StartsWith(c.error)) << c.name;
+    }
+    // Every cut of a whole file fails cleanly, naming a byte inside the file.
+    for (size_t n = 0; n < good.size(); ++n) {
+        const mayabinary::ReadResult r = read(good.substr(0, n));
+        ASSERT_FALSE(r.ok) << n;
+        EXPECT_LE(r.errorOffset, n) << n;
+        EXPECT_THAT(r.error, StartsWith("t.mb: byte " + std::to_string(r.errorOffset) + ": ")) << n;
+    }
+}
+
+TEST(MayaBinaryReader, GroupsNestedTooDeepAreAnError) {
+    iff::Writer w;
+    std::string inner = w.chunk("CREA", "x");
+    for (int i = 0; i < 12; ++i)
+        inner = w.group("XFRM", {inner});
+    const mayabinary::ReadResult r = read(w.group("Maya", {inner}));
+    EXPECT_FALSE(r.ok);
+    EXPECT_THAT(r.error, HasSubstr("groups nested more than 8 deep"));
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "SceneFile.h"
+
+#include <mayaascii/MayaAsciiReader.h>
+#include <mvkCore/FileRead.h>
+
+#include <fstream>
+
+namespace crowdproxy {
+
+bool isReadableSceneFile(const std::string& path, std::string& why) {
+    const mvk::FileKind kind = mvk::fileKind(path, &why);
+    if (kind == mvk::FileKind::Regular)
+        return true;
+    if (kind != mvk::FileKind::Missing)
+        why = std::string("it is ") + mvk::fileKindName(kind) + ", not a regular file";
+    return false;
+}
+
+bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, std::string& error) {
+    std::string text;
+    std::string reason;
+    if (!mvk::readRegularFile(path, uint64_t{1} << 20, text, reason)) {
+        error = path + ": " + reason;
+        return false;
+    }
+    return mayabinary::parseNodeTypes(text, path, table, error);
+}
+
+bool isMayaBinaryFile(const std::string& path) {
+    char start[4] = {0, 0, 0, 0};
+    std::ifstream in(path, std::ios::binary);
+    in.read(start, 4);
+    return mayabinary::looksLikeMayaBinary(std::string_view(start, 4));
+}
+
+SceneRead readSceneFile(const std::string& path, const mayabinary::NodeTypeTable& plugInTypes) {
+    SceneRead out;
+    if (isMayaBinaryFile(path)) {
+        out.format = "mayaBinary";
+        mayabinary::ReadResult read = mayabinary::readMayaBinaryFile(path, plugInTypes);
+        for (mayabinary::Diagnostic& w : read.warnings)
+            out.warnings.push_back({std::move(w.text), 0, "readMayaBinaryFile"});
+        out.ok = read.ok;
+        out.error = std::move(read.error);
+        return out;
+    }
+    out.format = "mayaAscii";
+    mayaascii::ReadResult read = mayaascii::readMayaAsciiFile(path);
+    for (mayaascii::Diagnostic& w : read.warnings)
+        out.warnings.push_back({std::move(w.text), w.line, "readMayaAsciiFile"});
+    out.ok = read.ok;
+    out.error = std::move(read.error);
+    return out;
+}
+
+}  // namespace crowdproxy

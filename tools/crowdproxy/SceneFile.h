@@ -1,0 +1,37 @@
+// Reading a scene file of either format into the stand-in scene.
+#pragma once
+
+#include <mayabinary/MayaBinaryReader.h>
+
+#include <string>
+#include <vector>
+
+namespace crowdproxy {
+
+struct SceneWarning {
+    std::string text;      // names the file and the line (.ma) or byte (.mb)
+    int line = 0;          // 0 for binary files
+    const char* function;  // the reader that gave it
+};
+
+struct SceneRead {
+    bool ok = false;
+    std::string error;
+    std::string format;  // "mayaAscii" or "mayaBinary"
+    std::vector<SceneWarning> warnings;
+};
+
+// False with why when path is not a regular file (a FIFO is refused without being opened).
+bool isReadableSceneFile(const std::string& path, std::string& why);
+
+// The --node-types file (at most 1 MiB); false with "<file>[:<line>]: <what>" in error.
+bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, std::string& error);
+
+// Whether the file opens with a FOR4/FOR8 group (Maya binary), whatever its name ends with.
+bool isMayaBinaryFile(const std::string& path);
+
+// Reads path into the current scene: Maya binary when the file opens with a FOR4/FOR8 group,
+// Maya ASCII otherwise, whatever its name ends with.
+SceneRead readSceneFile(const std::string& path, const mayabinary::NodeTypeTable& plugInTypes);
+
+}  // namespace crowdproxy
