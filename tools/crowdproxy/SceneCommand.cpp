@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "Cli.h"
+#include "JsonWriter.h"
 #include "Report.h"
 #include "SceneFile.h"
 
@@ -23,35 +24,42 @@ namespace {
 using mayastub::AttrType;
 using mayastub::Value;
 
-Json jsonDouble(double v) {
+void writeDouble(JsonWriter& json, double v) {
     if (std::isnan(v))
-        return "nan";
-    if (std::isinf(v))
-        return v > 0 ? "inf" : "-inf";
-    return v;
+        json.string("nan");
+    else if (std::isinf(v))
+        json.string(v > 0 ? "inf" : "-inf");
+    else
+        json.number(v);
 }
 
-Json jsonValue(const Value& value) {
+void writeValue(JsonWriter& json, const Value& value) {
     switch (value.type()) {
         case AttrType::kBool:
-            return value.asBool();
+            json.boolean(value.asBool());
+            return;
         case AttrType::kShort:
         case AttrType::kInt:
-            return static_cast<int64_t>(value.asDouble());
+            json.integer(static_cast<int64_t>(value.asDouble()));
+            return;
         case AttrType::kFloat:
-            return jsonFloat(static_cast<float>(value.asDouble()));
+            json.floatValue(static_cast<float>(value.asDouble()));
+            return;
         case AttrType::kDouble:
         case AttrType::kTime:
-            return jsonDouble(value.asDouble());
+            writeDouble(json, value.asDouble());
+            return;
         case AttrType::kString:
-            return value.asString();
+            json.string(value.asString());
+            return;
+        case AttrType::kStringArray:
+            json.beginArray();
+            for (const std::string& s : value.asStringArray())
+                json.string(s);
+            json.endArray();
+            return;
         case AttrType::kFloat2:
-        case AttrType::kFloat3: {
-            Json out = Json::array();
-            for (unsigned i = 0; i < value.componentCount(); ++i)
-                out.push_back(jsonFloat(static_cast<float>(value.component(i))));
-            return out;
-        }
+        case AttrType::kFloat3:
         case AttrType::kDouble2:
         case AttrType::kDouble3:
         case AttrType::kInt2:
@@ -59,29 +67,37 @@ Json jsonValue(const Value& value) {
         case AttrType::kShort2:
         case AttrType::kShort3:
         case AttrType::kMatrix: {
-            const bool integral = value.type() != AttrType::kDouble2 &&
-                                  value.type() != AttrType::kDouble3 &&
-                                  value.type() != AttrType::kMatrix;
-            Json out = Json::array();
+            const AttrType t = value.type();
+            const bool isFloat = t == AttrType::kFloat2 || t == AttrType::kFloat3;
+            const bool isDouble =
+                t == AttrType::kDouble2 || t == AttrType::kDouble3 || t == AttrType::kMatrix;
+            json.beginArray();
             for (unsigned i = 0; i < value.componentCount(); ++i) {
                 const double c = value.component(i);
-                out.push_back(integral ? Json(static_cast<int64_t>(c)) : jsonDouble(c));
+                if (isFloat)
+                    json.floatValue(static_cast<float>(c));
+                else if (isDouble)
+                    writeDouble(json, c);
+                else
+                    json.integer(static_cast<int64_t>(c));
             }
-            return out;
-        }
-        case AttrType::kStringArray: {
-            Json out = Json::array();
-            for (const std::string& s : value.asStringArray())
-                out.push_back(s);
-            return out;
+            json.endArray();
+            return;
         }
         default:
-            return nullptr;
+            json.null();
+            return;
     }
 }
 
-std::string valueText(const Json& value) {
-    return value.is_string() ? quoted(value.get<std::string>()) : dumpJson(value);
+// The value as one line of JSON, for the listing.
+std::string valueText(const Value& value) {
+    std::ostringstream text;
+    {
+        JsonWriter json(text, -1);
+        writeValue(json, value);
+    }
+    return text.str();
 }
 
 std::vector<std::string> parentPaths(const MObject& node) {
@@ -201,53 +217,77 @@ int runScene(const SceneOptions& options) {
         mayastub::setCurrentTime(MTime(options.time, unit));
     const double time = mayastub::currentTime().asUnits(unit);
 
-    Json nodes = Json::array();
-    for (const MObject& node : mayastub::allNodes()) {
-        Json attributes = Json::object();
-        for (const mayastub::StoredValue& v : mayastub::storedValues(node))
-            attributes[v.plug] = jsonValue(v.value);
-        const std::string uuid = mayastub::nodeUuid(node);
-        Json entry = Json::object();
-        entry["name"] = mayastub::nodeName(node);
-        entry["type"] = mayastub::nodeType(node);
-        entry["parents"] = parentPaths(node);
-        entry["uuid"] = uuid.empty() ? Json(nullptr) : Json(uuid);
-        entry["attributes"] = std::move(attributes);
-        nodes.push_back(std::move(entry));
-    }
-    Json connections = Json::array();
-    for (const mayastub::Connection& c : mayastub::connections())
-        connections.push_back(
-            Json::array({mayastub::longPlugName(c.source), mayastub::longPlugName(c.destination)}));
-
+    const std::vector<MObject> nodes = mayastub::allNodes();
+    const std::vector<mayastub::Connection> connections = mayastub::connections();
     if (options.json) {
-        Json out = Json::object();
-        out["scene"] = options.scene;
-        out["format"] = read.format;
-        out["timeUnit"] = mayastub::timeUnitName(unit);
-        out["time"] = jsonDouble(time);
-        out["nodes"] = std::move(nodes);
-        out["connections"] = std::move(connections);
-        std::cout << dumpJson(out) << "\n";
+        JsonWriter json(std::cout);
+        json.beginObject();
+        json.member("scene", options.scene);
+        json.member("format", read.format);
+        json.member("timeUnit", mayastub::timeUnitName(unit));
+        json.key("time");
+        writeDouble(json, time);
+        json.key("nodes");
+        json.beginArray();
+        for (const MObject& node : nodes) {
+            json.beginObject();
+            json.member("name", mayastub::nodeName(node));
+            json.member("type", mayastub::nodeType(node));
+            json.key("parents");
+            json.beginArray();
+            for (const std::string& parent : parentPaths(node))
+                json.string(parent);
+            json.endArray();
+            const std::string uuid = mayastub::nodeUuid(node);
+            json.key("uuid");
+            if (uuid.empty())
+                json.null();
+            else
+                json.string(uuid);
+            json.key("attributes");
+            json.beginObject();
+            for (const mayastub::StoredValue& v : mayastub::storedValues(node)) {
+                json.key(v.plug);
+                writeValue(json, v.value);
+            }
+            json.endObject();
+            json.endObject();
+        }
+        json.endArray();
+        json.key("connections");
+        json.beginArray();
+        for (const mayastub::Connection& c : connections) {
+            json.beginArray();
+            json.string(mayastub::longPlugName(c.source));
+            json.string(mayastub::longPlugName(c.destination));
+            json.endArray();
+        }
+        json.endArray();
+        json.endObject();
+        json.endLine();
+        json.flush();
         return kExitOk;
     }
-    std::ostringstream text;
-    text << "scene " << quoted(options.scene) << " (" << read.format << "), time unit "
-         << mayastub::timeUnitName(unit) << ", time " << dumpJson(jsonDouble(time)) << "\n";
-    for (const Json& node : nodes) {
-        text << node["name"].get<std::string>() << " (" << node["type"].get<std::string>() << ")";
-        for (const Json& parent : node["parents"])
-            text << " under " << parent.get<std::string>();
-        if (node["uuid"].is_string())
-            text << " uuid " << node["uuid"].get<std::string>();
-        text << "\n";
-        for (const auto& attribute : node["attributes"].items())
-            text << "  ." << attribute.key() << " = " << valueText(attribute.value()) << "\n";
+    std::cout << "scene " << quoted(options.scene) << " (" << read.format << "), time unit "
+              << mayastub::timeUnitName(unit) << ", time " << valueText(Value(time)) << "\n";
+    for (const MObject& node : nodes) {
+        std::cout << mayastub::nodeName(node) << " (" << mayastub::nodeType(node) << ")";
+        for (const std::string& parent : parentPaths(node))
+            std::cout << " under " << parent;
+        const std::string uuid = mayastub::nodeUuid(node);
+        if (!uuid.empty())
+            std::cout << " uuid " << uuid;
+        std::cout << "\n";
+        for (const mayastub::StoredValue& v : mayastub::storedValues(node))
+            std::cout << "  ." << v.plug << " = "
+                      << (v.value.type() == AttrType::kString ? quoted(v.value.asString())
+                                                              : valueText(v.value))
+                      << "\n";
     }
-    text << connections.size() << " connections\n";
-    for (const Json& c : connections)
-        text << "  " << c[0].get<std::string>() << " -> " << c[1].get<std::string>() << "\n";
-    std::cout << text.str();
+    std::cout << connections.size() << " connections\n";
+    for (const mayastub::Connection& c : connections)
+        std::cout << "  " << mayastub::longPlugName(c.source) << " -> "
+                  << mayastub::longPlugName(c.destination) << "\n";
     return kExitOk;
 }
 
