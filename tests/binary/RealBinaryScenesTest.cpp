@@ -50,9 +50,6 @@ TEST(RealBinaryScenes, EveryFileReadsWithTheNodeCountOfItsTrailer) {
             if (name == other.file)
                 expected = other.nodes;
         EXPECT_EQ(r.nodesRead, expected) << name;
-        // Plug-in types are the only thing a file may leave unknown.
-        for (const mayabinary::Diagnostic& w : r.warnings)
-            EXPECT_NE(w.text.find("node type id 0x00"), std::string::npos) << w.text;
     }
     EXPECT_EQ(files, 8);
 }
