@@ -163,10 +163,11 @@ bool MMatrix::isSingular() const {
     return det4x4() == 0.0;
 }
 
-void MMatrix::get(double dest[4][4]) const {
+MStatus MMatrix::get(double dest[4][4]) const {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             dest[r][c] = matrix[r][c];
+    return MS::kSuccess;
 }
 
 std::ostream& operator<<(std::ostream& os, const MMatrix& m) {

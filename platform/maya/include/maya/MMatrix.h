@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mayastub/Export.h>
+#include <maya/MStatus.h>
 
 #include <iosfwd>
 
@@ -34,7 +35,7 @@ class MAYA_STUB_EXPORT MMatrix {
     double det4x4() const;
     bool isEquivalent(const MMatrix& other, double tolerance = 1e-10) const;
     bool isSingular() const;
-    void get(double dest[4][4]) const;
+    MStatus get(double dest[4][4]) const;
 
     static const MMatrix identity;
 
