@@ -64,10 +64,20 @@ class EditReplay {
                FileScope& scope)
         : tokens_(tokens), referenceNode_(referenceNode), scope_(scope) {}
 
-    void run();
+    // Attributes first, then everything else in the order stored: Maya keeps a setAttr of an
+    // added attribute ahead of its addAttr when the two were made in different sessions.
+    void run() {
+        for (pass_ = 0; pass_ < 2; ++pass_) {
+            at_ = 0;
+            runPass();
+        }
+    }
     void report(int line, ScopeNotes& notes) const;
 
   private:
+    void runPass();
+    // Whether a record of this kind is replayed in the current pass.
+    bool now(int kind) const { return (kind == 1) == (pass_ == 0); }
     bool text(std::string& out);
     bool number(int& out);
     void fail(const std::string& why);
@@ -93,6 +103,8 @@ class EditReplay {
     const std::string& referenceNode_;
     FileScope& scope_;
     size_t at_ = 0;
+    int pass_ = 0;
+    int kind_ = -1;  // of the record being read
     size_t records_ = 0;
     size_t failed_ = 0;
     std::vector<std::string> reasons_;
@@ -119,6 +131,9 @@ bool EditReplay::number(int& out) {
 }
 
 void EditReplay::fail(const std::string& why) {
+    if (!now(kind_)) {
+        return;  // said in the pass that replays it
+    }
     ++failed_;
     if (reasons_.size() < kReasonsShown) {
         reasons_.push_back(why);
@@ -132,7 +147,7 @@ void EditReplay::skipToNextRecord() {
     }
 }
 
-void EditReplay::run() {
+void EditReplay::runPass() {
     std::string owner;
     text(owner);
     while (at_ < tokens_.size()) {
@@ -149,7 +164,8 @@ void EditReplay::run() {
             ++at_;
             continue;
         }
-        ++records_;
+        records_ += pass_ == 0 ? 1 : 0;
+        kind_ = kind;
         const size_t start = at_;
         switch (kind) {
             case 0:
@@ -214,6 +230,9 @@ void EditReplay::parentEdit() {
         fail("a parent edit is incomplete");
         return skipToNextRecord();
     }
+    if (!now(0)) {
+        return;
+    }
     if (!isPlainFragment(flags)) {
         return fail("parent edit of " + child + ": flags '" + flags + "' are not plain flags");
     }
@@ -225,6 +244,9 @@ void EditReplay::addAttrEdit() {
     if (!text(node) || !text(longName) || !text(shortName) || !text(flags)) {
         fail("an addAttr edit is incomplete");
         return skipToNextRecord();
+    }
+    if (!now(1)) {
+        return;
     }
     if (!isPlainFragment(flags)) {
         return fail("addAttr edit of " + node + "." + longName + ": flags are not plain flags");
@@ -239,6 +261,9 @@ void EditReplay::setAttrEdit() {
         fail("a setAttr edit is incomplete");
         return skipToNextRecord();
     }
+    if (!now(2)) {
+        return;
+    }
     if (!isPlainFragment(arguments)) {
         return fail("setAttr edit of " + node + "." + attribute +
                     ": the value is not a plain setAttr value");
@@ -251,6 +276,9 @@ void EditReplay::connectEdit() {
     if (!text(source) || !text(destination) || !text(flags)) {
         fail("a connectAttr edit is incomplete");
         return skipToNextRecord();
+    }
+    if (!now(3)) {
+        return;
     }
     if (!isPlainFragment(flags)) {
         return fail("connectAttr edit of " + source + ": flags are not plain flags");
@@ -265,6 +293,9 @@ void EditReplay::deleteAttrEdit() {
         return skipToNextRecord();
     }
     text(flags);
+    if (!now(4)) {
+        return;
+    }
     // The stand-in graph keeps attributes for the life of a node; what a deleted attribute
     // leaves behind is its connections, which go.
     const std::string plug = scope_.mapPlug(node + "." + attribute);
@@ -333,6 +364,9 @@ void EditReplay::placeholderEdit() {
             return skipToNextRecord();
         }
         text(flags);
+        if (!now(5)) {
+            return;
+        }
         // Both ends are in the referenced file; the scene linked the two placeholders.
         placeholderPeers(sourcePlaceholder, false);
         std::vector<std::string> sources;
@@ -360,6 +394,9 @@ void EditReplay::placeholderEdit() {
         return skipToNextRecord();
     }
     text(flags);
+    if (!now(5)) {
+        return;
+    }
     const std::string real = scope_.mapPlug(plug);
     // 3: the referenced plug is a source, the scene connected the placeholder onwards; 4: the
     // referenced plug is a destination, the scene drove the placeholder (an animation curve).
@@ -381,6 +418,9 @@ void EditReplay::disconnectEdit() {
         return skipToNextRecord();
     }
     text(flags);
+    if (!now(6)) {
+        return;
+    }
     const MStatus status =
         mayastub::disconnectAttr(scope_.mapPlug(source), scope_.mapPlug(destination));
     if (!status) {
@@ -410,6 +450,9 @@ void EditReplay::lockEdit() {
     if (!text(node) || !text(attribute)) {
         fail("a lock edit is incomplete");
         return skipToNextRecord();
+    }
+    if (!now(8)) {
+        return;
     }
     MStatus status;
     mayastub::findPlug(scope_.mapPlug(node + "." + attribute), &status);
