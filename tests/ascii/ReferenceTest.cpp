@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -222,6 +223,65 @@ TEST(References, TextReadsNeverOpenAFile) {
     ASSERT_TRUE(result.ok);
     EXPECT_FALSE(exists("x:lamp"));
     EXPECT_THAT(warningTexts(result), Contains(HasSubstr("is not read")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PathResolver, MappingsMatchWholeLeadingComponentsOnly) {
+    const std::vector<mayaascii::PathMapping> mappings = {{"//server/proj", "/mnt/proj"},
+                                                          {"C:\\shows", "/shows"}};
+    struct Case {
+        const char* written;
+        const char* expected;
+    } const cases[] = {
+        {"//server/proj/sc/a.ma", "/mnt/proj/sc/a.ma"},
+        {"//server/project/a.ma", "//server/project/a.ma"},  // not a whole component
+        {"\\\\server\\proj\\a.ma", "/mnt/proj\\a.ma"},       // either separator matches
+        {"C:/shows/x.ma", "/shows/x.ma"},
+        {"/local/a.ma", "/local/a.ma"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mayaascii::applyPathMappings(c.written, mappings), c.expected) << c.written;
+    }
+    mayaascii::PathMapping parsed;
+    EXPECT_TRUE(mayaascii::parsePathMapping("a=b=c", parsed));
+    EXPECT_EQ(parsed.from, "a");
+    EXPECT_EQ(parsed.to, "b=c");
+    EXPECT_FALSE(mayaascii::parsePathMapping("=b", parsed));
+    EXPECT_FALSE(mayaascii::parsePathMapping("ab", parsed));
+}
+
+TEST(PathResolver, EnvironmentVariablesExpandOnlyWhenSet) {
+#ifdef _WIN32
+    _putenv_s("MVK_TEST_BASE", "/base");
+#else
+    setenv("MVK_TEST_BASE", "/base", 1);
+#endif
+    EXPECT_EQ(mayaascii::expandEnvironment("$MVK_TEST_BASE/a.ma"), "/base/a.ma");
+    EXPECT_EQ(mayaascii::expandEnvironment("${MVK_TEST_BASE}x/a.ma"), "/basex/a.ma");
+    EXPECT_EQ(mayaascii::expandEnvironment("$MVK_TEST_UNSET_VAR/a.ma"), "$MVK_TEST_UNSET_VAR/a.ma");
+    EXPECT_EQ(mayaascii::expandEnvironment("${unclosed/a.ma"), "${unclosed/a.ma");
+    EXPECT_EQ(mayaascii::expandEnvironment("a$/b"), "a$/b");
+}
+
+TEST(PathResolver, TriesWrittenThenOwnFolderThenSearchPathsThenNameAlone) {
+    mayaascii::ResolverOptions options;
+    options.searchPaths = {"/s1", "/s2"};
+    const mayaascii::PathResolver resolver(options);
+    const mayaascii::Resolution relative = resolver.resolve("sub/a.ma", "/scene");
+    EXPECT_EQ(relative.found, "");
+    EXPECT_EQ(relative.tried,
+              (std::vector<std::string>{"/scene/sub/a.ma", "/s1/sub/a.ma", "/s2/sub/a.ma",
+                                        "/scene/a.ma", "/s1/a.ma", "/s2/a.ma"}));
+    const mayaascii::Resolution absolute = resolver.resolve("/far/away/b.ma", "/scene");
+    EXPECT_EQ(absolute.tried,
+              (std::vector<std::string>{"/far/away/b.ma", "/s1/far/away/b.ma", "/s2/far/away/b.ma",
+                                        "/scene/b.ma", "/s1/b.ma", "/s2/b.ma"}));
+    // A folder is never a referenced file.
+    const mayaascii::Resolution folder = resolver.resolve(dataDir() + "/assets", "/scene");
+    EXPECT_EQ(folder.found, "");
 }
 
 }  // namespace

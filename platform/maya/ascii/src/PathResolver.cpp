@@ -105,7 +105,8 @@ Resolution PathResolver::resolve(const std::string& written,
         if (result.tried.size() >= kMaxCandidates || !result.found.empty()) {
             return;
         }
-        const std::string text = candidate.lexically_normal().u8string();
+        // One spelling on every system, so that reports compare.
+        const std::string text = candidate.lexically_normal().generic_u8string();
         for (const std::string& earlier : result.tried) {
             if (earlier == text) {
                 return;
@@ -130,7 +131,7 @@ Resolution PathResolver::resolve(const std::string& written,
     const fs::path fileName = path.filename();
     const bool plainName = !fileName.empty() && fileName != "." && fileName != "..";
 
-    if (path.is_absolute() || referencingFolder.empty()) {
+    if (path.is_absolute() || path.has_root_directory() || referencingFolder.empty()) {
         consider(path);
     }
     std::vector<fs::path> folders;

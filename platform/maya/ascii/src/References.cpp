@@ -59,7 +59,8 @@ bool looksBinary(const std::string& path, const std::string& type) {
 std::string identityOf(const std::string& path) {
     std::error_code ec;
     fs::path canonical = fs::weakly_canonical(fs::u8path(path), ec);
-    return ec ? fs::u8path(path).lexically_normal().u8string() : canonical.u8string();
+    return ec ? fs::u8path(path).lexically_normal().generic_u8string()
+              : canonical.generic_u8string();
 }
 
 std::string triedText(const std::vector<std::string>& tried) {
@@ -90,7 +91,7 @@ std::string baseNameOf(const std::string& written) {
 }  // namespace
 
 std::string folderOf(const std::string& path) {
-    return fs::u8path(path).parent_path().u8string();
+    return fs::u8path(path).parent_path().generic_u8string();
 }
 
 ReferenceSession::ReferenceSession(const ReadOptions& options) : resolver(options.resolver) {}

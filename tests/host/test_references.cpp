@@ -1,0 +1,99 @@
+// End to end: a shot assembled from referenced files (tests/data/references), found through
+// --map and --search-path, and the "files" key of the report.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ToolRunner.h"
+
+namespace {
+
+using hosttest::runTool;
+using hosttest::ToolRun;
+using Json = nlohmann::ordered_json;
+
+const std::string kData = std::string(MVK_TEST_DATA_DIR) + "/references";
+
+Json translateShot(const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"translate", kData + "/shot.ma", "--json", "--camera",
+                                     "cam:shotCam"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const ToolRun run = runTool(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    Json json = Json::parse(run.out, nullptr, false);
+    EXPECT_FALSE(json.is_discarded()) << run.out << run.err;
+    return json;
+}
+
+const Json* procedural(const Json& report, const std::string& node) {
+    for (const Json& entry : report["procedurals"]) {
+        if (entry["node"] == node) {
+            return &entry;
+        }
+    }
+    ADD_FAILURE() << "no procedural for " << node;
+    return nullptr;
+}
+
+TEST(References, ShotTranslatesItsReferencedProxiesWithTheShotsEdits) {
+    const Json report = translateShot({"--map", "//studio/proj=" + kData});
+    EXPECT_EQ(report["camera"], "|shotGroup|cam:rig|cam:shotCam|cam:shotCamShape");
+    ASSERT_EQ(report["procedurals"].size(), 2u);
+    const Json* a = procedural(report, "|crowdA:crowd|crowdA:crowdShape");
+    const Json* b = procedural(report, "|crowdB:crowd|crowdB:crowdShape");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ((*a)["params"]["cacheName"], "march_shotA");
+    EXPECT_EQ((*b)["params"]["cacheName"], "march_v001");
+    EXPECT_EQ((*a)["params"]["frame"], 3.0);  // driven by the shot's control
+    EXPECT_EQ((*a)["params"]["geometryTag"], 7);
+    EXPECT_EQ((*b)["params"]["proxyShadingEngine"].get<std::string>().rfind("shotSG<", 0), 0u);
+    // The rig is moved by the parent edit and driven through its placeholder: 42 along x.
+    const Json position = (*a)["params"]["cameraLocalPosition"];
+    EXPECT_EQ(position, Json::array({32.0, 143.0, 850.0}));
+    // The character file named by its studio path is read through the same mapping.
+    for (const Json& record : report["log"]) {
+        EXPECT_EQ(record["text"].get<std::string>().find("Cannot load character file"),
+                  std::string::npos)
+            << record["text"];
+    }
+}
+
+TEST(References, FilesKeyListsEveryFileInLoadOrder) {
+    const Json report = translateShot({"--search-path", kData + "/assets"});
+    const Json& files = report["files"];
+    ASSERT_EQ(files.size(), 13u) << files.dump(1);
+    EXPECT_EQ(files[0], Json::parse(R"({"path": ")" + kData + R"(/shot.ma", "resolved": ")" +
+                                    kData + R"(/shot.ma", "namespace": "", "loaded": true})"));
+    EXPECT_EQ(files[1]["path"], "//studio/proj/assets/cameraRig.ma");
+    EXPECT_EQ(files[1]["resolved"], kData + "/assets/cameraRig.ma");  // by name, in the search path
+    EXPECT_EQ(files[1]["namespace"], "cam");
+    EXPECT_EQ(files[5]["namespace"], "set:props");
+    EXPECT_EQ(files[6], Json::parse(R"({"path": "assets/background.ma", "resolved": null,
+        "namespace": "bg", "loaded": false, "reason": "unloaded"})"));
+    EXPECT_EQ(files[7]["reason"], "not found");
+    EXPECT_EQ(files[7]["resolved"], nullptr);
+    EXPECT_EQ(files[8]["reason"], "Maya binary file");
+    EXPECT_EQ(files[11]["reason"], "reference cycle");
+    for (const Json& file : files) {
+        EXPECT_EQ(file.size(), file.contains("reason") ? 5u : 4u) << file.dump();
+    }
+}
+
+TEST(References, MapAndSearchPathNeedValues) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"translate", "--map", "=x"},
+          std::vector<std::string>{"translate", "--map", "nothing"},
+          std::vector<std::string>{"translate", "--search-path", ""},
+          std::vector<std::string>{"translate", "--search-path"}}) {
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitCode, 2) << args[1] << " " << (args.size() > 2 ? args[2] : "");
+    }
+    const ToolRun help = runTool({"translate", "--help"});
+    EXPECT_NE(help.out.find("--search-path DIR"), std::string::npos);
+    EXPECT_NE(help.out.find("--map FROM=TO"), std::string::npos);
+}
+
+}  // namespace
