@@ -106,7 +106,7 @@ TEST_F(CorpusFolder, CortexEditsAddAttributesBeforeSettingThem) {
     ASSERT_TRUE(result.ok) << result.error;
     ASSERT_EQ(result.files.size(), 2u);
     EXPECT_TRUE(result.files[1].loaded);
-    EXPECT_EQ(result.files[1].resolved, (folder_ / "nestedClassReference.ma").u8string());
+    EXPECT_EQ(result.files[1].resolved, (folder_ / "nestedClassReference.ma").generic_u8string());
     const std::string shape =
         "|nestedClassReference:classHolder|nestedClassReference:classHolderShape";
     EXPECT_FLOAT_EQ(float(mayastub::getAttr(shape + ".parm_class_value").asDouble()), -1.0f);
