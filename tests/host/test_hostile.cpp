@@ -288,3 +288,71 @@ TEST(Hostile_BlockFolder, LongNamesAreCutWithAHashOfTheFullPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// A proxy under `levels` groups that are each instanced twice: 2^levels DAG paths from a scene
+// of a few kilobytes.
+std::string instancedScene(int levels, size_t stringBytes) {
+    std::string scene = "//Maya ASCII 2024 scene\ncreateNode transform -n \"g0\";\n";
+    for (int i = 1; i <= levels; ++i) {
+        const std::string n = std::to_string(i), up = std::to_string(i - 1);
+        scene += "createNode transform -n \"a" + n + "\" -p \"g" + up + "\";\n";
+        scene += "createNode transform -n \"b" + n + "\" -p \"g" + up + "\";\n";
+        scene += "createNode transform -n \"g" + n + "\" -p \"a" + n + "\";\n";
+        scene += "parent -add -r \"g" + n + "\" \"b" + n + "\";\n";
+    }
+    scene += "createNode CrowdRenderProxy -n \"proxy\" -p \"g" + std::to_string(levels) + "\";\n";
+    scene += "\taddAttr -ci true -sn \"chf\" -ln \"characterFiles\" -dt \"string\";\n";
+    scene += "\tsetAttr \".chf\" -type \"string\" \"" + std::string(stringBytes, 'x') + "\";\n";
+    return scene;
+}
+
+struct Budget {
+    const char* what;
+    int levels;
+    size_t stringBytes;
+    std::vector<std::string> options;
+    int exitCode;
+    const char* says;  // in stderr
+};
+
+TEST(Hostile_MemoryBudget, ScenesThatWouldNeedTooMuchAreRefusedBeforeTranslating) {
+    const Budget rows[] = {
+        {"65,536 paths with a 64 KiB string",
+         16,
+         65536,
+         {},
+         1,
+         "65536 CrowdRenderProxy DAG paths would need about "},
+        {"the same under a budget of 100 GiB still stops at the path limit",
+         17,
+         16,
+         {"--max-memory", "100G"},
+         1,
+         "more than the 100000 this tool translates"},
+        {"a small scene under a tiny budget",
+         2,
+         16,
+         {"--max-memory", "1K"},
+         1,
+         "more than the 1.0 KiB budget"},
+        {"a small scene under the default budget", 2, 16, {}, 0, ""},
+        {"a budget that is not a size", 2, 16, {"--max-memory", "lots"}, 2, "--max-memory"},
+    };
+    for (const Budget& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string folder = hosttest::freshFolder("budget");
+        std::vector<std::string> args = {
+            "translate", sceneFile(folder, instancedScene(row.levels, row.stringBytes)), "--json"};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        ToolRun run = runToolWithin(kSeconds, args);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+        EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
+        if (row.exitCode != 0) {
+            EXPECT_TRUE(run.out.empty());
+        }
+    }
+}
+
+}  // namespace

@@ -26,6 +26,43 @@ bool parseUnsigned32(const std::string& text, uint32_t& value) {
     return true;
 }
 
+}  // namespace
+
+bool parseByteCount(const std::string& text, uint64_t& bytes) {
+    size_t digits = 0;
+    uint64_t value = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        const uint64_t digit = static_cast<uint64_t>(text[digits] - '0');
+        if (value > (UINT64_MAX - digit) / 10) {
+            return false;
+        }
+        value = value * 10 + digit;
+        ++digits;
+    }
+    std::string suffix = text.substr(digits);
+    for (char& c : suffix) {
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    if (suffix.size() == 3 && suffix.compare(1, 2, "IB") == 0) {
+        suffix.resize(1);
+    }
+    int shift = -1;
+    if (suffix.empty() || suffix == "B") {
+        shift = 0;
+    } else if (suffix.size() == 1) {
+        const std::string units = "KMGT";
+        const size_t at = units.find(suffix[0]);
+        shift = at == std::string::npos ? -1 : 10 * static_cast<int>(at + 1);
+    }
+    if (digits == 0 || shift < 0 || value == 0 || value > (UINT64_MAX >> shift)) {
+        return false;
+    }
+    bytes = value << shift;
+    return true;
+}
+
+namespace {
+
 bool isHelp(const std::string& arg) {
     return arg == "--help" || arg == "-h";
 }
@@ -116,6 +153,15 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
                 return false;
             }
             options.apiVersionGiven = true;
+        } else if (!positionalOnly && optionMatches(arg, "--max-memory")) {
+            if (!takeValue(args, i, "--max-memory", value, error)) {
+                return false;
+            }
+            if (!parseByteCount(value, options.maxMemory)) {
+                error =
+                    "--max-memory needs a size such as 4G, 512M or 1048576, not \"" + value + "\"";
+                return false;
+            }
         } else if (!positionalOnly && optionMatches(arg, "--repeat")) {
             if (!takeValue(args, i, "--repeat", value, error)) {
                 return false;
@@ -303,7 +349,8 @@ const char* mainHelpText() {
            "  scene       list the nodes, values and connections a scene file gives\n"
            "\n"
            "Run 'crowdproxy COMMAND --help' for the options of a command.\n"
-           "Exit status: 0 done, 1 an input could not be read, 2 wrong usage.\n";
+           "Exit status: 0 done, 1 an input could not be read, 2 wrong usage, 3 an output could\n"
+           "not be written.\n";
 }
 
 const char* translateHelpText() {
@@ -312,6 +359,7 @@ const char* translateHelpText() {
            "DIR]...\n"
            "                            [--map FROM=TO]... [--log-level 0|1|2]\n"
            "                            [--api-version N] [--extension PATH] [--node-types FILE]\n"
+           "                            [--max-memory SIZE]\n"
            "\n"
            "Reads SCENE (Maya ASCII or binary; the bundled example when none is given), loads\n"
            "the extension and runs Register, Eval, QueryMaterials, Create and PurgeAll on every\n"
@@ -336,10 +384,13 @@ const char* translateHelpText() {
            "  --extension PATH   extension library to load (default: the one next to crowdproxy)\n"
            "  --node-types FILE  node type names of plug-in ids in .mb scenes, one per line:\n"
            "                     0x00115C00 = aiStandardSurface\n"
+           "  --max-memory SIZE  refuse a scene whose proxies would need more memory than SIZE\n"
+           "                     (4G, 512M, bytes; default 2G)\n"
            "  -h, --help         show this help\n"
            "\n"
            "Exit status: 0 translated (missing attributes and refused procedurals are reported),\n"
-           "1 an input could not be read, 2 wrong usage.\n";
+           "1 an input could not be read or was refused, 2 wrong usage, 3 an output could not\n"
+           "be written.\n";
 }
 
 const char* inspectHelpText() {

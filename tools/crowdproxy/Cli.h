@@ -29,6 +29,8 @@ struct TranslateOptions {
     bool apiVersionGiven = false;
     std::string extension;      // empty: next to the executable
     std::string nodeTypesFile;  // names of plug-in node type ids in .mb scenes
+    // A scene whose proxies would need more memory than this is refused before translating.
+    uint64_t maxMemory = uint64_t(2) << 30;
     // Debugging (not in --help): Eval, QueryMaterials and Create run this many times before
     // PurgeAll, as when a plug-in translates one scene again and again; the report shows the last.
     uint32_t repeat = 1;
@@ -56,6 +58,10 @@ struct ParsedCommandLine {
     InspectOptions inspect;
     SceneOptions scene;
 };
+
+// "2G", "512MiB", "1048576": bytes with an optional binary suffix (K, M, G, T, with or without
+// "iB"). False for anything else, zero and overflow.
+bool parseByteCount(const std::string& text, uint64_t& bytes);
 
 // False on wrong usage, with a one-line reason in error.
 bool parseCommandLine(const std::vector<std::string>& args, ParsedCommandLine& parsed,

@@ -34,6 +34,7 @@
 #include "HostObjects.h"
 #include "HtmlReportWriter.h"
 #include "JsonReport.h"
+#include "MemoryBudget.h"
 #include "NodeMessages.h"
 #include "Platform.h"
 #include "ProceduralMatcher.h"
@@ -334,18 +335,22 @@ int runTranslate(const TranslateOptions& options) {
     // Instanced groups multiply DAG paths; a scene whose proxies have more paths than any render
     // could use is refused before a single entry is made.
     const std::vector<MObject> proxyNodes = mayastub::nodesOfType(kProxyNodeType);
-    uint64_t pathTotal = 0;
-    for (const MObject& node : proxyNodes) {
-        MStatus dagStatus;
-        MFnDagNode dagNode(node, &dagStatus);
-        if (dagStatus) {
-            pathTotal += dagNode.instanceCount(true);
-        }
-    }
+    const MemoryNeed need = estimateMemoryNeed(proxyNodes);
+    const uint64_t pathTotal = need.paths;
     if (pathTotal > kMaxProxyEntries) {
         std::cerr << "crowdproxy: cannot translate scene " << t.scene << ": its " << kProxyNodeType
                   << " nodes have " << (pathTotal >= UINT32_MAX ? "at least " : "") << pathTotal
                   << " DAG paths, more than the " << kMaxProxyEntries << " this tool translates\n";
+        return kExitInputError;
+    }
+    // Refused before a single entry is made, rather than failing half way for want of memory.
+    if (need.bytes > options.maxMemory) {
+        std::cerr << "crowdproxy: cannot translate scene " << t.scene << ": its " << pathTotal
+                  << " " << kProxyNodeType << " DAG paths would need about "
+                  << memoryText(need.bytes) << " (up to " << memoryText(need.largest)
+                  << " each, their DAG paths and string attributes copied through the"
+                  << " translation), more than the " << memoryText(options.maxMemory)
+                  << " budget; --max-memory sets another\n";
         return kExitInputError;
     }
 
