@@ -2,6 +2,8 @@
 
 #include "SceneGraph.h"
 
+#include <algorithm>
+
 namespace mayastub {
 
 using namespace detail;
@@ -24,11 +26,34 @@ std::vector<StoredValue> storedValues(const MObject& node) {
     const Node* n = nodeOf(node);
     if (!n)
         return out;
-    out.reserve(n->values.size());
-    for (const auto& entry : n->values) {
+    // Plugs with a value of their own, and plugs driven through a connection that read as a
+    // value, in key order.
+    std::vector<PlugKey> keys;
+    keys.reserve(n->values.size());
+    for (const auto& entry : n->values)
+        keys.push_back(entry.first);
+    const Scene& s = scene();
+    for (const auto& entry : n->byPlug) {
+        bool driven = false;
+        for (uint32_t id : entry.second)
+            driven = driven || (id < s.connections.size() && s.connections[id].alive &&
+                                s.connections[id].dstSlot == n->slot &&
+                                s.connections[id].dst == entry.first);
+        if (driven && !storedValue(*n, entry.first))
+            keys.push_back(entry.first);
+    }
+    std::sort(keys.begin(), keys.end());
+    out.reserve(keys.size());
+    for (const PlugKey& key : keys) {
         MStatus status;
-        Value value = readValue(*n, entry.first, &status);
-        out.push_back({plugName(*n, entry.first, true, false), status ? value : entry.second});
+        Value value = readValue(*n, key, &status);
+        if (!status || value.isEmpty()) {
+            const Value* stored = storedValue(*n, key);
+            if (!stored)
+                continue;
+            value = *stored;
+        }
+        out.push_back({plugName(*n, key, true, false), value});
     }
     return out;
 }

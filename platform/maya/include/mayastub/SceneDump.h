@@ -24,7 +24,8 @@ struct StoredValue {
     Value value;       // as a plug read gives it now: through connections, at the current time
 };
 
-// Every plug of the node that holds a value of its own, in attribute order, then element order.
+// Every plug of the node that holds a value of its own or is driven through a connection (and
+// reads as a value), in attribute order, then element order.
 MAYA_STUB_EXPORT std::vector<StoredValue> storedValues(const MObject& node);
 
 // "node.longName[i].child" of a plug, the node by its name.
