@@ -193,7 +193,12 @@ TEST(HtmlPage, OnlyAWholePageEverTakesTheName) {
     ToolRun run = runTool({"translate", "--html", page});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(names(), std::vector<std::string>{"report.html"});
+    // Again over the first page.
+    run = runTool({"translate", "--html", page, "--time", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string before = hosttest::readFile(page);
+    EXPECT_NE(before.find("<dd data-fact=\"time\">frame 2 (film)</dd>"), std::string::npos);
+    EXPECT_EQ(names(), std::vector<std::string>{"report.html"});
 
     // An input error leaves the earlier page alone and no temporary file behind.
     run = runTool({"translate", folder + "/missing.ma", "--html", page});
@@ -211,6 +216,17 @@ TEST(HtmlPage, OnlyAWholePageEverTakesTheName) {
     run = runTool({"translate", "--html", folder + "/no/such/folder/page.html"});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.err.find("cannot write the HTML report"), std::string::npos) << run.err;
+#ifndef _WIN32
+    // A link at the name is replaced, never followed.
+    const std::string victim = folder + "/victim.txt";
+    hosttest::writeFile(victim, "keep");
+    const std::string linked = folder + "/linked.html";
+    fs::create_symlink(fs::u8path(victim), fs::u8path(linked));
+    run = runTool({"translate", "--html", linked});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(hosttest::readFile(victim), "keep");
+    EXPECT_FALSE(fs::is_symlink(fs::u8path(linked)));
+#endif
     run = runTool({"translate", "--html"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("option --html needs a value"), std::string::npos) << run.err;

@@ -1,9 +1,7 @@
 #include "HtmlReportWriter.h"
 
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <random>
+#include <string>
 #include <system_error>
 
 namespace crowdproxy {
@@ -17,36 +15,40 @@ html::Message messageOf(const LogEntry& entry) {
             entry.line,   std::string(entry.file), std::string(entry.text)};
 }
 
-std::string reasonOf(int error) {
-    return error ? ": " + std::generic_category().message(error) : std::string();
+}  // namespace
+
+bool HtmlReportWriter::FileBuffer::drain() {
+    const size_t size = static_cast<size_t>(pptr() - pbase());
+    setp(buffer_, buffer_ + kSize);
+    std::string reason;
+    if (error_.empty() && size > 0 && !file_.write(buffer_, size, reason)) {
+        error_ = reason;
+    }
+    return error_.empty();
 }
 
-}  // namespace
+HtmlReportWriter::FileBuffer::int_type HtmlReportWriter::FileBuffer::overflow(int_type c) {
+    if (!drain()) {
+        return traits_type::eof();
+    }
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
 
 HtmlReportWriter::HtmlReportWriter(const std::string& file) : file_(file) {
     const fs::path target = fs::u8path(file);
     std::error_code ec;
-    if (fs::is_directory(target, ec)) {
+    if (fs::is_directory(target, ec) || target.filename().empty()) {
         openError_ = "cannot write the HTML report " + file + ": is a folder";
         return;
     }
-    // A name nobody can have planted a link under; rename then replaces the target itself.
-    std::random_device random;
-    temporary_ = target;
-    temporary_ += fs::u8path(".tmp" + std::to_string(random()) + std::to_string(random()));
-    errno = 0;
-    out_.open(temporary_, std::ios::binary | std::ios::trunc);
-    if (!out_) {
-        openError_ = "cannot write the HTML report " + file + reasonOf(errno);
-        temporary_.clear();
-    }
-}
-
-HtmlReportWriter::~HtmlReportWriter() {
-    if (!committed_ && !temporary_.empty()) {
-        out_.close();
-        std::error_code ec;
-        fs::remove(temporary_, ec);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::string reason;
+    if (!output_.open(folder.u8string(), target.filename().u8string(), reason)) {
+        openError_ = "cannot write the HTML report " + file + ": " + reason;
     }
 }
 
@@ -140,19 +142,12 @@ bool HtmlReportWriter::commit(std::string& error) {
     if (page_) {
         page_->finish();
     }
-    errno = 0;
-    out_.close();
-    if (!out_) {
-        error = "cannot write the HTML report " + file_ + reasonOf(errno);
+    std::string reason;
+    if (!buffer_.drain() || !output_.commit(reason)) {
+        error = "cannot write the HTML report " + file_ + ": " +
+                (buffer_.error().empty() ? reason : buffer_.error());
         return false;
     }
-    std::error_code ec;
-    fs::rename(temporary_, fs::u8path(file_), ec);
-    if (ec) {
-        error = "cannot write the HTML report " + file_ + ": " + ec.message();
-        return false;
-    }
-    committed_ = true;
     return true;
 }
 

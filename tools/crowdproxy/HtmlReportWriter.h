@@ -2,13 +2,14 @@
 // into a temporary file beside FILE that takes its name once the last frame is in.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "HtmlPageWriter.h"
+#include "Platform.h"
 #include "ReportStream.h"
 
 namespace crowdproxy {
@@ -16,8 +17,8 @@ namespace crowdproxy {
 class HtmlReportWriter : public ReportWriter {
   public:
     explicit HtmlReportWriter(const std::string& file);
-    // Removes the temporary file unless commit() succeeded.
-    ~HtmlReportWriter() override;
+    // The temporary file goes with the object unless commit() succeeded.
+    ~HtmlReportWriter() override = default;
     HtmlReportWriter(const HtmlReportWriter&) = delete;
     HtmlReportWriter& operator=(const HtmlReportWriter&) = delete;
 
@@ -38,15 +39,34 @@ class HtmlReportWriter : public ReportWriter {
     bool commit(std::string& error);
 
   private:
+    // Hands what the page writer streams to the file a buffer at a time; the first failure is
+    // kept and everything after it dropped.
+    class FileBuffer : public std::streambuf {
+      public:
+        explicit FileBuffer(ReplacingFile& file) : file_(file) { setp(buffer_, buffer_ + kSize); }
+        bool drain();
+        const std::string& error() const { return error_; }
+
+      protected:
+        int_type overflow(int_type c) override;
+        int sync() override { return drain() ? 0 : -1; }
+
+      private:
+        static constexpr size_t kSize = 1 << 16;
+        ReplacingFile& file_;
+        char buffer_[kSize];
+        std::string error_;
+    };
+
     std::string file_;
-    std::filesystem::path temporary_;
-    std::ofstream out_;
+    ReplacingFile output_;
+    FileBuffer buffer_{output_};
+    std::ostream out_{&buffer_};
     std::string openError_;
     std::unique_ptr<html::PageWriter> page_;
     html::Proxy proxy_;          // reused from one entry to the next
     std::vector<bool> claimed_;  // messages of this frame that name a proxy
     size_t frameLogStart_ = 0;   // the log's first message of this frame
-    bool committed_ = false;
 };
 
 // Hands every piece of the stream to each writer in turn.

@@ -256,55 +256,97 @@ bool makeFolder(const std::string& utf8Path, std::string& reason) {
     return true;
 }
 
-bool replaceFileInFolder(const std::string& utf8Folder, const std::string& name, const void* data,
-                         size_t size, std::string& reason) {
+ReplacingFile::~ReplacingFile() {
+    discard();
+}
+
+void ReplacingFile::discard() {
+    if (fd_ >= 0) {
+        closeFile(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(std::filesystem::u8path(temporary_), ec);
+        temporary_.clear();
+    }
+}
+
+bool ReplacingFile::open(const std::string& utf8Folder, const std::string& name,
+                         std::string& reason) {
+    discard();
     const std::filesystem::path folder = std::filesystem::u8path(utf8Folder);
-    const std::string target = (folder / std::filesystem::u8path(name)).u8string();
+    target_ = (folder / std::filesystem::u8path(name)).u8string();
     // A hidden name of our own beside the target; taken names (a crash's leftovers, or a link
     // planted there) are skipped, never reused.
     static unsigned long serial = 0;
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         temporary =
             (folder / std::filesystem::u8path("." + name + "." + std::to_string(processNumber()) +
                                               "." + std::to_string(++serial) + ".tmp"))
                 .u8string();
-        fd = createExclusive(temporary);
-        if (fd < 0 && errno != EEXIST) {
+        fd_ = createExclusive(temporary);
+        if (fd_ < 0 && errno != EEXIST) {
             break;
         }
     }
-    if (fd < 0) {
+    if (fd_ < 0) {
         reason = std::strerror(errno);
+        return false;
+    }
+    temporary_ = temporary;
+    return true;
+}
+
+bool ReplacingFile::write(const void* data, size_t size, std::string& reason) {
+    if (fd_ < 0) {
+        reason = "the file is not open";
         return false;
     }
     const char* at = static_cast<const char*>(data);
     size_t left = size;
-    bool ok = true;
-    while (ok && left > 0) {
-        const long long n = writeSome(fd, at, left);
+    while (left > 0) {
+        const long long n = writeSome(fd_, at, left);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
             reason = n < 0 ? std::strerror(errno) : "nothing could be written";
-            ok = false;
-            break;
+            discard();
+            return false;
         }
         at += n;
         left -= static_cast<size_t>(n);
     }
-    if (closeFile(fd) != 0 && ok) {
+    return true;
+}
+
+bool ReplacingFile::commit(std::string& reason) {
+    if (fd_ < 0) {
+        reason = "the file is not open";
+        return false;
+    }
+    const int closed = closeFile(fd_);
+    fd_ = -1;
+    if (closed != 0) {
         reason = std::strerror(errno);
-        ok = false;
+        discard();
+        return false;
     }
-    if (ok && renameOver(temporary, target, reason)) {
-        return true;
+    if (!renameOver(temporary_, target_, reason)) {
+        discard();
+        return false;
     }
-    std::error_code ec;
-    std::filesystem::remove(std::filesystem::u8path(temporary), ec);
-    return false;
+    temporary_.clear();
+    return true;
+}
+
+bool replaceFileInFolder(const std::string& utf8Folder, const std::string& name, const void* data,
+                         size_t size, std::string& reason) {
+    ReplacingFile file;
+    return file.open(utf8Folder, name, reason) && file.write(data, size, reason) &&
+           file.commit(reason);
 }
 
 }  // namespace crowdproxy

@@ -41,6 +41,28 @@ bool makeFolder(const std::string& utf8Path, std::string& reason);
 bool replaceFileInFolder(const std::string& utf8Folder, const std::string& name, const void* data,
                          size_t size, std::string& reason);
 
+// The same, piece by piece: a new file beside the target that takes the target's name only
+// when commit() succeeds, and is removed when the object goes without it.
+class ReplacingFile {
+  public:
+    ReplacingFile() = default;
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // False with the system's reason.
+    bool open(const std::string& utf8Folder, const std::string& name, std::string& reason);
+    bool write(const void* data, size_t size, std::string& reason);
+    bool commit(std::string& reason);
+
+  private:
+    void discard();
+
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+};
+
 // Puts stdout and stderr in binary mode so reports carry the same bytes on every platform.
 void setBinaryStandardStreams();
 
