@@ -92,6 +92,10 @@ void HtmlReportWriter::proxy(const ProxyView& view) {
                                                               proxy.items, &proxy.blockError);
     }
     std::vector<html::Message> named;
+    if (view.log && view.log != frameLog_) {
+        frameLog_ = view.log;
+        frameLogStart_ = 0;
+    }
     if (view.log) {
         for (const uint32_t* m = view.messagesBegin; m != view.messagesEnd; ++m) {
             if (*m < frameLogStart_) {
@@ -115,6 +119,10 @@ void HtmlReportWriter::proxy(const ProxyView& view) {
 void HtmlReportWriter::end(const HostLog& log, const NodeMessages*) {
     if (!page_) {
         return;
+    }
+    if (&log != frameLog_) {
+        frameLog_ = &log;
+        frameLogStart_ = 0;
     }
     std::vector<html::Message> others;
     html::SeverityCounts severities;

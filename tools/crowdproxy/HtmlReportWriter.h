@@ -66,7 +66,9 @@ class HtmlReportWriter : public ReportWriter {
     std::unique_ptr<html::PageWriter> page_;
     html::Proxy proxy_;          // reused from one entry to the next
     std::vector<bool> claimed_;  // messages of this frame that name a proxy
-    size_t frameLogStart_ = 0;   // the log's first message of this frame
+    // A frame's messages are those its log gained since the last frame, or all of a new log's.
+    const HostLog* frameLog_ = nullptr;
+    size_t frameLogStart_ = 0;
 };
 
 // Hands every piece of the stream to each writer in turn.
