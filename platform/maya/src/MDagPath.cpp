@@ -2,7 +2,7 @@
 
 #include "SceneGraph.h"
 
-#include <cmath>
+#include <mayastub/RigMath.h>
 
 using namespace mayastub;
 using namespace mayastub::detail;
@@ -24,122 +24,23 @@ bool chainFor(const MObject& node, uint32_t instance, std::vector<uint32_t>& cha
 }
 
 MMatrix translation(const Double3& t) {
-    MMatrix m;
-    m.matrix[3][0] = t[0];
-    m.matrix[3][1] = t[1];
-    m.matrix[3][2] = t[2];
-    return m;
+    return rig::translationMatrix(t);
 }
 
 MMatrix negTranslation(const Double3& t) {
-    return translation({-t[0], -t[1], -t[2]});
+    return rig::translationMatrix({-t[0], -t[1], -t[2]});
 }
 
-// Sine and cosine of a rotation angle. mingw-w64's sin and cos leave the argument reduction to
-// the x87 and its 66-bit pi, so near a multiple of pi/2 they are off in the fifth digit
-// (cos(pi/2) comes out 6.12303e-17, not 6.12323e-17) and matrices would differ from every other
-// platform's. There the angle is first brought within pi/4 with pi/2 in three parts (as fdlibm
-// does), where the x87 is exact.
-void sinCos(double a, double& s, double& c) {
-#if defined(__MINGW32__)
-    constexpr double kInvPio2 = 6.36619772367581382433e-01;
-    constexpr double kPio2_1 = 1.57079632673412561417e+00;   // first 33 bits of pi/2
-    constexpr double kPio2_1t = 6.07710050650619224932e-11;  // pi/2 - kPio2_1
-    constexpr double kPio2_2 = 6.07710050630396597660e-11;   // next 33 bits
-    constexpr double kPio2_2t = 2.02226624879595063154e-21;
-    constexpr double kPio2_3 = 2.02226624871116645580e-21;  // next 33 bits
-    constexpr double kPio2_3t = 8.47842766036889956997e-32;
-    // Beyond 2^19 * pi/2 the products below are no longer exact.
-    if (std::fabs(a) > 0.78539816339744830962 && std::fabs(a) < 8.0e5) {
-        const double n = std::nearbyint(a * kInvPio2);
-        double r = a - n * kPio2_1;
-        double w = n * kPio2_1t;
-        double y = r - w;
-        if (std::ilogb(a) - std::ilogb(y) > 16) {
-            double t = r;
-            w = n * kPio2_2;
-            r = t - w;
-            w = n * kPio2_2t - ((t - r) - w);
-            y = r - w;
-            if (std::ilogb(a) - std::ilogb(y) > 49) {
-                t = r;
-                w = n * kPio2_3;
-                r = t - w;
-                w = n * kPio2_3t - ((t - r) - w);
-                y = r - w;
-            }
-        }
-        // The reduced angle with its low part, in extended precision.
-        const long double x = static_cast<long double>(y) + static_cast<long double>((r - y) - w);
-        const double sx = static_cast<double>(std::sin(x));
-        const double cx = static_cast<double>(std::cos(x));
-        switch (static_cast<int64_t>(n) & 3) {
-            case 0:
-                s = sx, c = cx;
-                break;
-            case 1:
-                s = cx, c = -sx;
-                break;
-            case 2:
-                s = -sx, c = -cx;
-                break;
-            default:
-                s = -cx, c = sx;
-                break;
-        }
-        return;
-    }
-#endif
-    s = std::sin(a);
-    c = std::cos(a);
-}
-
-// A rotation by a that turns axis i towards axis j: about x it is (1, 2), y (2, 0), z (0, 1).
-MMatrix planeRotation(int i, int j, double a) {
-    MMatrix m;
-    double s, c;
-    sinCos(a, s, c);
-    m.matrix[i][i] = c;
-    m.matrix[i][j] = s;
-    m.matrix[j][i] = -s;
-    m.matrix[j][j] = c;
-    return m;
-}
-
-// Rotate order "abc" (0..5 = xyz, yzx, zxy, xzy, yxz, zyx) is R_a x R_b x R_c.
 MMatrix rotation(const Double3& r, int order) {
-    MMatrix x = planeRotation(1, 2, r[0]), y = planeRotation(2, 0, r[1]),
-            z = planeRotation(0, 1, r[2]);
-    switch (order) {
-        case 1:
-            return y * z * x;
-        case 2:
-            return z * x * y;
-        case 3:
-            return x * z * y;
-        case 4:
-            return y * x * z;
-        case 5:
-            return z * y * x;
-        default:
-            return x * y * z;
-    }
+    return rig::eulerMatrix(r, order);
 }
 
 MMatrix scaling(const Double3& s) {
-    MMatrix m;
-    m.matrix[0][0] = s[0];
-    m.matrix[1][1] = s[1];
-    m.matrix[2][2] = s[2];
-    return m;
+    return rig::scaleMatrix(s);
 }
 
 MMatrix shearing(const Double3& sh) {
-    MMatrix m;
-    m.matrix[1][0] = sh[0];  // xy
-    m.matrix[2][0] = sh[1];  // xz
-    m.matrix[2][1] = sh[2];  // yz
-    return m;
+    return rig::shearMatrix(sh);
 }
 
 // The plug of a node's attribute by name; false for a node without it.
