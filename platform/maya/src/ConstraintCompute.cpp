@@ -6,6 +6,7 @@
 
 #include <mayastub/ConstraintMath.h>
 
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -18,118 +19,197 @@ namespace {
 
 enum class Kind { kPoint, kOrient, kAim, kLookAt, kParent, kScale };
 
-// The plugs of target i, as "tg[i].<child>".
-class TargetPlugs {
-  public:
-    TargetPlugs(const Evaluation& eval, const Node& node, int32_t index)
-        : m_eval(eval), m_node(node), m_prefix("tg[" + std::to_string(index) + "].") {}
+// Attribute numbers of the plugs a constraint reads, looked up once per node type (kNoAttr where
+// the type has none): a solve reads some twenty plugs per target, every frame.
+struct Attrs {
+    enum Name {
+        kTg,
+        kTt,
+        kTrp,
+        kTrt,
+        kTr,
+        kTro,
+        kTs,
+        kTjo,
+        kTsc,
+        kTis,
+        kTot,
+        kTor,
+        kTpm,
+        kTw,
+        kCpim,
+        kCt,
+        kCrp,
+        kCrt,
+        kCro,
+        kCjo,
+        kErp,
+        kRst,
+        kRsrr,
+        kRsrs,
+        kInt,
+        kO,
+        kA,
+        kU,
+        kWu,
+        kWum,
+        kWut,
+        kTws,
+        kCount
+    };
+    int32_t index[kCount];
+};
 
-    Vec3 vec(const char* child, const Vec3& fallback) const {
-        const Value v = m_eval.input(m_node, (m_prefix + child).c_str());
+const Attrs& attrsOf(const TypeInfo& type) {
+    static const char* const kNames[Attrs::kCount] = {
+        "tg",   "tt",   "trp", "trt",  "tr", "tro", "ts",  "tjo", "tsc", "tis", "tot",
+        "tor",  "tpm",  "tw",  "cpim", "ct", "crp", "crt", "cro", "cjo", "erp", "rst",
+        "rsrr", "rsrs", "int", "o",    "a",  "u",   "wu",  "wum", "wut", "tws"};
+    static std::mutex mutex;
+    static auto* byType = new std::unordered_map<const TypeInfo*, Attrs>();
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = byType->find(&type);
+    if (it == byType->end()) {
+        Attrs a;
+        for (int i = 0; i < Attrs::kCount; ++i)
+            a.index[i] = type.attrs.find(kNames[i]);
+        it = byType->emplace(&type, a).first;
+    }
+    return it->second;
+}
+
+// Reads a constraint's plugs by attribute number: at the top level, or in target element i.
+class Plugs {
+  public:
+    Plugs(const Evaluation& eval, const Node& node)
+        : m_eval(eval), m_node(node), m_attrs(attrsOf(*node.type)) {}
+
+    void target(int32_t element) { m_element = element; }
+    std::vector<int32_t> targets() const {
+        const int32_t tg = m_attrs.index[Attrs::kTg];
+        if (tg == kNoAttr)
+            return {};
+        PlugKey key;
+        key.attr = static_cast<uint32_t>(tg);
+        return existingElements(m_node, key);
+    }
+
+    Value value(Attrs::Name name, bool inTarget) const {
+        const int32_t attr = m_attrs.index[name];
+        if (attr == kNoAttr)
+            return Value();
+        PlugKey key;
+        key.attr = static_cast<uint32_t>(attr);
+        if (inTarget) {
+            key.count = 1;
+            key.idx[0] = m_element;
+        }
+        return m_eval.input(m_node, key);
+    }
+    Vec3 vec(Attrs::Name name, const Vec3& fallback, bool inTarget = false) const {
+        const Value v = value(name, inTarget);
         return v.componentCount() == 3 ? v.asDouble3() : fallback;
     }
-    double number(const char* child, double fallback) const {
-        return m_eval.number(m_node, (m_prefix + child).c_str(), fallback);
+    double number(Attrs::Name name, double fallback, bool inTarget = false) const {
+        const Value v = value(name, inTarget);
+        return v.componentCount() == 1 && v.type() != AttrType::kMatrix ? v.asDouble() : fallback;
     }
-    MMatrix matrix(const char* child) const {
-        return m_eval.input(m_node, (m_prefix + child).c_str()).asMatrix();
+    MMatrix matrix(Attrs::Name name, bool inTarget = false) const {
+        return value(name, inTarget).asMatrix();
     }
 
   private:
     const Evaluation& m_eval;
     const Node& m_node;
-    std::string m_prefix;
+    const Attrs& m_attrs;
+    int32_t m_element = 0;
 };
 
-Vec3 vecAt(const Evaluation& eval, const Node& node, const char* path, const Vec3& fallback) {
-    const Value v = eval.input(node, path);
-    return v.componentCount() == 3 ? v.asDouble3() : fallback;
-}
-
-std::vector<ConstraintTarget> readTargets(const Evaluation& eval, const Node& node, Kind kind) {
+std::vector<ConstraintTarget> readTargets(Plugs& p, Kind kind) {
     std::vector<ConstraintTarget> targets;
     const Vec3 zero = {0, 0, 0}, one = {1, 1, 1};
-    for (int32_t i : eval.elements(node, "tg")) {
-        const TargetPlugs p(eval, node, i);
+    for (int32_t i : p.targets()) {
+        p.target(i);
         ConstraintTarget t;
-        t.weight = p.number("tw", 1.0);
-        t.parentMatrix = p.matrix("tpm");
+        t.weight = p.number(Attrs::kTw, 1.0, true);
+        t.parentMatrix = p.matrix(Attrs::kTpm, true);
         if (kind != Kind::kOrient && kind != Kind::kScale) {
-            t.translate = p.vec("tt", zero);
-            t.rotatePivot = p.vec("trp", zero);
-            t.rotateTranslate = p.vec("trt", zero);
+            t.translate = p.vec(Attrs::kTt, zero, true);
+            t.rotatePivot = p.vec(Attrs::kTrp, zero, true);
+            t.rotateTranslate = p.vec(Attrs::kTrt, zero, true);
         }
         if (kind == Kind::kOrient || kind == Kind::kParent) {
-            t.rotate = p.vec("tr", zero);
-            t.rotateOrder = static_cast<int>(p.number("tro", 0));
-            t.jointOrient = p.vec("tjo", zero);
-            t.scaleCompensate = p.number("tsc", 0) != 0.0;
-            t.inverseScale = p.vec("tis", one);
+            t.rotate = p.vec(Attrs::kTr, zero, true);
+            t.rotateOrder = static_cast<int>(p.number(Attrs::kTro, 0, true));
+            t.jointOrient = p.vec(Attrs::kTjo, zero, true);
+            t.scaleCompensate = p.number(Attrs::kTsc, 0, true) != 0.0;
+            t.inverseScale = p.vec(Attrs::kTis, one, true);
         }
         if (kind == Kind::kParent) {
-            t.offsetTranslate = p.vec("tot", zero);
-            t.offsetRotate = p.vec("tor", zero);
+            t.offsetTranslate = p.vec(Attrs::kTot, zero, true);
+            t.offsetRotate = p.vec(Attrs::kTor, zero, true);
         }
         if (kind == Kind::kParent || kind == Kind::kScale)
-            t.scale = p.vec("ts", one);
+            t.scale = p.vec(Attrs::kTs, one, true);
         targets.push_back(t);
     }
     return targets;
 }
 
-ConstrainedNode readConstrained(const Evaluation& eval, const Node& node) {
+ConstrainedNode readConstrained(const Plugs& p) {
     ConstrainedNode c;
     const Vec3 zero = {0, 0, 0};
-    c.parentInverse = eval.input(node, "cpim").asMatrix();
-    c.translate = vecAt(eval, node, "ct", zero);
-    c.rotatePivot = vecAt(eval, node, "crp", zero);
-    c.rotateTranslate = vecAt(eval, node, "crt", zero);
-    c.rotateOrder = static_cast<int>(eval.number(node, "cro", 0));
-    c.jointOrient = vecAt(eval, node, "cjo", zero);
+    c.parentInverse = p.matrix(Attrs::kCpim);
+    c.translate = p.vec(Attrs::kCt, zero);
+    c.rotatePivot = p.vec(Attrs::kCrp, zero);
+    c.rotateTranslate = p.vec(Attrs::kCrt, zero);
+    c.rotateOrder = static_cast<int>(p.number(Attrs::kCro, 0));
+    c.jointOrient = p.vec(Attrs::kCjo, zero);
     return c;
 }
 
 ConstraintResult solve(const Evaluation& eval, const Node& node, Kind kind) {
-    const std::vector<ConstraintTarget> targets = readTargets(eval, node, kind);
-    const ConstrainedNode constrained = readConstrained(eval, node);
+    Plugs p(eval, node);
+    const std::vector<ConstraintTarget> targets = readTargets(p, kind);
+    const ConstrainedNode constrained = readConstrained(p);
     RestPosition rest;
-    rest.enabled = eval.number(node, "erp", 0) != 0.0;
-    rest.translate = vecAt(eval, node, "rst", {0, 0, 0});
-    rest.rotate = vecAt(eval, node, "rsrr", {0, 0, 0});
-    rest.scale = vecAt(eval, node, "rsrs", {1, 1, 1});
-    const int interp = static_cast<int>(eval.number(node, "int", kAverage));
+    rest.enabled = p.number(Attrs::kErp, 0) != 0.0;
+    rest.translate = p.vec(Attrs::kRst, {0, 0, 0});
+    rest.rotate = p.vec(Attrs::kRsrr, {0, 0, 0});
+    rest.scale = p.vec(Attrs::kRsrs, {1, 1, 1});
+    const int interp = static_cast<int>(p.number(Attrs::kInt, kAverage));
     switch (kind) {
         case Kind::kPoint:
-            return pointConstraint(targets, constrained, vecAt(eval, node, "o", {0, 0, 0}), rest);
+            return pointConstraint(targets, constrained, p.vec(Attrs::kO, {0, 0, 0}), rest);
         case Kind::kOrient:
-            return orientConstraint(targets, constrained, vecAt(eval, node, "o", {0, 0, 0}), interp,
+            return orientConstraint(targets, constrained, p.vec(Attrs::kO, {0, 0, 0}), interp,
                                     rest);
         case Kind::kScale:
-            return scaleConstraint(targets, constrained, vecAt(eval, node, "o", {1, 1, 1}), rest);
+            return scaleConstraint(targets, constrained, p.vec(Attrs::kO, {1, 1, 1}), rest);
         case Kind::kParent:
             return parentConstraint(targets, constrained, interp, rest);
         default:
             break;
     }
     AimSettings aim;
-    aim.aimVector = vecAt(eval, node, "a", {1, 0, 0});
-    aim.upVector = vecAt(eval, node, "u", {0, 1, 0});
-    aim.worldUpVector = vecAt(eval, node, "wu", {0, 1, 0});
-    aim.worldUpMatrix = eval.input(node, "wum").asMatrix();
-    aim.worldUpType = static_cast<int>(eval.number(node, "wut", kVectorUp));
-    Vec3 offset = vecAt(eval, node, "o", {0, 0, 0});
-    ConstraintResult r = aimConstraint(targets, constrained, aim, offset, rest);
+    aim.aimVector = p.vec(Attrs::kA, {1, 0, 0});
+    aim.upVector = p.vec(Attrs::kU, {0, 1, 0});
+    aim.worldUpVector = p.vec(Attrs::kWu, {0, 1, 0});
+    aim.worldUpMatrix = p.matrix(Attrs::kWum);
+    aim.worldUpType = static_cast<int>(p.number(Attrs::kWut, kVectorUp));
+    ConstraintResult r =
+        aimConstraint(targets, constrained, aim, p.vec(Attrs::kO, {0, 0, 0}), rest);
     if (kind == Kind::kLookAt && r.solved) {
         // The twist turns the node about its aim axis before the aim.
-        const double twist = eval.number(node, "tws", 0);
+        const double twist = p.number(Attrs::kTws, 0);
         if (twist != 0.0) {
             const MMatrix parentRotation = rotationOf(constrained.parentInverse.inverse());
-            const MMatrix local = eulerMatrix(r.rotate, constrained.rotateOrder) *
-                                  eulerMatrix(constrained.jointOrient, kXYZ);
+            const MMatrix jointOrient = eulerMatrix(constrained.jointOrient, kXYZ);
+            const MMatrix local = eulerMatrix(r.rotate, constrained.rotateOrder) * jointOrient;
             const MMatrix world = axisAngleRotation(aim.aimVector, twist) * local * parentRotation;
-            r.rotate = matrixEuler(rotationOf(world * constrained.parentInverse) *
-                                       eulerMatrix(constrained.jointOrient, kXYZ).transpose(),
-                                   constrained.rotateOrder);
+            r.rotate =
+                matrixEuler(rotationOf(world * constrained.parentInverse) * jointOrient.transpose(),
+                            constrained.rotateOrder);
         }
     }
     return r;
@@ -178,8 +258,9 @@ bool output(Evaluation& eval, const Node& node, const PlugKey& plug, Kind kind, 
     if (!translate && !rotate && !scale && !distance)
         return false;
     if (distance) {
-        const std::vector<ConstraintTarget> targets = readTargets(eval, node, kind);
-        const ConstrainedNode c = readConstrained(eval, node);
+        Plugs p(eval, node);
+        const std::vector<ConstraintTarget> targets = readTargets(p, kind);
+        const ConstrainedNode c = readConstrained(p);
         const Vec3 from = transformPoint(add(add(c.translate, c.rotatePivot), c.rotateTranslate),
                                          c.parentInverse.inverse());
         out = Value(targets.empty() ? 0.0 : length(sub(targetPivot(targets[0]), from)));

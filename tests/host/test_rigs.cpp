@@ -1,0 +1,55 @@
+// End to end: a render camera placed by a rig, as the extension sees it frame after frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ToolRunner.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const std::string kCameraOnDolly = std::string(MVK_TEST_DATA_DIR) + "/rigs/cameraOnDolly.ma";
+
+Json translateAt(double frame) {
+    const hosttest::ToolRun run =
+        hosttest::runTool({"translate", kCameraOnDolly, "--camera", "shotCam", "--time",
+                           std::to_string(frame), "--json"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    Json json = Json::parse(run.out, nullptr, false);
+    EXPECT_FALSE(json.is_discarded()) << run.out;
+    return json;
+}
+
+TEST(Translate_Rigs, CameraParentConstrainedToAnAnimatedDollyFollowsIt) {
+    // The dolly runs from x = 0 at frame 1 to x = 100 at frame 11, turned a quarter about y; the
+    // camera rides 50 above it and 100 behind it in the dolly's own space, so 100 along -x.
+    for (double frame : {1.0, 6.0, 11.0}) {
+        SCOPED_TRACE(frame);
+        const Json report = translateAt(frame);
+        ASSERT_EQ(report["procedurals"].size(), 1u);
+        const Json& params = report["procedurals"][0]["params"];
+        const double dolly = (frame - 1) * 10;
+        const double camera[3] = {dolly - 100, 50, 500};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(params["cameraLocalPosition"][i].get<double>(), camera[i], 1e-3);
+        // World to camera: the camera's position goes to the origin, and the camera, turned with
+        // the dolly, looks down -z of its own space along world -x.
+        const Json& a = params["cameraMatrixA"];
+        for (int c = 0; c < 3; ++c) {
+            double origin = a[12 + c].get<double>();
+            for (int r = 0; r < 3; ++r)
+                origin += camera[r] * a[4 * r + c].get<double>();
+            EXPECT_NEAR(origin, 0.0, 1e-3) << "column " << c;
+        }
+        EXPECT_NEAR(a[2].get<double>(), 1.0, 1e-6);  // world x is the camera's +z
+        for (const Json& record : report["log"])
+            EXPECT_EQ(record["text"].get<std::string>().find("driven by"), std::string::npos)
+                << record["text"];
+    }
+}
+
+}  // namespace
