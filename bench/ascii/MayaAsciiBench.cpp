@@ -1,5 +1,6 @@
 // Maya ASCII reading against the floor of reading the same file and finding every ';' outside
-// strings, on generated mesh-heavy scenes of 25 and 100 MB, plus the peak resident memory.
+// strings, on generated mesh-heavy scenes of 25 and 100 MB and a rig-heavy one of 20 MB, plus the
+// peak resident memory.
 
 #include <benchmark/benchmark.h>
 
@@ -46,18 +47,26 @@ void removeTempFolder() {
     fs::remove_all(tempFolder(), ignored);
 }
 
-// The scene of a size, generated on first use and kept for the run.
-const std::string* sceneOf(int megabytes, asciibench::GeneratedScene* info = nullptr) {
-    static std::map<int, std::pair<std::string, asciibench::GeneratedScene>> scenes;
-    auto it = scenes.find(megabytes);
+enum class Kind { kMeshHeavy, kRigHeavy };
+
+// The scene of a kind and size, generated on first use and kept for the run.
+const std::string* sceneOf(int megabytes, asciibench::GeneratedScene* info = nullptr,
+                           Kind kind = Kind::kMeshHeavy) {
+    static std::map<std::pair<Kind, int>, std::pair<std::string, asciibench::GeneratedScene>>
+        scenes;
+    auto it = scenes.find({kind, megabytes});
     if (it == scenes.end()) {
+        const bool rig = kind == Kind::kRigHeavy;
         const std::string path =
-            (tempFolder() / ("crowd_" + std::to_string(megabytes) + "MB.ma")).string();
+            (tempFolder() / ((rig ? "rig_" : "crowd_") + std::to_string(megabytes) + "MB.ma"))
+                .string();
         asciibench::GeneratedScene written;
-        if (!asciibench::writeMeshHeavyScene(path, uint64_t(megabytes) << 20, kProxies, written)) {
+        const uint64_t bytes = uint64_t(megabytes) << 20;
+        if (rig ? !asciibench::writeRigHeavyScene(path, bytes, written)
+                : !asciibench::writeMeshHeavyScene(path, bytes, kProxies, written)) {
             return nullptr;
         }
-        it = scenes.emplace(megabytes, std::make_pair(path, written)).first;
+        it = scenes.emplace(std::make_pair(kind, megabytes), std::make_pair(path, written)).first;
     }
     if (info != nullptr) {
         *info = it->second.second;
@@ -122,10 +131,10 @@ double seconds(std::chrono::steady_clock::duration d) {
 
 // Floor and reader run one after the other in every iteration, so that both see the same
 // machine load; the iteration time is the reader's.
-void BM_ReadMayaAscii(benchmark::State& state) {
+void readAgainstFloor(benchmark::State& state, Kind kind) {
     const int megabytes = int(state.range(0));
     asciibench::GeneratedScene info;
-    const std::string* path = sceneOf(megabytes, &info);
+    const std::string* path = sceneOf(megabytes, &info, kind);
     if (path == nullptr) {
         state.SkipWithError("cannot write the generated scene");
         return;
@@ -163,6 +172,15 @@ void BM_ReadMayaAscii(benchmark::State& state) {
     state.counters["peakRSS_MB"] = double(asciibench::peakResidentBytes()) / double(1 << 20);
     mayastub::resetScene();
 }
+
+void BM_ReadMayaAscii(benchmark::State& state) {
+    readAgainstFloor(state, Kind::kMeshHeavy);
+}
+
+void BM_ReadRigScene(benchmark::State& state) {
+    readAgainstFloor(state, Kind::kRigHeavy);
+}
+BENCHMARK(BM_ReadRigScene)->Arg(20)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadMayaAscii)
     ->Arg(25)
     ->Arg(100)
@@ -197,16 +215,32 @@ int peakRssOnly(int megabytes) {
 
 }  // namespace
 
+// --write-rig=PATH: the 20 MB rig-heavy scene, for timing other tools on the same bytes.
+int writeRigOnly(const char* path) {
+    asciibench::GeneratedScene info;
+    if (!asciibench::writeRigHeavyScene(path, uint64_t(20) << 20, info)) {
+        std::fprintf(stderr, "cannot write %s\n", path);
+        return 1;
+    }
+    std::printf("%s: %.1f MB, %d characters\n", path, double(info.bytes) / double(1 << 20),
+                info.meshes);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--peak-rss=", 11) == 0) {
             return peakRssOnly(std::atoi(argv[i] + 11));
         }
+        if (std::strncmp(argv[i], "--write-rig=", 12) == 0) {
+            return writeRigOnly(argv[i] + 12);
+        }
         if (std::strcmp(argv[i], "--help") == 0) {
             std::printf(
-                "mayaAsciiBench [--peak-rss=MB] [benchmark options]\n"
-                "  --peak-rss=MB  read one generated scene of MB megabytes and print the\n"
-                "                 peak resident memory of the process\n");
+                "mayaAsciiBench [--peak-rss=MB | --write-rig=PATH] [benchmark options]\n"
+                "  --peak-rss=MB     read one generated scene of MB megabytes and print the\n"
+                "                    peak resident memory of the process\n"
+                "  --write-rig=PATH  write the 20 MB rig-heavy scene to PATH and exit\n");
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -200,6 +200,172 @@ void writeProxy(Writer& w, Numbers& numbers, int index) {
     w.text("\tsetAttr \".terrainFile\" -type \"string\" \"\";\n");
 }
 
+std::string uid(uint64_t n) {
+    char text[40];
+    std::snprintf(text, sizeof text, "\"%08X-0000-4000-8000-%012llX\"", unsigned(n >> 20),
+                  static_cast<unsigned long long>(n));
+    return text;
+}
+
+void triple(Writer& w, Numbers& numbers, double scale) {
+    w.number(numbers.next() * scale);
+    w.number(numbers.next() * scale);
+    w.number(numbers.next() * scale);
+}
+
+// One character: a joint hierarchy with bind poses, controls with NURBS shapes, animation
+// curves on every control channel, parent constraints, a skinned mesh with sparse weights and
+// per-vertex-face colours: what an animator's scene holds in tens of thousands of short lines.
+void writeCharacter(Writer& w, Numbers& numbers, int c, uint64_t& ids) {
+    const std::string p = "c" + std::to_string(c) + "_";
+    constexpr int kJoints = 80;
+    constexpr int kControls = 40;
+    constexpr int kKeys = 24;
+    constexpr int kVertices = 1500;
+    w.text("createNode transform -n \"" + p + "rig\";\n");
+    w.text("\trename -uid " + uid(ids++) + ";\n");
+    for (int j = 0; j < kJoints; ++j) {
+        const std::string name = p + "jnt" + std::to_string(j);
+        const std::string parent =
+            j == 0 ? p + "rig" : p + "jnt" + std::to_string(j % 10 == 0 ? 0 : j - 1);
+        w.text("createNode joint -n \"" + name + "\" -p \"" + parent + "\";\n");
+        w.text("\trename -uid " + uid(ids++) + ";\n");
+        w.text(
+            "\taddAttr -ci true -sn \"liw\" -ln \"lockInfluenceWeights\" -min 0 -max 1 -at "
+            "\"bool\";\n");
+        w.text("\tsetAttr \".uoc\" 1;\n\tsetAttr \".oc\" 2;\n");
+        w.text("\tsetAttr \".t\" -type \"double3\"");
+        triple(w, numbers, 10);
+        w.text(" ;\n\tsetAttr \".jo\" -type \"double3\"");
+        triple(w, numbers, 90);
+        w.text(" ;\n\tsetAttr \".bps\" -type \"matrix\"");
+        for (int k = 0; k < 16; ++k) {
+            w.number(k % 5 == 0 ? 1.0 : numbers.next() * 0.01);
+        }
+        w.text(" ;\n\tsetAttr \".radi\" 0.5;\n");
+        if (j > 0) {
+            w.text("connectAttr \"" + parent + ".s\" \"" + name + ".is\";\n");
+        }
+    }
+    static const char* const kChannels[] = {"translateX", "translateY", "translateZ",
+                                            "rotateX",    "rotateY",    "rotateZ"};
+    static const char* const kShort[] = {"tx", "ty", "tz", "rx", "ry", "rz"};
+    for (int k = 0; k < kControls; ++k) {
+        const std::string ctrl = p + "ctrl" + std::to_string(k);
+        w.text("createNode transform -n \"" + ctrl + "_grp\" -p \"" + p + "rig\";\n");
+        w.text("\trename -uid " + uid(ids++) + ";\n");
+        w.text("createNode transform -n \"" + ctrl + "\" -p \"" + ctrl + "_grp\";\n");
+        w.text("\trename -uid " + uid(ids++) + ";\n");
+        w.text(
+            "\taddAttr -is true -ci true -k true -sn \"ikFk\" -ln \"ikFk\" -bt \"IKFK\" -min 0 "
+            "-max 1 -at \"double\";\n");
+        w.text(
+            "\taddAttr -ci true -k true -sn \"stretch\" -ln \"stretch\" -dv 1 -at \"double\";\n");
+        w.text("\tsetAttr -l on -k off \".v\";\n\tsetAttr -k on \".ikFk\" 1;\n");
+        w.text(
+            "\tsetAttr -l on -k off \".sx\";\n\tsetAttr -l on -k off \".sy\";\n"
+            "\tsetAttr -l on -k off \".sz\";\n");
+        w.text("\tsetAttr \".rp\" -type \"double3\"");
+        triple(w, numbers, 5);
+        w.text(" ;\n\tsetAttr \".sp\" -type \"double3\"");
+        triple(w, numbers, 5);
+        w.text(" ;\n");
+        w.text("createNode nurbsCurve -n \"" + ctrl + "Shape\" -p \"" + ctrl + "\";\n");
+        w.text("\trename -uid " + uid(ids++) + ";\n");
+        w.text("\tsetAttr -k off \".v\";\n\tsetAttr \".ove\" yes;\n\tsetAttr \".ovc\" 17;\n");
+        w.text(
+            "\tsetAttr \".cc\" -type \"nurbsCurve\" \n\t\t1 8 0 no 3\n\t\t9 0 1 2 3 4 5 6 7 8\n"
+            "\t\t9\n");
+        for (int v = 0; v < 9; ++v) {
+            w.text("\t\t");
+            triple(w, numbers, 2);
+            w.text("\n");
+        }
+        w.text("\t\t;\n");
+        for (int ch = 0; ch < 6; ++ch) {
+            const std::string curve = ctrl + "_" + kChannels[ch];
+            w.text(std::string("createNode ") + (ch < 3 ? "animCurveTL" : "animCurveTA") +
+                   " -n \"" + curve + "\";\n");
+            w.text("\trename -uid " + uid(ids++) + ";\n");
+            w.text("\tsetAttr \".tan\" 18;\n\tsetAttr \".wgt\" no;\n");
+            w.text("\tsetAttr -s " + std::to_string(kKeys) +
+                   " \".ktv[0:" + std::to_string(kKeys - 1) + "]\"");
+            for (int key = 0; key < kKeys; ++key) {
+                w.integer(key * 4 + 1);
+                w.number(numbers.next() * 10);
+            }
+            w.text(";\n");
+            w.text("connectAttr \"" + curve + ".o\" \"" + ctrl + "." + kShort[ch] + "\";\n");
+        }
+        const std::string joint = p + "jnt" + std::to_string(k * 2);
+        const std::string con = joint + "_parentConstraint1";
+        w.text("createNode parentConstraint -n \"" + con + "\" -p \"" + joint + "\";\n");
+        w.text("\trename -uid " + uid(ids++) + ";\n");
+        w.text("\taddAttr -dcb 0 -ci true -k true -sn \"w0\" -ln \"" + ctrl +
+               "W0\" -dv 1 -min 0 -at \"double\";\n");
+        w.text(
+            "\tsetAttr -k on \".nds\";\n\tsetAttr -k off \".v\";\n\tsetAttr -k off \".tx\";\n"
+            "\tsetAttr -k off \".ty\";\n\tsetAttr -k off \".tz\";\n\tsetAttr -k off \".rx\";\n"
+            "\tsetAttr -k off \".ry\";\n\tsetAttr -k off \".rz\";\n");
+        w.text("\tsetAttr \".tg[0].tot\" -type \"double3\"");
+        triple(w, numbers, 1);
+        w.text(" ;\n\tsetAttr \".lr\" -type \"double3\"");
+        triple(w, numbers, 30);
+        w.text(" ;\n\tsetAttr \".rst\" -type \"double3\"");
+        triple(w, numbers, 10);
+        w.text(" ;\n\tsetAttr -k on \".w0\";\n");
+        static const char* const kConnections[][2] = {{".t", ".tg[0].tt"},    {".rp", ".tg[0].trp"},
+                                                      {".rpt", ".tg[0].trt"}, {".r", ".tg[0].tr"},
+                                                      {".ro", ".tg[0].tro"},  {".s", ".tg[0].ts"},
+                                                      {".pm", ".tg[0].tpm"},  {".ikFk", ".w0"}};
+        for (const auto& pair : kConnections) {
+            w.text("connectAttr \"" + ctrl + pair[0] + "\" \"" + con + pair[1] + "\";\n");
+        }
+        w.text("connectAttr \"" + con + ".ctx\" \"" + joint + ".tx\";\n");
+        w.text("connectAttr \"" + con + ".cry\" \"" + joint + ".ry\";\n");
+    }
+    // The skinned mesh: small geometry, and per-vertex weights and colours one by one.
+    const std::string body = p + "body";
+    w.text("createNode transform -n \"" + body + "\" -p \"" + p + "rig\";\n");
+    w.text("createNode mesh -n \"" + body + "Shape\" -p \"" + body + "\";\n");
+    w.text("\tsetAttr -k off \".v\";\n\tsetAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";\n");
+    w.text("\tsetAttr -s " + std::to_string(kVertices) +
+           " \".vt[0:" + std::to_string(kVertices - 1) + "]\"");
+    for (int v = 0; v < kVertices; ++v) {
+        triple(w, numbers, 20);
+    }
+    w.text(";\n");
+    w.text("createNode skinCluster -n \"" + p + "skinCluster1\";\n");
+    w.text("\trename -uid " + uid(ids++) + ";\n");
+    w.text("\tsetAttr -s " + std::to_string(kVertices) + " \".wl\";\n");
+    for (int v = 0; v < kVertices; ++v) {
+        const std::string wl = "\tsetAttr \".wl[" + std::to_string(v) + "].w[";
+        w.text("\tsetAttr -s 2 \".wl[" + std::to_string(v) + "].w\";\n");
+        w.text(wl + std::to_string(v % kJoints) + "]\"");
+        w.number(0.75);
+        w.text(";\n" + wl + std::to_string((v + 1) % kJoints) + "]\"");
+        w.number(0.25);
+        w.text(";\n");
+    }
+    w.text("\tsetAttr -s " + std::to_string(kJoints) + " \".pm\";\n");
+    w.text("createNode polyColorPerVertex -n \"" + p + "polyColorPerVertex1\";\n");
+    w.text("\trename -uid " + uid(ids++) + ";\n");
+    w.text("\tsetAttr \".uopa\" yes;\n\tsetAttr -s " + std::to_string(kVertices) + " \".vclr\";\n");
+    for (int v = 0; v < kVertices; ++v) {
+        const std::string vclr = "\tsetAttr \".vclr[" + std::to_string(v) + "]";
+        w.text(vclr + ".vxal\" 1;\n");
+        w.text("\tsetAttr -s 4 \".vclr[" + std::to_string(v) + "].vfcl\";\n");
+        for (int f = 0; f < 4; ++f) {
+            const std::string vfcl = vclr + ".vfcl[" + std::to_string(v * 4 + f) + "]";
+            w.text(vfcl + ".frgb\" -type \"float3\"");
+            triple(w, numbers, 0.5);
+            w.text(";\n" + vfcl + ".vfal\" 1;\n");
+        }
+    }
+    w.text("\tsetAttr \".cn\" -type \"string\" \"colorSet1\";\n\tsetAttr \".clamped\" 1;\n");
+    w.text("connectAttr \"" + p + "polyColorPerVertex1.out\" \"" + body + "Shape.i\";\n");
+}
+
 }  // namespace
 
 bool writeMeshHeavyScene(const std::string& path, uint64_t targetBytes, int proxyCount,
@@ -247,6 +413,35 @@ bool writeMeshHeavyScene(const std::string& path, uint64_t targetBytes, int prox
         written.bytes = w.bytes();
         written.proxies = proxiesWritten;
         written.meshes = meshes;
+    }
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+bool writeRigHeavyScene(const std::string& path, uint64_t targetBytes, GeneratedScene& written) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    Numbers numbers;
+    bool ok = true;
+    {
+        Writer w(file);
+        w.text("//Maya ASCII 2025ff01 scene\n//Name: rig.ma\n//Codeset: UTF-8\n");
+        w.text("requires maya \"2025ff01\";\n");
+        w.text("currentUnit -l centimeter -a degree -t film;\n");
+        w.text("fileInfo \"application\" \"maya\";\n");
+        uint64_t ids = 1;
+        int characters = 0;
+        while (w.bytes() < targetBytes) {
+            writeCharacter(w, numbers, characters++, ids);
+        }
+        w.text("select -ne :time1;\n\tsetAttr \".o\" 1;\n");
+        w.text("// End of rig.ma\n");
+        w.flush();
+        ok = w.ok();
+        written.bytes = w.bytes();
+        written.meshes = characters;
     }
     ok = std::fclose(file) == 0 && ok;
     return ok;

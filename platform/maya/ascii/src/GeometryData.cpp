@@ -1,7 +1,7 @@
 #include "GeometryData.h"
 
-#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace mayaascii::detail {
 
@@ -114,6 +114,9 @@ constexpr std::string_view kDataAttributes[] = {
     "vertexCrease",
     "fuv",
     "faceUVIds",
+    // skin weights, per vertex and influence
+    "wl",
+    "weightList",
     // particles
     "pos",
     "position",
@@ -163,35 +166,47 @@ constexpr std::string_view kBulkTypes[] = {
     "subdivVertexCrease",
 };
 
-template <size_t N>
-std::array<std::string_view, N> sorted(const std::string_view (&names)[N]) {
-    std::array<std::string_view, N> out;
-    std::copy(std::begin(names), std::end(names), out.begin());
-    std::sort(out.begin(), out.end());
-    return out;
-}
+// Names by their first letter: a handful of comparisons, and no hashing, per attribute.
+class NameSet {
+  public:
+    template <size_t N>
+    explicit NameSet(const std::string_view (&names)[N]) {
+        for (std::string_view name : names) {
+            buckets_[static_cast<unsigned char>(name[0])].push_back(name);
+        }
+    }
+    bool contains(std::string_view name) const {
+        if (name.empty()) {
+            return false;
+        }
+        for (std::string_view candidate : buckets_[static_cast<unsigned char>(name[0])]) {
+            if (candidate == name) {
+                return true;
+            }
+        }
+        return false;
+    }
 
-template <size_t N>
-bool contains(const std::array<std::string_view, N>& names, std::string_view name) {
-    return std::binary_search(names.begin(), names.end(), name);
-}
+  private:
+    std::array<std::vector<std::string_view>, 256> buckets_;
+};
 
 }  // namespace
 
 bool isGeometryNodeType(std::string_view nodeType) {
-    static const auto names = sorted(kGeometryNodeTypes);
-    return contains(names, nodeType);
+    static const NameSet names(kGeometryNodeTypes);
+    return names.contains(nodeType);
 }
 
 bool isGeometryDataPlug(std::string_view plugPath) {
-    static const auto names = sorted(kDataAttributes);
+    static const NameSet names(kDataAttributes);
     size_t begin = 0;
     while (begin < plugPath.size()) {
         size_t end = plugPath.find_first_of(".[", begin);
         if (end == std::string_view::npos) {
             end = plugPath.size();
         }
-        if (contains(names, plugPath.substr(begin, end - begin))) {
+        if (names.contains(plugPath.substr(begin, end - begin))) {
             return true;
         }
         // On to the next attribute: past an index and the '.' after it.
@@ -205,8 +220,8 @@ bool isGeometryDataPlug(std::string_view plugPath) {
 }
 
 bool isBulkDataType(std::string_view type) {
-    static const auto names = sorted(kBulkTypes);
-    return contains(names, type);
+    static const NameSet names(kBulkTypes);
+    return names.contains(type);
 }
 
 }  // namespace mayaascii::detail

@@ -2,8 +2,8 @@
 
 // Geometry that the graph does not keep: the vertices, faces, normals, UVs, colours, creases and
 // control points of meshes, NURBS, subdivision surfaces and lattices, the per-vertex colours and
-// normals of the poly nodes that carry them, and particle arrays. Their values are passed over
-// without being read.
+// normals of the poly nodes that carry them, skin weights and particle arrays. Their values are
+// passed over without being read.
 
 #include <string_view>
 

@@ -10,12 +10,47 @@ namespace mayaascii::detail {
 
 namespace {
 
-bool isSpace(char c) {
+constexpr bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
 
-bool endsBareWord(char c) {
+constexpr bool endsBareWord(char c) {
     return isSpace(c) || c == '\n' || c == ';' || c == '"' || c == '(' || c == ')';
+}
+
+// The same tests as tables, one load per byte in the loops that scan most of a scene's tokens.
+struct ByteTable {
+    bool marks[256] = {};
+    bool operator[](char c) const { return marks[static_cast<unsigned char>(c)]; }
+};
+
+constexpr ByteTable bareWordEnds() {
+    ByteTable table;
+    for (int c = 0; c < 256; ++c) {
+        table.marks[c] = endsBareWord(static_cast<char>(c));
+    }
+    return table;
+}
+
+constexpr ByteTable stringRunEnds() {
+    ByteTable table;
+    table.marks[static_cast<unsigned char>('"')] = true;
+    table.marks[static_cast<unsigned char>('\\')] = true;
+    table.marks[static_cast<unsigned char>('\n')] = true;
+    return table;
+}
+
+constexpr ByteTable kBareWordEnds = bareWordEnds();
+constexpr ByteTable kStringRunEnds = stringRunEnds();
+
+// Only these can begin "inf", "nan" or "1.#INF", after an optional sign.
+bool maybeSpecialNumber(const std::string& s) {
+    const size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    if (i >= s.size()) {
+        return false;
+    }
+    const char c = s[i];
+    return c == 'i' || c == 'I' || c == 'n' || c == 'N' || c == '1';
 }
 
 bool isDigit(char c) {
@@ -250,7 +285,7 @@ const Token& Lexer::next() {
     scanBare(token_);
     if (failed()) {
         token_.kind = TokenKind::Error;
-    } else if (token_.text == "+") {
+    } else if (token_.text.size() == 1 && token_.text[0] == '+') {
         token_.kind = TokenKind::Plus;
     }
     return token_;
@@ -259,9 +294,12 @@ const Token& Lexer::next() {
 void Lexer::scanBare(Token& t) {
     size_t length = 0;
     for (;;) {
-        while (pos_ + length < end_ && !endsBareWord(buffer_[pos_ + length])) {
-            ++length;
+        const char* p = buffer_.data() + pos_ + length;
+        const char* const e = buffer_.data() + end_;
+        while (p < e && !kBareWordEnds[*p]) {
+            ++p;
         }
+        length = size_t(p - (buffer_.data() + pos_));
         if (pos_ + length < end_ || !more()) {
             break;
         }
@@ -281,10 +319,10 @@ void Lexer::scanBare(Token& t) {
         if (parsed.ec == std::errc() && parsed.ptr == last) {
             t.kind = TokenKind::Number;
             t.number = value;
-        } else if (specialNumber(s, t.number)) {
+        } else if (maybeSpecialNumber(s) && specialNumber(s, t.number)) {
             t.kind = TokenKind::Number;
         }
-    } else if (specialNumber(s, t.number)) {
+    } else if (maybeSpecialNumber(s) && specialNumber(s, t.number)) {
         t.kind = TokenKind::Number;
     } else if (s.size() > 1 && s[0] == '-' && isLetter(s[1])) {
         t.kind = TokenKind::Flag;
@@ -320,10 +358,12 @@ bool Lexer::scanString(Token& t) {
         if (pos_ == end_ && !more()) {
             return failed() ? false : fail("unterminated string", startLine);
         }
-        size_t run = pos_;
-        while (run < end_ && buffer_[run] != '"' && buffer_[run] != '\\' && buffer_[run] != '\n') {
-            ++run;
+        const char* p = buffer_.data() + pos_;
+        const char* const e = buffer_.data() + end_;
+        while (p < e && !kStringRunEnds[*p]) {
+            ++p;
         }
+        const size_t run = size_t(p - buffer_.data());
         t.text.append(buffer_.data() + pos_, run - pos_);
         pos_ = run;
         if (t.text.size() > kMaxToken) {

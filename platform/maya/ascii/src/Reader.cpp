@@ -70,25 +70,26 @@ ReadResult Reader::run() {
             going = skipRest();
         } else {
             const std::string command = token.text;
-            if (command == "setAttr") {
+            const std::string_view name = command;
+            if (name == "setAttr") {
                 going = doSetAttr();
-            } else if (command == "connectAttr") {
+            } else if (name == "connectAttr") {
                 going = runCommand(command, &Reader::doConnectAttr);
-            } else if (command == "createNode") {
+            } else if (name == "createNode") {
                 going = runCommand(command, &Reader::doCreateNode);
-            } else if (command == "rename") {
+            } else if (name == "rename") {
                 going = runCommand(command, &Reader::doRename);
-            } else if (command == "select") {
+            } else if (name == "select") {
                 going = runCommand(command, &Reader::doSelect);
-            } else if (command == "addAttr") {
+            } else if (name == "addAttr") {
                 going = runCommand(command, &Reader::doAddAttr);
-            } else if (command == "parent") {
+            } else if (name == "parent") {
                 going = runCommand(command, &Reader::doParent);
-            } else if (command == "disconnectAttr") {
+            } else if (name == "disconnectAttr") {
                 going = runCommand(command, &Reader::doDisconnectAttr);
-            } else if (command == "currentUnit") {
+            } else if (name == "currentUnit") {
                 going = runCommand(command, &Reader::doCurrentUnit);
-            } else if (command == "file") {
+            } else if (name == "file") {
                 going = runCommand(command, &Reader::doFile);
             } else if (findCommand(command) != nullptr) {
                 // Plug-ins, file information, locks, light links, metadata: nothing the graph

@@ -127,6 +127,7 @@ class Reader {
     double angularFactor_ = kPi / 180.0;  // radians per file unit
     std::set<std::string> referencesWarned_;
     std::map<std::string, UnitKind> dynamicUnits_;  // "node.longName"
+    std::vector<Item> values_;                      // doSetAttr's values
     MObject geometryCheckNode_;                     // the node isGeometryNode() answered for last
     bool geometryCheckResult_ = false;
     struct UnknownFlagSeen {

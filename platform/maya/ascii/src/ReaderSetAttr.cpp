@@ -9,11 +9,23 @@
 #include "GeometryData.h"
 #include "Values.h"
 
+#include <optional>
+
 namespace mayaascii::detail {
 
 Value Reader::inInternalUnits(const MObject& node, const std::string& leaf, const Value& value) {
     if (linearFactor_ == 1.0 && angularFactor_ == 1.0) {
         return value;
+    }
+    switch (value.type()) {
+        case AttrType::kDouble:
+        case AttrType::kFloat:
+        case AttrType::kDouble2:
+        case AttrType::kDouble3:
+        case AttrType::kFloat3:
+            break;
+        default:
+            return value;  // no unit to convert: spare the look-up
     }
     UnitKind kind = UnitKind::kNone;
     mayastub::AttrInfo info;
@@ -92,7 +104,10 @@ bool Reader::doSetAttr() {
     std::string type;
     std::string plugPath;
     std::string nodeRef;  // the node as the plug names it; empty for the current node
-    MObject node;
+    // No MObject is made or copied for the current node: each one counts itself, and this is
+    // the reader's busiest path.
+    const MObject* node = nullptr;
+    std::optional<MObject> named;
     bool havePlug = false;
     bool keptRange = false;  // an element range of numbers the graph keeps
     for (;;) {
@@ -155,8 +170,14 @@ bool Reader::doSetAttr() {
             if (currentForeign_) {
                 return skipRest();  // a referenced file never changes the scene's own nodes
             }
-            node = current_;
-            plugPath = plug.substr(1);
+            // Per-vertex data comes in tens of thousands of statements: pass it over before
+            // anything is copied.
+            const std::string_view path = std::string_view(plug).substr(1);
+            if (isGeometryNode(current_) && isGeometryDataPlug(path)) {
+                return skipRest();
+            }
+            node = &current_;
+            plugPath.assign(path.data(), path.size());
         } else {
             std::string why;
             if (!splitPlug(plug, nodeRef, plugPath)) {
@@ -167,30 +188,32 @@ bool Reader::doSetAttr() {
                 return skipRest();
             }
             nodeRef = scened(nodeRef);
-            node = resolveNode(nodeRef, why);
-            if (node.isNull()) {
+            named.emplace(resolveNode(nodeRef, why));
+            node = &*named;
+            if (node->isNull()) {
                 warn("setAttr " + plug + ": " + why);
                 return skipRest();
             }
         }
         // Bulk data is passed over unseen, before even its type is read.
         const PlugShape shape = shapeOf(plugPath);
-        keptRange = shape.range && keepsElementRange(node, plugPath);
+        keptRange = shape.range && keepsElementRange(*node, plugPath);
         if ((shape.range && !keptRange) || plugPath.empty() ||
-            (isGeometryNode(node) && isGeometryDataPlug(plugPath))) {
+            (isGeometryNode(*node) && isGeometryDataPlug(plugPath))) {
             return skipRest();
         }
     }
     if (type == "dataReferenceEdits" && scope_ != nullptr && !scope_->replaying &&
         (plugPath == "ed" || plugPath == "edits")) {
-        return keepEdits(node);
+        return keepEdits(*node);
     }
     if (!type.empty() && isBulkDataType(type)) {
         return skipRest();
     }
     const bool isArray = type == "stringArray" || type == "componentList";
     const size_t limit = isArray || keptRange ? kMaxArrayItems : kMaxUntypedNumbers;
-    std::vector<Item> values;
+    std::vector<Item>& values = values_;  // reused: most statements are short
+    values.clear();
     for (;;) {
         const Token& token = lexer_.next();
         if (token.kind == TokenKind::End) {
@@ -217,10 +240,10 @@ bool Reader::doSetAttr() {
         values.push_back(itemOf(token));
     }
     if (keptRange) {
-        setRange(node, plugPath, values);
+        setRange(*node, plugPath, values);
         return true;
     }
-    setValue(node, nodeRef, plugPath, type, values);
+    setValue(*node, nodeRef, plugPath, type, values);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "Units.h"
 
-#include <cstring>
+#include <string_view>
 
 namespace mayaascii::detail {
 
@@ -25,14 +25,14 @@ const NamedFactor kAngular[] = {
     {"radian", 1.0},      {"min", kPi / (180.0 * 60.0)}, {"sec", kPi / (180.0 * 3600.0)},
 };
 
-const char* const kLinearAttributes[] = {
+constexpr std::string_view kLinearAttributes[] = {
     "translate",           "rotatePivot",      "scalePivot",        "rotatePivotTranslate",
     "scalePivotTranslate", "centerOfInterest", "orthographicWidth", "nearClipPlane",
     "farClipPlane",        "focusDistance",    "selectHandle",      "minTransLimit",
     "maxTransLimit",
 };
 
-const char* const kAngularAttributes[] = {
+constexpr std::string_view kAngularAttributes[] = {
     "rotate",        "rotateAxis",  "jointOrient", "coneAngle",
     "penumbraAngle", "minRotLimit", "maxRotLimit",
 };
@@ -49,16 +49,16 @@ bool lookUp(const NamedFactor (&table)[N], const std::string& name, double& fact
 }
 
 // "translateX" and "translate" hold the same kind of value.
-bool matchesFamily(const std::string& longName, const char* family) {
-    const size_t length = std::strlen(family);
+bool matchesFamily(std::string_view longName, std::string_view family) {
+    const size_t length = family.size();
+    if (longName.size() != length && longName.size() != length + 1) {
+        return false;
+    }
     if (longName.compare(0, length, family) != 0) {
         return false;
     }
     if (longName.size() == length) {
         return true;
-    }
-    if (longName.size() != length + 1) {
-        return false;
     }
     const char axis = longName[length];
     return axis == 'X' || axis == 'Y' || axis == 'Z';
@@ -75,12 +75,12 @@ bool angularUnitFactor(const std::string& name, double& radians) {
 }
 
 UnitKind builtInUnitKind(const std::string& longName) {
-    for (const char* family : kLinearAttributes) {
+    for (std::string_view family : kLinearAttributes) {
         if (matchesFamily(longName, family)) {
             return UnitKind::kLinear;
         }
     }
-    for (const char* family : kAngularAttributes) {
+    for (std::string_view family : kAngularAttributes) {
         if (matchesFamily(longName, family)) {
             return UnitKind::kAngular;
         }
