@@ -42,7 +42,8 @@ TEST(GeometryData, PlugsAreDataByAnyAttributeAlongThem) {
                                 "cp[4].xv",
                                 "n[0:35]",
                                 "pos0",
-                                "ecr"};
+                                "ecr",
+                                "wl[3].w[2]"};
     for (const char* plug : data) {
         EXPECT_TRUE(isGeometryDataPlug(plug)) << plug;
     }

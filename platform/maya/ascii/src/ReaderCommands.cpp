@@ -243,9 +243,16 @@ void Reader::doConnectAttr(const ParsedArgs& parsed) {
         warn("connectAttr " + src + " " + dst + ": " + why);
         return;
     }
-    MStatus status = mayastub::connectAttr(src, dst, options);
-    if (status) {
-        return;
+    // Nodes of types the stand-in does not know lack most attributes a file connects: make them
+    // first rather than after a connection that was bound to fail.
+    const bool madeUp = !mayastub::isKnownNodeType(mayastub::nodeType(srcNode)) ||
+                        !mayastub::isKnownNodeType(mayastub::nodeType(dstNode));
+    MStatus status;
+    if (!madeUp) {
+        status = mayastub::connectAttr(src, dst, options);
+        if (status) {
+            return;
+        }
     }
     if ((isGeometryNode(srcNode) && isGeometryDataPlug(srcPlug)) ||
         (isGeometryNode(dstNode) && isGeometryDataPlug(dstPlug))) {
@@ -270,7 +277,7 @@ void Reader::doConnectAttr(const ParsedArgs& parsed) {
         warn("connectAttr: " + dstNodeName + " has no attribute '" + dstPlug + "'");
         return;
     }
-    if (srcCreated == Created::kCreated || dstCreated == Created::kCreated) {
+    if (madeUp || srcCreated == Created::kCreated || dstCreated == Created::kCreated) {
         status = mayastub::connectAttr(src, dst, options);
     }
     if (!status) {
