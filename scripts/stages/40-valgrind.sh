@@ -51,6 +51,7 @@ check() {
 
 check translate
 check "translate-repeat-$repeat" --repeat "$repeat"
+check translate-html --html "$work/page.html"
 
 if [ -x "$build/bin/hardening_tests" ]; then
   step "fault injection tests"

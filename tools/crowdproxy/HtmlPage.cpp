@@ -29,7 +29,7 @@ p.absent{font-style:italic}.error{color:var(--failed);font-weight:600}
 .frustum{fill:rgba(17,24,39,.05);stroke:#111827;stroke-width:1.3}
 .frustum-margin{fill:none;stroke:#111827;stroke-width:1;stroke-dasharray:5 4;opacity:.7}
 .camera-margin{fill:none;stroke:#f59e0b;stroke-width:1;stroke-dasharray:2 3}
-.camera-body{fill:#111827}.camera text{fill:#111827;font-weight:600}
+.camera-body{fill:#111827}.camera text.planes{font-weight:normal;font-size:10px}.camera text{fill:#111827;font-weight:600}
 .camera-path{fill:none;stroke:#f59e0b;stroke-width:2}
 .image-frame{fill:#f8fafc;stroke:#111827;stroke-width:1.5}
 .view .grid line{stroke:#e3e6ea}
@@ -55,6 +55,7 @@ table.items td:nth-child(5),.matrix{font-family:ui-monospace,Menlo,Consolas,mono
 tr.entry td{color:#4b5563}.matrix span{display:block}
 tr.sev-0 td:first-child{color:var(--failed);font-weight:600}
 tr.sev-1 td:first-child{color:var(--damaged)}
+summary{cursor:pointer;font-weight:600;font-size:13px;margin:6px 0}
 .check{background:#f0fdf4;border-left:3px solid #16a34a;padding:2px 8px}
 .filter{margin:16px 0 0}.filter label{margin-right:12px}
 .page{display:flex;flex-direction:column}.page>header{order:1}.page>.views{order:2}

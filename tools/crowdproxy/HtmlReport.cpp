@@ -68,6 +68,7 @@ void writeItemValue(std::ostream& out, const BlockItem& item) {
 }
 
 void writeItems(std::ostream& out, const Proxy& proxy) {
+    out << "<details open><summary>" << proxy.items.size() << " block items</summary>";
     out << "<table class=\"items\"><thead><tr><th>offset</th><th>size</th><th>kind</th>"
            "<th>item</th><th>value</th></tr></thead><tbody>";
     for (const BlockItem& item : proxy.items) {
@@ -84,7 +85,7 @@ void writeItems(std::ostream& out, const Proxy& proxy) {
                 << "</td></tr>";
         }
     }
-    out << "</tbody></table>";
+    out << "</tbody></table></details>";
 }
 
 void writeShadingEngines(std::ostream& out, const Proxy& proxy) {

@@ -322,6 +322,9 @@ void writeCameraMarker(std::ostream& out, const CameraEntry& entry, const PlanMa
     out << "<path class=\"camera-body\" d=\"M" << px(cx - 7) << " " << px(cy - 7)
         << "h14v14h-14z\"/>";
     out << "<text x=\"" << px(cx + 10) << "\" y=\"" << px(cy + 16) << "\">camera</text>";
+    out << "<text class=\"planes\" x=\"" << px(cx + 10) << "\" y=\"" << px(cy + 29) << "\">near "
+        << derivedNumber(camera.nearDistance) << ", far " << derivedNumber(camera.farDistance)
+        << "</text>";
     bool farVisible = true;
     for (int i = 4; i < 8; ++i) {
         const Vec3& c = camera.frustum.corners[i];
