@@ -1,5 +1,6 @@
 // Plug addressing, stored values and connections of the scene.
 
+#include "AttrSharing.h"
 #include "Evaluator.h"
 #include "SceneGraph.h"
 
@@ -517,11 +518,11 @@ MStatus addAttribute(const MObject& object, const AttrSpec& spec) {
             spec.type != AttrType::kCompound)
             return MS::kInvalidParameter;
     }
-    if (!node->dynamic)
-        node->dynamic = std::make_unique<AttrTable>();
+    attrsMoveTo(*node);
+    AttrTable& table = ownAttrTable(*node);
     uint32_t index = static_cast<uint32_t>(node->attrCount());
     if (parent != kNoAttr) {
-        AttrDef& p = node->dynamic->defs[static_cast<size_t>(parent) - node->staticCount()];
+        AttrDef& p = table.defs[static_cast<size_t>(parent) - node->staticCount()];
         d.multiChain = p.multiChain;
         if (p.type != AttrType::kCompound) {
             d.component = static_cast<int32_t>(p.children.size());
@@ -534,9 +535,10 @@ MStatus addAttribute(const MObject& object, const AttrSpec& spec) {
     }
     if (d.multi)
         d.multiChain.push_back(index);
-    node->dynamic->byName.emplace(d.longName, index);
-    node->dynamic->byName.emplace(d.shortName, index);
-    node->dynamic->defs.push_back(std::move(d));
+    noteAddedAttr(table, d, !spec.defaultValue.isEmpty());
+    table.byName.emplace(d.longName, index);
+    table.byName.emplace(d.shortName, index);
+    table.defs.push_back(std::move(d));
     return MS::kSuccess;
 }
 

@@ -557,6 +557,9 @@ void resetScene() {
     s.dgNames.clear();
     s.connections.clear();
     s.nextSuffix.clear();
+    s.sharedTables.clear();
+    s.lastAttrSlot = UINT32_MAX;
+    s.lastAttrSerial = 0;
     s.liveNodes = 0;
     s.ordinals = 0;
     s.unit = MTime::kFilm;

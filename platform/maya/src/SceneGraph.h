@@ -42,10 +42,15 @@ struct AttrDef {
     std::vector<uint32_t> multiChain;
 };
 
+bool operator==(const AttrDef& a, const AttrDef& b);
+
 // Attributes by long and short name.
 struct AttrTable {
     std::vector<AttrDef> defs;
     std::unordered_map<std::string, uint32_t> byName;
+    // Of a node's added attributes: a hash of how they were built, and whether nodes share it.
+    uint64_t signature = 0;
+    bool shared = false;
 
     int32_t find(const std::string& name) const {
         auto it = byName.find(name);
@@ -109,7 +114,8 @@ struct Node {
     std::string uuid;                // as the file gave it, "" when unknown
     std::vector<uint32_t> parents;   // slots, in the order they were added
     std::vector<uint32_t> children;  // slots
-    std::unique_ptr<AttrTable> dynamic;
+    // Added attributes. Nodes that added the same ones alike share one table (see AttrSharing.h).
+    std::shared_ptr<AttrTable> dynamic;
     std::vector<std::pair<PlugKey, Value>> values;    // sorted by key
     std::vector<uint32_t> connections;                // ids into Scene::connections
     std::map<PlugKey, std::vector<uint32_t>> byPlug;  // the same ids by the plug they touch
@@ -150,6 +156,10 @@ struct Scene {
     // Raised by every change of a stored value or a connection: evaluated values are kept per
     // revision and time.
     uint64_t revision = 0;
+    // Tables of added attributes that nodes share, by signature; the last node given one.
+    std::unordered_multimap<uint64_t, std::weak_ptr<AttrTable>> sharedTables;
+    uint32_t lastAttrSlot = UINT32_MAX;
+    uint32_t lastAttrSerial = 0;
 };
 
 Scene& scene();

@@ -1,0 +1,113 @@
+#include "AttrSharing.h"
+
+#include <cstring>
+
+namespace mayastub {
+namespace detail {
+
+namespace {
+
+uint64_t mix(uint64_t hash, uint64_t value) {
+    hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    return hash;
+}
+
+uint64_t mixText(uint64_t hash, const std::string& text) {
+    uint64_t h = 14695981039346656037ull;
+    for (char c : text)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return mix(hash, h);
+}
+
+uint64_t mixValue(uint64_t hash, const Value& value) {
+    hash = mix(hash, static_cast<uint64_t>(value.type()));
+    const unsigned int n = value.componentCount();
+    for (unsigned int i = 0; i < n; ++i) {
+        const double c = value.component(i);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &c, sizeof bits);
+        hash = mix(hash, bits);
+    }
+    return mixText(hash, value.asString());
+}
+
+}  // namespace
+
+bool operator==(const AttrDef& a, const AttrDef& b) {
+    return a.longName == b.longName && a.shortName == b.shortName && a.type == b.type &&
+           a.multi == b.multi && a.instanced == b.instanced && a.parent == b.parent &&
+           a.children == b.children && a.component == b.component &&
+           a.computedTime == b.computedTime && a.defaultValue == b.defaultValue &&
+           a.multiChain == b.multiChain;
+}
+
+AttrTable& ownAttrTable(Node& node) {
+    Scene& s = scene();
+    if (!node.dynamic) {
+        node.dynamic = std::make_shared<AttrTable>();
+        node.dynamic->signature = mix(0, node.staticCount());
+        return *node.dynamic;
+    }
+    if (node.dynamic->shared) {
+        if (node.dynamic.use_count() > 1) {
+            // The others keep the shared one.
+            node.dynamic = std::make_shared<AttrTable>(*node.dynamic);
+            node.dynamic->shared = false;
+            return *node.dynamic;
+        }
+        // Nobody else holds it, but a node to come could take it for its signature: it must
+        // not change under that one.
+        auto range = s.sharedTables.equal_range(node.dynamic->signature);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second.lock() == node.dynamic) {
+                s.sharedTables.erase(it);
+                break;
+            }
+        }
+        node.dynamic->shared = false;
+    }
+    return *node.dynamic;
+}
+
+void noteAddedAttr(AttrTable& table, const AttrDef& def, bool defaultGiven) {
+    uint64_t h = mixText(mixText(table.signature, def.longName), def.shortName);
+    h = mix(h, static_cast<uint64_t>(def.type) * 4 + (def.multi ? 2 : 0) + (defaultGiven ? 1 : 0));
+    h = mix(h, static_cast<uint64_t>(static_cast<int64_t>(def.parent)));
+    table.signature = mixValue(h, def.defaultValue);
+}
+
+void shareAttrTable(Node& node) {
+    if (!node.dynamic || node.dynamic->shared)
+        return;
+    Scene& s = scene();
+    const uint64_t signature = node.dynamic->signature;
+    auto range = s.sharedTables.equal_range(signature);
+    for (auto it = range.first; it != range.second;) {
+        std::shared_ptr<AttrTable> other = it->second.lock();
+        if (!other) {
+            it = s.sharedTables.erase(it);
+            continue;
+        }
+        if (other->defs == node.dynamic->defs) {
+            node.dynamic = std::move(other);
+            return;
+        }
+        ++it;
+    }
+    node.dynamic->shared = true;
+    s.sharedTables.emplace(signature, node.dynamic);
+}
+
+void attrsMoveTo(Node& node) {
+    Scene& s = scene();
+    if (s.lastAttrSlot != node.slot || s.lastAttrSerial != node.serial) {
+        if (Node* last = nodeAt(s.lastAttrSlot))
+            if (last->serial == s.lastAttrSerial)
+                shareAttrTable(*last);
+        s.lastAttrSlot = node.slot;
+        s.lastAttrSerial = node.serial;
+    }
+}
+
+}  // namespace detail
+}  // namespace mayastub

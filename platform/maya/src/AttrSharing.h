@@ -1,0 +1,22 @@
+#pragma once
+
+// Nodes of a scene file usually add the same attributes in the same order (every proxy of a
+// shot declares the same forty): they share one table instead of each holding a copy. A node
+// changes only a table of its own, copied first when others share it.
+
+#include "SceneGraph.h"
+
+namespace mayastub {
+namespace detail {
+
+// The node's table of added attributes, made or copied so the node alone holds it.
+AttrTable& ownAttrTable(Node& node);
+// Folds a new definition into the table's signature.
+void noteAddedAttr(AttrTable& table, const AttrDef& def, bool defaultGiven);
+// Offers the node's table for sharing, or takes an equal one that is already shared.
+void shareAttrTable(Node& node);
+// To be called before adding to node: the node given attributes before it is done with them.
+void attrsMoveTo(Node& node);
+
+}  // namespace detail
+}  // namespace mayastub
