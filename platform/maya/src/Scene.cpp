@@ -313,6 +313,7 @@ void deleteRecursive(uint32_t slot) {
     if (!n)
         return;
     std::vector<uint32_t> children = n->children;
+    ++s.dagRevision;
     for (uint32_t c : children) {
         Node* cn = nodeAt(c);
         if (!cn)
@@ -339,29 +340,32 @@ void deleteRecursive(uint32_t slot) {
 uint64_t pathCount(const Node& node) {
     if (node.parents.empty())
         return 1;
-    std::unordered_map<uint32_t, uint64_t> counts;
+    // Kept on each node until the DAG changes: a path lookup asks once per level.
+    const uint64_t revision = scene().dagRevision;
+    if (node.pathsRevision == revision)
+        return node.paths;
     std::vector<std::pair<const Node*, size_t>> pending{{&node, 0}};
     while (!pending.empty()) {
         const Node* n = pending.back().first;
         size_t& next = pending.back().second;
         if (next < n->parents.size()) {
-            const uint32_t p = n->parents[next++];
-            const Node* pn = nodeAt(p);
-            if (pn && counts.find(p) == counts.end())
+            const Node* pn = nodeAt(n->parents[next++]);
+            if (pn && pn->pathsRevision != revision)
                 pending.emplace_back(pn, 0);
             continue;
         }
         uint64_t total = n->parents.empty() ? 1 : 0;
         for (uint32_t p : n->parents) {
-            const auto c = counts.find(p);
-            if (c == counts.end())
+            const Node* pn = nodeAt(p);
+            if (!pn || pn->pathsRevision != revision)
                 continue;
-            total = c->second > UINT64_MAX - total ? UINT64_MAX : total + c->second;
+            total = pn->paths > UINT64_MAX - total ? UINT64_MAX : total + pn->paths;
         }
-        counts[n->slot] = total;
+        n->paths = total;
+        n->pathsRevision = revision;
         pending.pop_back();
     }
-    return counts[node.slot];
+    return node.paths;
 }
 
 bool pathChain(const Node& node, uint64_t instance, std::vector<uint32_t>& chain) {
@@ -558,6 +562,7 @@ void resetScene() {
     s.connections.clear();
     s.nextSuffix.clear();
     s.sharedTables.clear();
+    ++s.dagRevision;
     s.lastAttrSlot = UINT32_MAX;
     s.lastAttrSerial = 0;
     s.liveNodes = 0;
@@ -718,6 +723,7 @@ MStatus addParent(const MObject& child, const MObject& parent) {
     makeDag(*p);
     c->parents.push_back(p->slot);
     p->children.push_back(c->slot);
+    ++scene().dagRevision;
     return MS::kSuccess;
 }
 
@@ -735,6 +741,7 @@ MStatus setParent(const MObject& child, const MObject& parent) {
         if (Node* on = nodeAt(old))
             eraseValue(on->children, c->slot);
     c->parents.clear();
+    ++scene().dagRevision;
     makeDag(*c);
     if (p) {
         makeDag(*p);
@@ -760,6 +767,7 @@ MStatus removeParent(const MObject& child, const MObject& parent) {
         return MS::kInvalidParameter;
     c->parents.erase(it);
     eraseValue(p->children, c->slot);
+    ++scene().dagRevision;
     return MS::kSuccess;
 }
 

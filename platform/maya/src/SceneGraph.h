@@ -120,6 +120,9 @@ struct Node {
     std::vector<uint32_t> connections;                // ids into Scene::connections
     std::map<PlugKey, std::vector<uint32_t>> byPlug;  // the same ids by the plug they touch
     std::map<PlugKey, int32_t> highestElement;        // array plug -> highest index in use
+    // How many DAG paths lead here, as of Scene::dagRevision (see pathCount).
+    mutable uint64_t paths = 0;
+    mutable uint64_t pathsRevision = UINT64_MAX;
 
     size_t staticCount() const { return type->attrs.defs.size(); }
     size_t attrCount() const { return staticCount() + (dynamic ? dynamic->defs.size() : 0); }
@@ -156,6 +159,8 @@ struct Scene {
     // Raised by every change of a stored value or a connection: evaluated values are kept per
     // revision and time.
     uint64_t revision = 0;
+    // Raised by every change of a node's parents.
+    uint64_t dagRevision = 0;
     // Tables of added attributes that nodes share, by signature; the last node given one.
     std::unordered_multimap<uint64_t, std::weak_ptr<AttrTable>> sharedTables;
     uint32_t lastAttrSlot = UINT32_MAX;
