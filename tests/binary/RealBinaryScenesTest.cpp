@@ -119,10 +119,6 @@ constexpr Exception kExceptions[] = {
     {"sphere", "MayaNodeEditorSavedTabsInfo", "tgi[0].yl", "see tgi[0].vl"},
     {"sphere", "MayaNodeEditorSavedTabsInfo", "tgi[0].xh", "see tgi[0].vh"},
     {"sphere", "MayaNodeEditorSavedTabsInfo", "tgi[0].yh", "see tgi[0].vh"},
-    {"skin", "*joint", "mnrl",
-     ".ma files write joint rotation limits in degrees, which the ASCII reader keeps as "
-     "written (they are not among the attributes it knows to be angles); .mb files hold radians"},
-    {"skin", "*joint", "mxrl", "as mnrl"},
 };
 
 bool excepted(const std::string& scene, const std::string& nodeKey, const std::string& attribute) {

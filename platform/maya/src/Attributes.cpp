@@ -89,6 +89,14 @@ void transform(Builder& b) {
     b.add("displayLocalAxis", "dla", Kind::kBool);
     b.add("offsetParentMatrix", "opm", Kind::kMatrix);
     b.add("xformMatrix", "xm", Kind::kMatrix);
+    // Angles: a .ma file gives them in its angular unit like rotate.
+    const double turn = 6.283185307179586;
+    b.tuple("minRotLimit", "mnrl", Kind::kDouble3, Kind::kDouble,
+            {{"minRotXLimit", "mrxl"}, {"minRotYLimit", "mryl"}, {"minRotZLimit", "mrzl"}},
+            Value(Double3{-turn, -turn, -turn}));
+    b.tuple("maxRotLimit", "mxrl", Kind::kDouble3, Kind::kDouble,
+            {{"maxRotXLimit", "xrxl"}, {"maxRotYLimit", "xryl"}, {"maxRotZLimit", "xrzl"}},
+            Value(Double3{turn, turn, turn}));
 }
 
 void joint(Builder& b) {

@@ -340,9 +340,9 @@ std::string Reader::nodeTypeOf(uint32_t form, uint64_t offset, const std::string
         return type;
     const std::string type = "unknown:" + hexId(form);
     if (unknownIds_.insert(form).second)
-        warn(offset, "node type id " + hexId(form) + " ('" + tagText(form) + "', node '" +
-                         nodeName + "') is not known; its nodes are of type " + type +
-                         " (--node-types names plug-in types)");
+        warn(offset, "node type id " + hexId(form) + " (node '" + nodeName +
+                         "') is not known: its nodes are of type " + type +
+                         "; --node-types names plug-in types");
     return type;
 }
 
