@@ -3,6 +3,7 @@
 
 #include "SceneGraph.h"
 #include "TypeBuilder.h"
+#include "Evaluator.h"
 
 #include <mutex>
 
@@ -378,6 +379,7 @@ const TypeInfo& typeInfo(const std::string& name) {
         t = std::make_unique<TypeInfo>();
         t->name = name;
     }
+    t->compute = computeFunctionFor(name);
     const TypeInfo& result = *t;
     r.types.emplace(name, std::move(t));
     return result;

@@ -3,9 +3,7 @@
 
 #include "ComputeFunctions.h"
 
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
 namespace mayastub {
 namespace detail {
@@ -57,24 +55,31 @@ const ComputeEntry kComputeTable[] = {
     {"lookAt", computeLookAt},
     {"parentConstraint", computeParentConstraint},
     {"scaleConstraint", computeScaleConstraint},
+    {"addDoubleLinear", computeAddDoubleLinear},
+    {"multDoubleLinear", computeMultDoubleLinear},
+    {"plusMinusAverage", computePlusMinusAverage},
+    {"multiplyDivide", computeMultiplyDivide},
+    {"reverse", computeReverse},
+    {"clamp", computeClamp},
+    {"condition", computeCondition},
+    {"blendColors", computeBlendColors},
+    {"blendTwoAttr", computeBlendTwoAttr},
+    {"pairBlend", computePairBlend},
+    {"choice", computeChoice},
+    {"animBlendNodeAdditiveDL", computeAnimBlendAdditive},
+    {"animBlendNodeAdditiveDA", computeAnimBlendAdditive},
+    {"animBlendNodeAdditiveF", computeAnimBlendAdditive},
+    {"animBlendNodeAdditiveScale", computeAnimBlendScale},
+    {"animBlendNodeAdditiveRotation", computeAnimBlendRotation},
 };
 
 }  // namespace
 
-ComputeFn computeFunctionOf(const TypeInfo& type) {
-    // Types live for the process, so their answers can be kept by address.
-    static std::mutex mutex;
-    static auto* byType = new std::unordered_map<const TypeInfo*, ComputeFn>();
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = byType->find(&type);
-    if (it != byType->end())
-        return it->second;
-    ComputeFn fn = nullptr;
+ComputeFn computeFunctionFor(const std::string& typeName) {
     for (const ComputeEntry& e : kComputeTable)
-        if (type.name == e.nodeType)
-            fn = e.compute;
-    byType->emplace(&type, fn);
-    return fn;
+        if (typeName == e.nodeType)
+            return e.compute;
+    return nullptr;
 }
 
 }  // namespace detail

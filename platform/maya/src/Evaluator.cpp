@@ -77,14 +77,16 @@ bool onStack(const State& st, const CacheKey& key) {
 // Read as a plain plug: stored value, default, or what drives it in turn.
 bool plainRead(const Node& node, const PlugKey& key, Value& out) {
     MStatus status;
-    out = readValue(node, key, &status);
+    out = readPlainValue(node, key, &status);
     return status && !out.isEmpty();
 }
 
-bool compute(const Node& node, const PlugKey& key, Value& out, bool& cycle) {
-    ComputeFn fn = computeFunctionOf(*node.type);
+// The node's own compute function for the plug, or for the double3 output it is a child of
+// (outputX of output3D). `cycle` tells that the function found the plug depending on itself.
+bool computeByType(const Node& node, const PlugKey& key, Value& out, bool& cycle) {
+    ComputeFn fn = node.type->compute;
     if (!fn)
-        return plainRead(node, key, out);
+        return false;
     Evaluation eval;
     if (fn(eval, node, key, out))
         return true;
@@ -92,22 +94,18 @@ bool compute(const Node& node, const PlugKey& key, Value& out, bool& cycle) {
         cycle = true;
         return false;
     }
-    // A child of a computed double3 output (outputX of output3D): its parent's component.
     const AttrDef& def = node.attr(key.attr);
-    if (def.component >= 0) {
-        PlugKey parent = key;
-        parent.attr = static_cast<uint32_t>(def.parent);
-        Value whole;
-        if (fn(eval, node, parent, whole)) {
-            out = Value(whole.component(static_cast<unsigned int>(def.component)));
-            return true;
-        }
-        if (eval.inCycle()) {
-            cycle = true;
-            return false;
-        }
+    if (def.component < 0)
+        return false;
+    PlugKey parent = key;
+    parent.attr = static_cast<uint32_t>(def.parent);
+    Value whole;
+    if (fn(eval, node, parent, whole)) {
+        out = Value(whole.component(static_cast<unsigned int>(def.component)));
+        return true;
     }
-    return plainRead(node, key, out);
+    cycle = eval.inCycle();
+    return false;
 }
 
 void warnOnce(const Node& dst, const PlugKey& dstKey, const Node& src, const char* why) {
@@ -130,7 +128,7 @@ bool evaluateSource(const Node& dst, const PlugKey& dstKey, const Node& src, con
         out = hit->second;
         return true;
     }
-    if (!src.type->known && !computeFunctionOf(*src.type)) {
+    if (!src.type->known && !src.type->compute) {
         warnOnce(dst, dstKey, src, ", which is not evaluated");
         return false;
     }
@@ -146,7 +144,8 @@ bool evaluateSource(const Node& dst, const PlugKey& dstKey, const Node& src, con
     const uint64_t cyclesBefore = st.cycles;
     st.stack.push_back(key);
     bool cycle = false;
-    const bool ok = compute(src, srcKey, out, cycle);
+    const bool ok =
+        computeByType(src, srcKey, out, cycle) || (!cycle && plainRead(src, srcKey, out));
     st.stack.pop_back();
     if (cycle) {
         ++st.cycles;
@@ -160,6 +159,29 @@ bool evaluateSource(const Node& dst, const PlugKey& dstKey, const Node& src, con
     if (st.cycles == cyclesBefore)
         st.cache.emplace(key, out);
     return true;
+}
+
+bool evaluateOwn(const Node& node, const PlugKey& key, Value& out) {
+    State& st = state();
+    sync(st);
+    CacheKey ck{node.slot, key};
+    auto hit = st.cache.find(ck);
+    if (hit != st.cache.end()) {
+        out = hit->second;
+        return true;
+    }
+    if (onStack(st, ck) || st.stack.size() >= kMaxDepth)
+        return false;
+    const uint64_t cyclesBefore = st.cycles;
+    st.stack.push_back(ck);
+    bool cycle = false;
+    const bool ok = computeByType(node, key, out, cycle);
+    st.stack.pop_back();
+    if (cycle)
+        ++st.cycles;
+    if (ok && st.cycles == cyclesBefore)
+        st.cache.emplace(ck, out);
+    return ok;
 }
 
 void evaluationWarning(const std::string& text) {

@@ -38,15 +38,13 @@ namespace detail {
 
 class Evaluation;
 
-using ComputeFn = bool (*)(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-
 struct ComputeEntry {
     const char* nodeType;
     ComputeFn compute;
 };
 
-// The compute function of a node type, or null.
-ComputeFn computeFunctionOf(const TypeInfo& type);
+// The compute function of a node type by name, or null (TypeInfo::compute holds it).
+ComputeFn computeFunctionFor(const std::string& typeName);
 
 class Evaluation {
   public:
@@ -92,6 +90,10 @@ class Evaluation {
 // reads the destination's stored value; the warning has been given.
 bool evaluateSource(const Node& dst, const PlugKey& dstKey, const Node& src, const PlugKey& srcKey,
                     Value& out);
+
+// A plug of a node whose type computes it, read directly: false when the type does not compute
+// that plug (or a cycle reached it), and the caller reads it as a plain plug.
+bool evaluateOwn(const Node& node, const PlugKey& key, Value& out);
 
 // Warnings of the evaluation, for the scene's warning list and handler.
 void evaluationWarning(const std::string& text);

@@ -32,8 +32,10 @@ std::string element(const char* array, int32_t index, const char* child = nullpt
 
 // Whether the plug asked for is the node's matrix output. Some matrix nodes are written with
 // their output under the short name "tmat"; a scene that does so made it a dynamic attribute.
+// blendMatrix's target[i].tmat is an input: only a top-level "tmat" is taken for the output.
 bool isMatrixOutput(const Node& node, const PlugKey& plug, const char* name) {
-    return Evaluation::is(node, plug, name) || Evaluation::is(node, plug, "tmat");
+    return Evaluation::is(node, plug, name) ||
+           (Evaluation::is(node, plug, "tmat") && node.attr(plug.attr).parent == kNoAttr);
 }
 
 // A quaternion compound (x, y, z, w) by its children's short names.

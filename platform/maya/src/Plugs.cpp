@@ -347,6 +347,15 @@ const Value* storedValue(const Node& node, const PlugKey& key) {
 }
 
 Value readValue(const Node& node, const PlugKey& key, MStatus* status) {
+    Value v;
+    if (node.type->compute && evaluateOwn(node, key, v)) {
+        setStatus(status, MS::kSuccess);
+        return v;
+    }
+    return readImpl(node, key, true, status);
+}
+
+Value readPlainValue(const Node& node, const PlugKey& key, MStatus* status) {
     return readImpl(node, key, true, status);
 }
 

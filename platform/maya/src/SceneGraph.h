@@ -58,8 +58,15 @@ struct AttrTable {
     }
 };
 
+class Evaluation;
+struct Node;
+struct PlugKey;
+// What computes a node type's outputs at evaluation (Evaluator.h); null for most types.
+using ComputeFn = bool (*)(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
+
 struct TypeInfo {
     std::string name;
+    ComputeFn compute = nullptr;
     bool known = false;
     bool dag = false;
     bool transform = false;  // carries transform attributes and composes a local matrix
@@ -204,6 +211,8 @@ std::string plugName(const Node& node, const PlugKey& key, bool longNames, bool 
 // The value a plug reads: through an incoming connection, from a parent's or children's
 // values, from the scene's time, or the stored value or default.
 Value readValue(const Node& node, const PlugKey& key, MStatus* status);
+// The same without computing the plug on its own node (for the evaluator).
+Value readPlainValue(const Node& node, const PlugKey& key, MStatus* status);
 MStatus storeValue(Node& node, const PlugKey& key, const Value& value);
 const Value* storedValue(const Node& node, const PlugKey& key);
 
