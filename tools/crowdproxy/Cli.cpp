@@ -8,6 +8,37 @@ namespace crowdproxy {
 
 namespace {
 
+// START:END[:STEP], END >= START, STEP > 0 (default 1): START, START + STEP, ... up to END.
+bool parseFrameRange(const std::string& text, std::vector<double>& frames, std::string& error) {
+    const size_t colon = text.find(':');
+    const size_t second = colon == std::string::npos ? colon : text.find(':', colon + 1);
+    double start = 0, end = 0, step = 1;
+    const std::string middle =
+        colon == std::string::npos
+            ? std::string()
+            : text.substr(colon + 1, second == std::string::npos ? second : second - colon - 1);
+    if (colon == std::string::npos || !parseFrame(text.substr(0, colon), start) ||
+        !parseFrame(middle, end) ||
+        (second != std::string::npos && !parseFrame(text.substr(second + 1), step))) {
+        error = "--frames needs START:END[:STEP] with finite numbers, not \"" + text + "\"";
+        return false;
+    }
+    if (!(step > 0) || end < start) {
+        error = "--frames needs END >= START and a STEP above 0, not \"" + text + "\"";
+        return false;
+    }
+    const double count = std::floor((end - start) / step + 1e-9) + 1;
+    if (!(count <= double(kMaxFrames))) {
+        error =
+            "--frames gives more than " + std::to_string(kMaxFrames) + " frames: \"" + text + "\"";
+        return false;
+    }
+    frames.clear();
+    for (size_t k = 0; k < size_t(count); ++k)
+        frames.push_back(start + double(k) * step);  // no running sum: no drift
+    return true;
+}
+
 bool parseUnsigned32(const std::string& text, uint32_t& value) {
     if (text.empty() || text.size() > 10) {
         return false;
@@ -98,6 +129,11 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
                 return false;
             }
             options.timeGiven = true;
+        } else if (!positionalOnly && optionMatches(arg, "--frames")) {
+            if (!takeValue(args, i, "--frames", value, error) ||
+                !parseFrameRange(value, options.frames, error)) {
+                return false;
+            }
         } else if (!positionalOnly && optionMatches(arg, "--blocks")) {
             if (!takeValue(args, i, "--blocks", value, error)) {
                 return false;
@@ -205,6 +241,14 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
             options.scene = arg;
             sceneGiven = true;
         }
+    }
+    if (options.timeGiven && !options.frames.empty()) {
+        error = "--time and --frames cannot be given together";
+        return false;
+    }
+    if (!options.htmlFile.empty() && !options.frames.empty()) {
+        error = "--html writes one frame's page; it cannot be given with --frames";
+        return false;
     }
     parsed.command = Command::Translate;
     return true;
@@ -354,7 +398,8 @@ const char* mainHelpText() {
 }
 
 const char* translateHelpText() {
-    return "Usage: crowdproxy translate [SCENE.ma|SCENE.mb] [--camera NAME] [--time FRAME]\n"
+    return "Usage: crowdproxy translate [SCENE.ma|SCENE.mb] [--camera NAME]\n"
+           "                            [--time FRAME | --frames START:END[:STEP]]\n"
            "                            [--json] [--blocks DIR] [--html FILE] [--search-path "
            "DIR]...\n"
            "                            [--map FROM=TO]... [--log-level 0|1|2]\n"
@@ -369,10 +414,15 @@ const char* translateHelpText() {
            "  --camera NAME      render camera, by node name or DAG path, transform or shape\n"
            "                     (default: persp when the scene has it, else no camera)\n"
            "  --time FRAME       frame in the scene's time unit (default: the scene's current\n"
-           "                     time, else 1)\n"
+           "                     time, else 1); plugs read what the scene computes then\n"
+           "  --frames START:END[:STEP]\n"
+           "                     translate START, START+STEP, ... up to END in turn (Eval,\n"
+           "                     QueryMaterials and Create each, PurgeAll after the last): one\n"
+           "                     report per frame, with --json one object per line\n"
            "  --json             print one JSON report on stdout; log records go into it\n"
            "  --blocks DIR       write each procedural's parameter block to DIR as\n"
-           "                     <index>_<node>.block (DIR is created when missing)\n"
+           "                     <index>_<node>.block (DIR is created when missing); with\n"
+           "                     --frames <frame>_<index>_<node>.block\n"
            "  --html FILE        also write the report as one self-contained HTML page: plan and\n"
            "                     camera views of the proxies, a table per proxy, the log\n"
            "  --search-path DIR  also look for referenced files (and character files) in DIR,\n"

@@ -19,6 +19,8 @@ struct TranslateOptions {
     bool cameraGiven = false;
     double time = 1.0;
     bool timeGiven = false;
+    // --frames START:END[:STEP]: every frame translated in turn, in one process.
+    std::vector<double> frames;
     bool json = false;
     std::string blocksDir;
     std::string htmlFile;  // empty: no HTML report
@@ -35,6 +37,9 @@ struct TranslateOptions {
     // PurgeAll, as when a plug-in translates one scene again and again; the report shows the last.
     uint32_t repeat = 1;
 };
+
+// More frames than this in one --frames run is a mistake, not a shot.
+constexpr size_t kMaxFrames = 100000;
 
 struct InspectOptions {
     std::string blockFile;

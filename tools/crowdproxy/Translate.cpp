@@ -25,10 +25,14 @@
 
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
+#include <locale>
 #include <memory>
+#include <sstream>
 
 #include "HostLog.h"
 #include "HostObjects.h"
@@ -187,7 +191,15 @@ CameraChoice chooseCamera(const TranslateOptions& options) {
     return choice;
 }
 
-bool writeBlocks(const std::string& dir, const StringTable& nodes,
+// A frame as block file names carry it: "12", "12.5", "-3".
+std::string frameText(double frame) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::setprecision(12) << frame;
+    return text.str();
+}
+
+bool writeBlocks(const std::string& dir, const std::string& prefix, const StringTable& nodes,
                  const std::vector<const CrowdProcedural*>& matched, std::string& error) {
     std::string reason;
     if (!makeFolder(dir, reason)) {
@@ -200,7 +212,7 @@ bool writeBlocks(const std::string& dir, const StringTable& nodes,
             continue;
         }
         // The name is built from the index and a cleaned node name only, so it stays in DIR.
-        const std::string name = blockFileName(i, nodes[i]);
+        const std::string name = prefix + blockFileName(i, nodes[i]);
         if (!replaceFileInFolder(dir, name, procedural->block(),
                                  static_cast<size_t>(procedural->blockSize()), reason)) {
             error = "cannot write the block file " +
@@ -294,7 +306,6 @@ int runTranslate(const TranslateOptions& options) {
     MTime::Unit unit = MTime::uiUnit();
     t.timeUnit = mayastub::timeUnitName(unit);
     t.time = options.timeGiven ? options.time : mayastub::currentTime().asUnits(unit);
-    const MTime time(t.time, unit);
 
     CameraChoice camera = chooseCamera(options);
     t.camera = camera.name;
@@ -368,18 +379,18 @@ int runTranslate(const TranslateOptions& options) {
     const uint64_t count = entries.size();
     const ProxyNodeEntry* first = entries.empty() ? nullptr : entries.data();
 
-    MObjectArray materials;
-    HostReceiver receiver;
+    // A sequence translates each frame in turn, as a renderer does: Eval, QueryMaterials and
+    // Create per frame, PurgeAll after the last. Every receiver stays alive until then.
+    const std::vector<double> frames =
+        options.frames.empty() ? std::vector<double>{t.time} : options.frames;
+    const bool sequence = !options.frames.empty();
+    std::deque<HostReceiver> receivers;
     HostCamera cameraObject(camera.path);
-    // Plugs read at the time translated, as they would in a render of that frame.
-    mayastub::setCurrentTime(time);
     ScopedEvaluationWarnings evaluationWarnings(t.scene);
-    for (uint32_t pass = 0; pass < options.repeat; ++pass) {
-        extension.evalFn(first, count, time, 0);
-        materials.clear();
-        extension.queryMaterialsFn(first, count, materials);
-        extension.createFn(first, count, nullptr, camera.path, &receiver, &cameraObject);
-    }
+    // The first frame's report carries the messages of reading the scene; each later one those
+    // of its own frame.
+    std::unique_ptr<HostLog> frameLog;
+    HostLog* current = &log;
     // Whatever happens next, the extension gives back what it holds.
     struct Purge {
         const Extension& extension;
@@ -393,71 +404,101 @@ int runTranslate(const TranslateOptions& options) {
         ~Purge() { (*this)(); }
     } purge{extension};
 
-    for (unsigned int i = 0; i < materials.length(); ++i) {
-        t.materials.push_back(MFnDependencyNode(materials[i]).name().asChar());
-    }
-    // Each entry's procedural, found while they are all alive; the report reads them in place.
-    StringTable nodes;
-    nodes.reserve(count);
-    std::vector<const CrowdProcedural*> matched(count, nullptr);
-    ProceduralMatcher matcher(receiver.attached());
-    for (uint64_t i = 0; i < count; ++i) {
-        nodes.add(entries[i].path.fullPathName().asChar());
-        matched[i] = matcher.claim(nodes[i]);
-        t.createdCount += matched[i] ? 1 : 0;
-    }
-    t.entryCount = count;
-
-    if (!options.blocksDir.empty() && !writeBlocks(options.blocksDir, nodes, matched, error)) {
-        purge();
-        log.flushEcho();
-        std::cerr << "crowdproxy: " << error << "\n";
-        return kExitOutputError;
-    }
-
-    JsonReport jsonReport(std::cout);
-    SummaryReport summaryReport(std::cout);
-    ReportWriter& chosen = options.json ? static_cast<ReportWriter&>(jsonReport) : summaryReport;
-    ReportFanOut fanOut({&chosen, htmlReport.get()});
-    ReportWriter& writer = htmlReport ? fanOut : chosen;
-    log.flushEcho();
-    std::unique_ptr<NodeMessages> messages;
-    if (writer.wantsNodeMessages()) {
-        messages.reset(new NodeMessages(nodes, log));
-    }
-    writer.begin(t);
-    for (uint64_t i = 0; i < count; ++i) {
-        ProxyView view;
-        view.index = i;
-        view.node = nodes[i];
-        view.procedural = matched[i];
-        if (messages) {
-            view.log = &log;
-            view.messagesBegin = messages->begin(i);
-            view.messagesEnd = messages->end(i);
+    for (size_t f = 0; f < frames.size(); ++f) {
+        if (f > 0) {
+            std::unique_ptr<HostLog> next(new HostLog(options.json ? nullptr : &std::cerr));
+            mvk::getLog().setSink(next.get());
+            current = next.get();
+            frameLog = std::move(next);
         }
-        writer.proxy(view);
-    }
+        t.time = frames[f];
+        t.materials.clear();
+        t.createdCount = 0;
+        const MTime time(t.time, unit);
+        // Plugs read at the time translated, as they would in a render of that frame.
+        mayastub::setCurrentTime(time);
+        MObjectArray materials;
+        receivers.emplace_back();
+        HostReceiver& receiver = receivers.back();
+        for (uint32_t pass = 0; pass < options.repeat; ++pass) {
+            extension.evalFn(first, count, time, 0);
+            materials.clear();
+            extension.queryMaterialsFn(first, count, materials);
+            extension.createFn(first, count, nullptr, camera.path, &receiver, &cameraObject);
+        }
 
-    purge();
-    if (const uint64_t lives = RS_LiveProceduralCount()) {
-        hostMessage(mvk::kLogSerious,
-                    std::to_string(lives) + " procedural(s) still alive after PurgeAll",
-                    "crowdproxy", 0, "translate");
+        for (unsigned int i = 0; i < materials.length(); ++i) {
+            t.materials.push_back(MFnDependencyNode(materials[i]).name().asChar());
+        }
+        // Each entry's procedural, found while they are all alive; the report reads them in
+        // place.
+        StringTable nodes;
+        nodes.reserve(count);
+        std::vector<const CrowdProcedural*> matched(count, nullptr);
+        ProceduralMatcher matcher(receiver.attached());
+        for (uint64_t i = 0; i < count; ++i) {
+            nodes.add(entries[i].path.fullPathName().asChar());
+            matched[i] = matcher.claim(nodes[i]);
+            t.createdCount += matched[i] ? 1 : 0;
+        }
+        t.entryCount = count;
+
+        if (!options.blocksDir.empty() &&
+            !writeBlocks(options.blocksDir, sequence ? frameText(t.time) + "_" : std::string(),
+                         nodes, matched, error)) {
+            purge();
+            current->flushEcho();
+            std::cerr << "crowdproxy: " << error << "\n";
+            return kExitOutputError;
+        }
+
+        JsonReport jsonReport(std::cout, sequence ? -1 : 2);
+        SummaryReport summaryReport(std::cout);
+        ReportWriter& chosen =
+            options.json ? static_cast<ReportWriter&>(jsonReport) : summaryReport;
+        ReportFanOut fanOut({&chosen, htmlReport.get()});
+        ReportWriter& writer = htmlReport ? fanOut : chosen;
+        current->flushEcho();
+        std::unique_ptr<NodeMessages> messages;
+        if (writer.wantsNodeMessages()) {
+            messages.reset(new NodeMessages(nodes, *current));
+        }
+        writer.begin(t);
+        for (uint64_t i = 0; i < count; ++i) {
+            ProxyView view;
+            view.index = i;
+            view.node = nodes[i];
+            view.procedural = matched[i];
+            if (messages) {
+                view.log = current;
+                view.messagesBegin = messages->begin(i);
+                view.messagesEnd = messages->end(i);
+            }
+            writer.proxy(view);
+        }
+
+        if (f + 1 == frames.size()) {
+            purge();
+            if (const uint64_t lives = RS_LiveProceduralCount()) {
+                hostMessage(mvk::kLogSerious,
+                            std::to_string(lives) + " procedural(s) still alive after PurgeAll",
+                            "crowdproxy", 0, "translate");
+            }
+            // Everything else the extension took from the platform must be back too.
+            if (const uint64_t blocks = RS_LiveAllocationCount()) {
+                hostMessage(mvk::kLogSerious,
+                            std::to_string(blocks) + " RSAlloc block(s) still alive after PurgeAll",
+                            "crowdproxy", 0, "translate");
+            }
+            if (const uint64_t strings = mvk::getStringAllocator()->liveAllocations()) {
+                hostMessage(mvk::kLogSerious,
+                            std::to_string(strings) + " MvkString(s) still alive after PurgeAll",
+                            "crowdproxy", 0, "translate");
+            }
+        }
+        current->flushEcho();
+        writer.end(*current, messages.get());
     }
-    // Everything else the extension took from the platform must be back too.
-    if (const uint64_t blocks = RS_LiveAllocationCount()) {
-        hostMessage(mvk::kLogSerious,
-                    std::to_string(blocks) + " RSAlloc block(s) still alive after PurgeAll",
-                    "crowdproxy", 0, "translate");
-    }
-    if (const uint64_t strings = mvk::getStringAllocator()->liveAllocations()) {
-        hostMessage(mvk::kLogSerious,
-                    std::to_string(strings) + " MvkString(s) still alive after PurgeAll",
-                    "crowdproxy", 0, "translate");
-    }
-    log.flushEcho();
-    writer.end(log, messages.get());
     if (htmlReport && !htmlReport->commit(htmlError)) {
         std::cerr << "crowdproxy: " << htmlError << "\n";
         return kExitOutputError;
