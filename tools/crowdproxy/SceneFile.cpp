@@ -3,6 +3,7 @@
 #include <mayaascii/MayaAsciiReader.h>
 #include <mvkCore/FileRead.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace crowdproxy {
@@ -28,7 +29,7 @@ bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, st
 
 bool isMayaBinaryFile(const std::string& path) {
     char start[4] = {0, 0, 0, 0};
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     in.read(start, 4);
     return mayabinary::looksLikeMayaBinary(std::string_view(start, 4));
 }

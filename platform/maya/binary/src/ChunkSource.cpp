@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace mayabinary::detail {
 
@@ -18,7 +19,8 @@ bool MemorySource::read(uint64_t offset, size_t n, char* out) {
 }
 
 bool FileSource::open(const std::string& path, std::string& error) {
-    file_.open(path, std::ios::binary);
+    // UTF-8 names, also where the system's narrow file names are not (Windows).
+    file_.open(std::filesystem::u8path(path), std::ios::binary);
     if (!file_) {
         error = "cannot open the file";
         return false;

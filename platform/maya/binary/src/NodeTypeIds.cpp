@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -135,7 +136,7 @@ bool parseNodeTypes(std::string_view text, const std::string& nameForMessages, N
 }
 
 bool readNodeTypesFile(const std::string& path, NodeTypeTable& table, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     std::ostringstream text;
     if (in)
         text << in.rdbuf();
