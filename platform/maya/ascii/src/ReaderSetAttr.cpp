@@ -39,7 +39,7 @@ Value Reader::inInternalUnits(const MObject& node, const std::string& leaf, cons
                 kind = it->second;
             }
         } else {
-            kind = builtInUnitKind(info.longName);
+            kind = builtInUnitKind(mayastub::nodeType(node), info.longName);
         }
     }
     const double factor = kind == UnitKind::kLinear    ? linearFactor_

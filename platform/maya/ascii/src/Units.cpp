@@ -26,15 +26,50 @@ const NamedFactor kAngular[] = {
 };
 
 constexpr std::string_view kLinearAttributes[] = {
-    "translate",           "rotatePivot",      "scalePivot",        "rotatePivotTranslate",
-    "scalePivotTranslate", "centerOfInterest", "orthographicWidth", "nearClipPlane",
-    "farClipPlane",        "focusDistance",    "selectHandle",      "minTransLimit",
+    "translate",
+    "rotatePivot",
+    "scalePivot",
+    "rotatePivotTranslate",
+    "scalePivotTranslate",
+    "centerOfInterest",
+    "orthographicWidth",
+    "nearClipPlane",
+    "farClipPlane",
+    "focusDistance",
+    "selectHandle",
+    "minTransLimit",
     "maxTransLimit",
+    "targetTranslate",
+    "targetRotatePivot",
+    "targetRotateTranslate",
+    "targetOffsetTranslate",
+    "constraintTranslate",
+    "constraintRotatePivot",
+    "constraintRotateTranslate",
+    "restTranslate",
+    "inputTranslate",
+    "outputTranslate",
+    "distanceBetween",
 };
 
 constexpr std::string_view kAngularAttributes[] = {
-    "rotate",        "rotateAxis",  "jointOrient", "coneAngle",
-    "penumbraAngle", "minRotLimit", "maxRotLimit",
+    "rotate",
+    "rotateAxis",
+    "jointOrient",
+    "coneAngle",
+    "penumbraAngle",
+    "minRotLimit",
+    "maxRotLimit",
+    "targetRotate",
+    "targetOffsetRotate",
+    "targetJointOrient",
+    "constraintRotate",
+    "constraintJointOrient",
+    "restRotate",
+    "lastTargetRotate",
+    "inputRotate",
+    "outputRotate",
+    "twist",
 };
 
 template <size_t N>
@@ -74,7 +109,16 @@ bool angularUnitFactor(const std::string& name, double& radians) {
     return lookUp(kAngular, name, radians);
 }
 
-UnitKind builtInUnitKind(const std::string& longName) {
+UnitKind builtInUnitKind(const std::string& nodeType, const std::string& longName) {
+    if (matchesFamily(longName, "offset")) {
+        if (nodeType == "pointConstraint") {
+            return UnitKind::kLinear;
+        }
+        if (nodeType == "orientConstraint" || nodeType == "aimConstraint" || nodeType == "lookAt") {
+            return UnitKind::kAngular;
+        }
+        return UnitKind::kNone;
+    }
     for (std::string_view family : kLinearAttributes) {
         if (matchesFamily(longName, family)) {
             return UnitKind::kLinear;

@@ -13,8 +13,9 @@ bool linearUnitFactor(const std::string& name, double& centimetres);
 // Radians per unit of a currentUnit -a name ("deg", "radian", ...).
 bool angularUnitFactor(const std::string& name, double& radians);
 
-// What the built-in attribute of this long name holds, whatever node type carries it; the
-// names are specific enough that no type uses one of them for something else.
-UnitKind builtInUnitKind(const std::string& longName);
+// What the built-in attribute of this long name holds on a node of this type. Most names are
+// specific enough that no type uses one of them for something else; a constraint's "offset" is
+// a distance on a point constraint and an angle on an orient or aim constraint.
+UnitKind builtInUnitKind(const std::string& nodeType, const std::string& longName);
 
 }  // namespace mayaascii::detail
