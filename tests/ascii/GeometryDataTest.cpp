@@ -100,4 +100,23 @@ TEST(GeometryData, EveryKindIsPassedOverSilentlyAndTheRestKept) {
     EXPECT_EQ(mayastub::connections().size(), 1u);  // the mesh input, not the UV tweak
 }
 
+TEST(GeometryData, ValueOfAnUnknownTypeIsNamedWhateverItsLength) {
+    std::string longValue;
+    for (int i = 0; i < 40; ++i) {
+        longValue += " " + std::to_string(i);
+    }
+    const ReadResult result = readText(
+        "createNode transform -n \"a\";\n"
+        "\tsetAttr \".x\" -type \"czLayerData\" 1 2;\n"
+        "\tsetAttr \".y\" -type \"czLayerData\"" +
+        longValue +
+        ";\n"
+        "\tsetAttr \".xm\" -type \"matrix\" \"xform\"" +
+        longValue + ";\n");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(warningsOf(result),
+              "test.ma:2: setAttr a.x: values of type 'czLayerData' are not kept\n"
+              "test.ma:3: setAttr a.y: values of type 'czLayerData' are not kept\n");
+}
+
 }  // namespace

@@ -235,7 +235,13 @@ bool Reader::doSetAttr() {
             break;
         }
         if (values.size() == limit) {
-            return skipRest();  // longer than anything the graph keeps
+            // Longer than anything the graph keeps; a type the reader does not know is said so
+            // however long its value.
+            if (!type.empty() && !isValueTypeKept(type)) {
+                warn("setAttr " + (nodeRef.empty() ? mayastub::nodeName(*node) : nodeRef) + "." +
+                     plugPath + ": values of type '" + type + "' are not kept");
+            }
+            return skipRest();
         }
         values.push_back(itemOf(token));
     }

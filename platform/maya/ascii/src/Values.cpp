@@ -206,4 +206,16 @@ bool buildValue(const std::string& type, const std::vector<Item>& values, Value&
     return false;
 }
 
+bool isValueTypeKept(const std::string& type) {
+    static const char* const kKept[] = {"string", "double2", "float2",      "long2",
+                                        "short2", "double3", "float3",      "long3",
+                                        "short3", "matrix",  "stringArray", "componentList"};
+    for (const char* kept : kKept) {
+        if (type == kept) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace mayaascii::detail

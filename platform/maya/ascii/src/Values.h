@@ -19,4 +19,7 @@ constexpr size_t kMaxArrayItems = 1u << 20;
 bool buildValue(const std::string& type, const std::vector<Item>& values, mayastub::Value& out,
                 std::string& why);
 
+// The -type names buildValue makes values of.
+bool isValueTypeKept(const std::string& type);
+
 }  // namespace mayaascii::detail
