@@ -356,3 +356,48 @@ TEST(Hostile_MemoryBudget, ScenesThatWouldNeedTooMuchAreRefusedBeforeTranslating
 }
 
 }  // namespace
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Message {
+    const char* what;
+    std::string scene;
+    std::string says;  // one log record holds all of it
+};
+
+TEST(Hostile_Messages, NulBytesAndCyclesAreNamedWithTheirReason) {
+    const std::string head = "//Maya ASCII 2024 scene\ncreateNode transform -n \"grp\";\n";
+    const std::string proxy =
+        "createNode CrowdRenderProxy -n \"proxy\" -p \"grp\";\n"
+        "\taddAttr -ci true -sn \"cnm\" -ln \"cacheName\" -dt \"string\";\n";
+    const Message rows[] = {
+        {"NUL in a string value",
+         head + proxy + "\tsetAttr \".cnm\" -type \"string\" \"abc\0def\";\n"s,
+         "proxy.cacheName holds a string with a NUL byte at byte 3: it reads as \"abc\", the 4 "
+         "bytes from there on are cut"},
+        {"NUL in a node name", head + "createNode transform -n \"pro\0xy\";\n"s,
+         "createNode transform 'pro\\0xy' failed"},
+        {"parent cycle",
+         head + "createNode transform -n \"sub\" -p \"grp\";\nparent \"grp\" \"sub\";\n",
+         "parent of 'grp' under 'sub' refused: it would make a cycle"},
+        {"node its own parent", head + "parent -add \"grp\" \"grp\";\n",
+         "parent of 'grp' under 'grp' refused: it would make a cycle"},
+    };
+    for (const Message& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string folder = hosttest::freshFolder("messages");
+        ToolRun run =
+            runToolWithin(kSeconds, {"translate", sceneFile(folder, row.scene), "--json"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_TRUE(logHas(parse(run), row.says)) << run.out;
+    }
+    // The value the procedural got is the one the warning names.
+    const std::string folder = hosttest::freshFolder("messages");
+    ToolRun run =
+        runToolWithin(kSeconds, {"translate", sceneFile(folder, rows[0].scene), "--json"});
+    EXPECT_EQ(parse(run)["procedurals"][0]["params"]["cacheName"], "abc");
+}
+
+}  // namespace

@@ -69,9 +69,20 @@ constexpr uint64_t kMaxProxyEntries = 100000;
 void hostMessage(mvk::LogSeverity severity, const std::string& text, const std::string& file,
                  int line, const char* function) {
     mvk::Log& log = mvk::getLog();
-    if (log.mustLog(mvk::kLogModuleCore, severity)) {
-        log.trace(mvk::kLogModuleCore, severity, text.c_str(), file.c_str(), line, function);
+    if (!log.mustLog(mvk::kLogModuleCore, severity)) {
+        return;
     }
+    // The log takes C strings: a NUL from the scene (in a name, say) would cut the message
+    // short, reason and all, so it is shown as \0.
+    if (text.find('\0') == std::string::npos) {
+        log.trace(mvk::kLogModuleCore, severity, text.c_str(), file.c_str(), line, function);
+        return;
+    }
+    std::string visible;
+    for (char c : text) {
+        visible += c == '\0' ? std::string("\\0") : std::string(1, c);
+    }
+    log.trace(mvk::kLogModuleCore, severity, visible.c_str(), file.c_str(), line, function);
 }
 
 // Plugs the stand-in cannot evaluate keep their stored values: that renders wrong, so it is

@@ -191,6 +191,11 @@ void evaluationWarning(const std::string& text) {
         st.handler(text, st.handlerUser);
 }
 
+void evaluationWarningOnce(const std::string& text) {
+    if (state().warned.insert(text).second)
+        evaluationWarning(text);
+}
+
 void clearEvaluation() {
     State& st = state();
     st.cache.clear();

@@ -97,6 +97,8 @@ bool evaluateOwn(const Node& node, const PlugKey& key, Value& out);
 
 // Warnings of the evaluation, for the scene's warning list and handler.
 void evaluationWarning(const std::string& text);
+// The same, once per text for the scene's lifetime.
+void evaluationWarningOnce(const std::string& text);
 void clearEvaluation();
 
 }  // namespace detail

@@ -1,6 +1,7 @@
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
 
+#include "Evaluator.h"
 #include "SceneGraph.h"
 
 #include <cmath>
@@ -393,7 +394,17 @@ MString MPlug::asString(MStatus* status) const {
         return MString();
     }
     setStatus(status, MS::kSuccess);
-    return toMString(v.asString());
+    const std::string& text = v.asString();
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        // Whoever takes the characters (asChar) stops at the NUL: say so rather than let the
+        // value shrink unnoticed.
+        evaluationWarningOnce(toStdString(name()) + " holds a string with a NUL byte at byte " +
+                              std::to_string(nul) + ": it reads as \"" + text.substr(0, nul) +
+                              "\", the " + std::to_string(text.size() - nul) +
+                              " bytes from there on are cut");
+    }
+    return toMString(text);
 }
 
 MTime MPlug::asMTime(const MDGContext&, MStatus* status) const {

@@ -710,6 +710,12 @@ std::string renameNode(const MObject& node, const std::string& newName, MStatus*
     return given;
 }
 
+bool isSelfOrAncestor(const MObject& maybeAncestor, const MObject& node) {
+    const Node* a = nodeOf(maybeAncestor);
+    const Node* n = nodeOf(node);
+    return a && n && (a == n || isAncestor(*a, *n));
+}
+
 MStatus addParent(const MObject& child, const MObject& parent) {
     Node* c = nodeOf(child);
     Node* p = nodeOf(parent);

@@ -173,7 +173,13 @@ void Reader::doParent(const ParsedArgs& parsed) {
     for (size_t i = 0; i < nodes.size(); ++i) {
         const MStatus status =
             add ? mayastub::addParent(nodes[i], parent) : mayastub::setParent(nodes[i], parent);
-        if (!status) {
+        if (status) {
+            continue;
+        }
+        if (!parent.isNull() && mayastub::isSelfOrAncestor(nodes[i], parent)) {
+            warn("parent of '" + parsed.args[i].text + "' under '" + parsed.args.back().text +
+                 "' refused: it would make a cycle, the parent being the node itself or below it");
+        } else {
             warn("parent of '" + parsed.args[i].text + "' failed: " + statusText(status));
         }
     }

@@ -202,6 +202,8 @@ MAYA_STUB_EXPORT bool isDagNode(const MObject& node);
 MAYA_STUB_EXPORT std::string nodeName(const MObject& node);
 MAYA_STUB_EXPORT std::string nodeType(const MObject& node);
 MAYA_STUB_EXPORT std::vector<MObject> parentsOf(const MObject& node);
+// True when maybeAncestor is node itself or lies above it on some DAG path.
+MAYA_STUB_EXPORT bool isSelfOrAncestor(const MObject& maybeAncestor, const MObject& node);
 MAYA_STUB_EXPORT std::vector<MObject> childrenOf(const MObject& node);
 // Every DAG path of the node, in instance order.
 MAYA_STUB_EXPORT std::vector<MDagPath> dagPaths(const MObject& node);
