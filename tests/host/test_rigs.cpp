@@ -14,22 +14,35 @@ using Json = nlohmann::ordered_json;
 
 const std::string kCameraOnDolly = std::string(MVK_TEST_DATA_DIR) + "/rigs/cameraOnDolly.ma";
 
-Json translateAt(double frame) {
-    const hosttest::ToolRun run =
-        hosttest::runTool({"translate", kCameraOnDolly, "--camera", "shotCam", "--time",
-                           std::to_string(frame), "--json"});
+// One report per frame, frames 1, 6 and 11 translated in turn by one process.
+std::vector<Json> translateFrames() {
+    const hosttest::ToolRun run = hosttest::runTool(
+        {"translate", kCameraOnDolly, "--camera", "shotCam", "--frames", "1:11:5", "--json"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    Json json = Json::parse(run.out, nullptr, false);
-    EXPECT_FALSE(json.is_discarded()) << run.out;
-    return json;
+    std::vector<Json> reports;
+    size_t start = 0;
+    while (start < run.out.size()) {
+        size_t end = run.out.find('\n', start);
+        if (end == std::string::npos)
+            end = run.out.size();
+        Json json = Json::parse(run.out.substr(start, end - start), nullptr, false);
+        EXPECT_FALSE(json.is_discarded()) << run.out;
+        reports.push_back(json);
+        start = end + 1;
+    }
+    return reports;
 }
 
 TEST(Translate_Rigs, CameraParentConstrainedToAnAnimatedDollyFollowsIt) {
     // The dolly runs from x = 0 at frame 1 to x = 100 at frame 11, turned a quarter about y; the
     // camera rides 50 above it and 100 behind it in the dolly's own space, so 100 along -x.
-    for (double frame : {1.0, 6.0, 11.0}) {
+    const std::vector<Json> reports = translateFrames();
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[1]["time"], 6.0);
+    EXPECT_EQ(reports[2]["time"], 11.0);
+    for (const Json& report : reports) {
+        const double frame = report["time"].get<double>();
         SCOPED_TRACE(frame);
-        const Json report = translateAt(frame);
         ASSERT_EQ(report["procedurals"].size(), 1u);
         const Json& params = report["procedurals"][0]["params"];
         const double dolly = (frame - 1) * 10;
