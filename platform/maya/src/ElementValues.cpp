@@ -3,6 +3,9 @@
 
 #include "SceneGraph.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace mayastub {
 
 using namespace detail;
@@ -59,13 +62,44 @@ MStatus setAttrElements(const MObject& object, const std::string& arrayPlug, int
     const uint64_t count = uint64_t(last) - uint64_t(first) + 1;
     if (per == 0 || numbers.size() != count * per)
         return MS::kInvalidParameter;
+    // The elements come in key order: one merge with what the node holds, so that a long range
+    // written after other arrays costs no more than one written first.
+    const AttrDef& def = node->attr(key.attr);
+    std::vector<std::pair<PlugKey, Value>> added;
+    added.reserve(count);
     PlugKey element = key;
     ++element.count;
     for (uint64_t i = 0; i < count; ++i) {
         element.idx[key.count] = first + static_cast<int32_t>(i);
-        const MStatus status = storeValue(*node, element, elementValue(type, &numbers[i * per]));
-        if (!status)
-            return status;
+        Value v = elementValue(type, &numbers[i * per]).convertedTo(def.type);
+        if (v.isEmpty())
+            return MS::kInvalidParameter;
+        added.emplace_back(element, std::move(v));
+    }
+    std::vector<std::pair<PlugKey, Value>> merged;
+    merged.reserve(node->values.size() + added.size());
+    auto a = node->values.begin();
+    auto b = added.begin();
+    while (a != node->values.end() || b != added.end()) {
+        if (b == added.end() || (a != node->values.end() && a->first < b->first)) {
+            merged.push_back(std::move(*a++));
+        } else {
+            if (a != node->values.end() && a->first == b->first)
+                ++a;  // replaced
+            merged.push_back(std::move(*b++));
+        }
+    }
+    node->values.swap(merged);
+    ++scene().revision;
+    // Every multi level on the way down now has an element this high.
+    for (uint32_t level = 0; level < element.count && level < def.multiChain.size(); ++level) {
+        PlugKey array;
+        array.attr = def.multiChain[level];
+        array.count = level;
+        for (uint32_t i = 0; i < level; ++i)
+            array.idx[i] = element.idx[i];
+        int32_t& high = node->highestElement.emplace(array, -1).first->second;
+        high = std::max(high, element.idx[level]);
     }
     return MS::kSuccess;
 }
