@@ -305,6 +305,32 @@ TEST_F(RigEvaluationTest, CameraAimedAtAnAnimatedLocatorWithAnUpObject) {
     }
 }
 
+TEST_F(RigEvaluationTest, CameraAndAimRigTwistsAboutTheAimAndGivesTheDistance) {
+    // Maya's camera-and-aim rig: a lookAt group holding the camera and its aim.
+    createNode("lookAt", "camera1_group");
+    ASSERT_TRUE(setAttr("camera1_group.t", Double3{0, 5, 0}));
+    ASSERT_TRUE(setAttr("camera1_group.a", Double3{0, 0, -1}));
+    createNode("transform", "camera1", "camera1_group");
+    createNode("camera", "cameraShape1", "camera1");
+    createNode("transform", "camera1_aim", "camera1_group");
+    animate("camera1_aim.tz", -10, -20);
+    const Rig rig{"camera1_group", "camera1"};
+    rig.targetPoint("camera1_aim");
+    rig.constrainedPivot();
+    rig.in("camera1.t", "ct");
+    rig.out("cr", "r");
+    ASSERT_TRUE(connectAttr("camera1_group.db", "cameraShape1.coi"));
+    at(11);
+    EXPECT_TRUE(matrixNear(rotationOf(world("camera1")), MMatrix()));
+    EXPECT_NEAR(plugValue(findPlug("cameraShape1.coi")).asDouble(), 20.0, 1e-12);
+    // A quarter twist turns the camera about its aim vector (-z), right-handed: up (y) to +x.
+    ASSERT_TRUE(setAttr("camera1_group.tws", Value(deg(90))));
+    const MMatrix twisted = world("camera1");
+    EXPECT_TRUE(vecNear(transformVector({0, 0, -1}, twisted), {0, 0, -1}));
+    EXPECT_TRUE(vecNear(transformVector({0, 1, 0}, twisted), {1, 0, 0}));
+    EXPECT_TRUE(evaluationWarnings().empty());
+}
+
 TEST_F(RigEvaluationTest, NodeConstrainedToItsOwnChildKeepsStoredValuesAndWarns) {
     createNode("transform", "box");
     ASSERT_TRUE(setAttr("box.t", Double3{1, 2, 3}));
