@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The HTML report in a real browser: `crowdproxy translate --html` on the bundled example opened
-# in headless Chromium must run its script without error and draw a page that is not blank; a
-# scene whose file name and strings carry markup must show it as text and run none of it.
+# in headless Chromium must run its script without error and draw a page that is not blank, and
+# so must a page of several frames; a scene whose file name and strings carry markup must show
+# it as text and run none of it.
 # UPDATE_SCREENSHOT=1 also copies the example's screenshot to docs/report.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -65,6 +66,16 @@ if [ "${UPDATE_SCREENSHOT:-0}" = 1 ] && [ "$failed" -eq 0 ]; then
   cp "$work/example.png" "$root/docs/report.png"
   echo "docs/report.png updated"
 fi
+
+step "frames: a slider and the camera path"
+"$host" translate "$root/tests/data/animation/animatedCamera.ma" --camera camera1 --frames 1:100:9 \
+  --html "$work/frames.html" >/dev/null 2>"$work/frames.err" ||
+  { cat "$work/frames.err" >&2; fail "frames: crowdproxy translate --frames --html failed"; }
+check_dom frames
+grep -q 'id="frame-slider"' "$work/frames.dom" || fail "frames: no frame slider"
+# The script shows one frame: every group but the first is hidden once it has run.
+shown=$(grep -o '<g class="frame" data-frame="[0-9]*"' "$work/frames.dom" | wc -l)
+[ "$shown" -eq 1 ] || fail "frames: $shown frame groups shown in the plan, expected 1"
 
 step "markup in the scene stays text"
 payload="<script>document.documentElement.setAttribute('data-report','owned')</script>"

@@ -145,6 +145,50 @@ TEST(HtmlPage, ExampleNumbersAreThoseOfTheJsonReport) {
     EXPECT_NE(page.find("<script>"), std::string::npos);
 }
 
+TEST(HtmlPage, FramesGiveOneCameraEachAlongItsPathAndASlider) {
+    const std::string scene = std::string(MVK_TEST_DATA_DIR) + "/animation/animatedCamera.ma";
+    const std::string html = hosttest::freshFolder("html-frames") + "/frames.html";
+    ToolRun run = runTool({"translate", scene, "--camera", "camera1", "--frames", "1:21:4",
+                           "--json", "--html", html});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<Json> reports;
+    size_t from = 0;
+    for (size_t at = run.out.find('\n'); at != std::string::npos; at = run.out.find('\n', from)) {
+        reports.push_back(Json::parse(run.out.substr(from, at - from)));
+        from = at + 1;
+    }
+    ASSERT_EQ(reports.size(), 6u);
+    const std::string page = hosttest::readFile(html);
+    EXPECT_NE(page.find("id=\"frame-slider\" type=\"range\" min=\"0\" max=\"5\""),
+              std::string::npos);
+    EXPECT_NE(page.find("frames 1 to 21, 6 translations (film)"), std::string::npos);
+    EXPECT_NE(page.find("class=\"camera-path\" data-points=\"6\""), std::string::npos);
+    const std::string plan = between(page, "id=\"plan\"", "</svg>");
+    for (size_t f = 0; f < reports.size(); ++f) {
+        SCOPED_TRACE(f);
+        // Each frame's camera where that frame's block puts it: the proxy's position plus its
+        // cameraLocalPosition (the proxy is only translated).
+        const std::string group = between(plan, "data-frame=\"" + std::to_string(f) + "\"", "</g>");
+        const std::vector<float> camera =
+            floats(attribute(between(group, "class=\"camera\"", ">"), "data-position"));
+        const Json& params = reports[f]["procedurals"][0]["params"];
+        ASSERT_EQ(camera.size(), 3u) << group;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(camera[k],
+                        params["cameraLocalPosition"][k].get<double>() +
+                            params["proxyWorldMatrix"][12 + k].get<double>(),
+                        1e-4);
+        }
+        EXPECT_NE(page.find("id=\"p" + std::to_string(f) + "-0\""), std::string::npos);
+        EXPECT_EQ(countOf(between(page,
+                                  "<div class=\"frame" + std::string(f ? " hidden-frame" : "") +
+                                      "\" data-frame=\"" + std::to_string(f) + "\"",
+                                  "</div>"),
+                          "procedurals"),
+                  std::to_string(reports[f]["procedurals"].size()));
+    }
+}
+
 // Maya refuses '<' in node names, so the scene's own strings carry the markup here: a refused
 // name quoted in the reader's message, a string attribute, a character file path.
 const char* const kHostileScene =

@@ -246,10 +246,6 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
         error = "--time and --frames cannot be given together";
         return false;
     }
-    if (!options.htmlFile.empty() && !options.frames.empty()) {
-        error = "--html writes one frame's page; it cannot be given with --frames";
-        return false;
-    }
     parsed.command = Command::Translate;
     return true;
 }
@@ -424,7 +420,8 @@ const char* translateHelpText() {
            "                     <index>_<node>.block (DIR is created when missing); with\n"
            "                     --frames <frame>_<index>_<node>.block\n"
            "  --html FILE        also write the report as one self-contained HTML page: plan and\n"
-           "                     camera views of the proxies, a table per proxy, the log\n"
+           "                     camera views of the proxies, a table per proxy, the log;\n"
+           "                     with --frames every frame, a frame slider and the camera path\n"
            "  --search-path DIR  also look for referenced files (and character files) in DIR,\n"
            "                     by their written path and then by file name (repeatable)\n"
            "  --map FROM=TO      read a referenced or character file whose path starts with\n"

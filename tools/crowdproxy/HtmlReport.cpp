@@ -362,7 +362,7 @@ void PageWriter::writeHeader() {
             const uint64_t n = c.severities.counts[severity];
             if (severity < 3 || n) {
                 count(keys[severity], n, std::to_string(n) + " " + severityName(severity),
-                      classes[severity]);
+                      n ? classes[severity] : nullptr);
             }
         }
         out_ << "</ul></div>";
