@@ -56,13 +56,14 @@ host_windows=$build/bin/crowdproxy.exe
 [ -f "$host_windows" ] || { echo "$host_windows missing" >&2; exit 1; }
 
 # Paths are the one thing allowed to differ: the scene as given, and any path string (drive letter
-# and backslashes gone, the source tree's folder as <root>). Everything else, number formatting
+# and backslashes gone, the source tree's folder as <root>, each build's bin folder as <bin>). Everything else, number formatting
 # included, must be the same bytes.
 normalise() {
   ROOT=$root perl -pe '
     s{^(\s*"scene": )"(?:[^"\\]|\\.)*"}{$1"<scene>"};
     s{"[A-Za-z]:((?:\\\\(?:[^"\\]|\\[^\\])*)+)"}{my $p = $1; $p =~ s/\\\\/\//g; "\"$p\""}ge;
-    s{\Q$ENV{ROOT}\E(?=[/"])}{<root>}g;' "$1"
+    s{\Q$ENV{ROOT}\E(?=[/"])}{<root>}g;
+    s{<root>/build[^/"]*/bin/}{<root>/<bin>/}g;' "$1"
 }
 
 step "crowdproxy translate --json: Linux against Windows"

@@ -13,10 +13,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <string>
 #include <vector>
 
+namespace fs = std::filesystem;
 using mayaascii::FileRecord;
 using mayaascii::ReadResult;
 using ::testing::Contains;
@@ -282,6 +285,111 @@ TEST(PathResolver, TriesWrittenThenOwnFolderThenSearchPathsThenNameAlone) {
     // A folder is never a referenced file.
     const mayaascii::Resolution folder = resolver.resolve(dataDir() + "/assets", "/scene");
     EXPECT_EQ(folder.found, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Scenes written for one test into a folder of their own.
+class ReferenceFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("mvk_reference_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(folder_ / name, std::ios::binary) << text;
+    }
+    ReadResult read(const std::string& name) {
+        mayastub::resetScene();
+        return mayaascii::readMayaAsciiFile((folder_ / name).generic_u8string());
+    }
+    fs::path folder_;
+};
+
+TEST_F(ReferenceFolder, LoadStateComesFromTheDepthLinesOfTheOutermostFile) {
+    write("leaf.ma", "createNode transform -n \"leaf\";\n");
+    write("mid.ma",
+          "file -rdi 1 -ns \"leaf\" -rfn \"leafRN\" \"leaf.ma\";\n"
+          "file -r -ns \"leaf\" -dr 1 -rfn \"leafRN\" \"leaf.ma\";\n"
+          "createNode transform -n \"mid\";\n");
+    struct Case {
+        const char* name;
+        const char* scene;
+        bool midLoaded;
+        bool leafLoaded;
+    } const cases[] = {
+        // The scene unloads the nested reference the middle file loads.
+        {"nested unloaded",
+         "file -rdi 1 -ns \"mid\" -rfn \"midRN\" \"mid.ma\";\n"
+         "file -rdi 2 -ns \"leaf\" -dr 1 -rfn \"mid:leafRN\" \"leaf.ma\";\n"
+         "file -r -ns \"mid\" -dr 1 -rfn \"midRN\" \"mid.ma\";\n",
+         true, false},
+        {"top unloaded",
+         "file -rdi 1 -ns \"mid\" -dr 1 -rfn \"midRN\" \"mid.ma\";\n"
+         "file -r -ns \"mid\" -dr 1 -rfn \"midRN\" \"mid.ma\";\n",
+         false, false},
+        // Without depth lines the load line's own -dr decides.
+        {"no depth line, deferred", "file -r -ns \"mid\" -dr 1 -rfn \"midRN\" \"mid.ma\";\n", false,
+         false},
+        {"no depth line", "file -r -ns \"mid\" -rfn \"midRN\" \"mid.ma\";\n", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("scene.ma", c.scene);
+        const ReadResult result = read("scene.ma");
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(exists("mid:mid"), c.midLoaded);
+        EXPECT_EQ(exists("mid:leaf:leaf"), c.leafLoaded);
+        size_t infos = 0;
+        for (const mayaascii::Diagnostic& d : result.warnings) {
+            EXPECT_TRUE(d.info) << d.text;
+            infos += d.info ? 1 : 0;
+        }
+        EXPECT_EQ(infos, (c.midLoaded ? 0u : 1u) + (c.midLoaded && !c.leafLoaded ? 1u : 0u));
+    }
+}
+
+TEST_F(ReferenceFolder, AReferenceEndingEarlyKeepsWhatItReadAndTheSceneGoesOn) {
+    write("broken.ma", "createNode transform -n \"kept\";\ncreateNode transform -n \"cut");
+    write("scene.ma",
+          "file -r -ns \"b\" -rfn \"bRN\" \"broken.ma\";\ncreateNode transform -n \"own\";\n");
+    const ReadResult result = read("scene.ma");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(exists("own"));
+    EXPECT_TRUE(exists("b:kept"));
+    ASSERT_EQ(result.files.size(), 2u);
+    EXPECT_TRUE(result.files[1].loaded);
+    EXPECT_THAT(result.files[1].reason, HasSubstr("broken.ma:2:"));
+    EXPECT_THAT(warningTexts(result),
+                Contains(HasSubstr("the rest of this referenced file is not read")));
+}
+
+TEST_F(ReferenceFolder, EditsNeverRunMoreThanTheStatementTheyStandFor) {
+    write("asset.ma", "createNode transform -n \"a\";\n");
+    write("scene.ma",
+          "file -r -ns \"x\" -rfn \"xRN\" \"asset.ma\";\n"
+          "createNode reference -n \"xRN\";\n"
+          "\tsetAttr \".ed\" -type \"dataReferenceEdits\" \"xRN\" \"xRN\" 3\n"
+          "\t\t2 \"x:a\" \"translateX\" \" 1; file -r -ns \\\"y\\\" \\\"asset.ma\\\"\"\n"
+          "\t\t0 \"x:a\" \"|b\" \"-r; createNode transform -n \\\"evil\\\"\"\n"
+          "\t\t2 \"x:a\" \"translateY\" \" 2 // comment\";\n");
+    const ReadResult result = read("scene.ma");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_FALSE(exists("y:a"));
+    EXPECT_FALSE(exists("evil"));
+    EXPECT_EQ(result.files.size(), 2u);
+    EXPECT_DOUBLE_EQ(mayastub::getAttr("x:a.ty").asDouble(), 2.0);
+    EXPECT_THAT(warningTexts(result),
+                Contains(HasSubstr("reference edits of xRN: 2 of 3 not applied")));
 }
 
 }  // namespace

@@ -280,6 +280,15 @@ void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
                false);
         return;
     }
+    FileSource source;
+    std::string why;
+    if (!source.open(resolution.found, why)) {
+        refuse("unreadable: " + why,
+               "referenced file " + quote(resolution.found) + " cannot be opened: " + why +
+                   "; not read",
+               false);
+        return;
+    }
     ++session_.referencesRead;
     record.loaded = true;
     const size_t index = session_.files.size();
@@ -289,7 +298,7 @@ void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
                     prefix);
     session_.reading.push_back(identity);
     session_.readingShown.push_back(resolution.found);
-    ReadResult read = readReferencedFile(resolution.found, child);
+    ReadResult read = readFromSource(source, resolution.found, Lexer::kDefaultChunk, &child);
     session_.reading.pop_back();
     session_.readingShown.pop_back();
     for (Diagnostic& warning : read.warnings) {
@@ -327,17 +336,6 @@ void FileScope::finish(ScopeNotes& notes) {
                                 notes);
         }
     }
-}
-
-ReadResult readReferencedFile(const std::string& path, FileScope& scope) {
-    FileSource source;
-    std::string why;
-    if (!source.open(path, why)) {
-        ReadResult result;
-        result.error = path + ": cannot open: " + why;
-        return result;
-    }
-    return readFromSource(source, path, Lexer::kDefaultChunk, &scope);
 }
 
 }  // namespace detail

@@ -128,9 +128,6 @@ class ReferenceSession {
     size_t referencesRead = 0;
 };
 
-// Reads a referenced file into the scene under scope; false when it could not even be opened.
-ReadResult readReferencedFile(const std::string& path, FileScope& scope);
-
 // The folder a file is in ("" for a bare name: the working directory).
 std::string folderOf(const std::string& path);
 
