@@ -56,8 +56,8 @@ host_windows=$build/bin/crowdproxy.exe
 [ -f "$host_windows" ] || { echo "$host_windows missing" >&2; exit 1; }
 
 # Paths are the one thing allowed to differ: the scene as given, and any path string (drive letter
-# and backslashes gone, the source tree's folder as <root>, each build's bin folder as <bin>). Everything else, number formatting
-# included, must be the same bytes.
+# and backslashes gone, the source tree's folder as <root>, each build's bin folder as <bin>).
+# Everything else, number formatting included, must be the same bytes.
 normalise() {
   ROOT=$root perl -pe '
     s{^(\s*"scene": )"(?:[^"\\]|\\.)*"}{$1"<scene>"};

@@ -282,6 +282,20 @@ TEST(PathResolver, TriesWrittenThenOwnFolderThenSearchPathsThenNameAlone) {
     EXPECT_EQ(absolute.tried,
               (std::vector<std::string>{"/far/away/b.ma", "/s1/far/away/b.ma", "/s2/far/away/b.ma",
                                         "/scene/b.ma", "/s1/b.ma", "/s2/b.ma"}));
+    // Paths of other systems read the same everywhere, so that messages compare.
+    const mayaascii::Resolution drive = resolver.resolve("D:\\assets\\clock//Clock.ma", "/scene");
+    EXPECT_EQ(drive.tried,
+              (std::vector<std::string>{"D:/assets/clock/Clock.ma", "/s1/assets/clock/Clock.ma",
+                                        "/s2/assets/clock/Clock.ma", "/scene/Clock.ma",
+                                        "/s1/Clock.ma", "/s2/Clock.ma"}));
+    const mayaascii::Resolution unc = resolver.resolve("//studio/proj/a.ma", "");
+    EXPECT_EQ(unc.tried, (std::vector<std::string>{"//studio/proj/a.ma", "/s1/proj/a.ma",
+                                                   "/s2/proj/a.ma", "/s1/a.ma", "/s2/a.ma"}));
+    // Below a root, ".." stops at the root and never climbs out of a search folder.
+    const mayaascii::Resolution climbing = resolver.resolve("/x/../../nowhere/a.ma", "");
+    EXPECT_EQ(climbing.tried,
+              (std::vector<std::string>{"/nowhere/a.ma", "/s1/nowhere/a.ma", "/s2/nowhere/a.ma",
+                                        "/s1/a.ma", "/s2/a.ma"}));
     // A folder is never a referenced file.
     const mayaascii::Resolution folder = resolver.resolve(dataDir() + "/assets", "/scene");
     EXPECT_EQ(folder.found, "");

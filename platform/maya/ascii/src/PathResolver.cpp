@@ -1,5 +1,6 @@
 #include <mayaascii/PathResolver.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -98,24 +99,78 @@ std::string expandEnvironment(const std::string& path) {
     return out;
 }
 
+namespace {
+
+// A written path read the same way on every system: "/a", "//server/share/a" and "D:/a" (either
+// separator) are rooted wherever the scene is read; `below` is what lies under the root.
+struct WrittenPath {
+    std::string text;  // '\' as '/', ".." and repeated separators folded, a UNC "//" kept
+    bool rooted = false;
+    std::string below;
+    std::string fileName;
+};
+
+WrittenPath readWritten(const std::string& mapped) {
+    std::string slashed = mapped;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    WrittenPath out;
+    const bool unc =
+        slashed.size() > 2 && slashed[0] == '/' && slashed[1] == '/' && slashed[2] != '/';
+    const bool drive = slashed.size() >= 2 &&
+                       std::isalpha(static_cast<unsigned char>(slashed[0])) && slashed[1] == ':';
+    out.rooted = unc || drive || (!slashed.empty() && slashed[0] == '/');
+    std::string rest = drive ? slashed.substr(2) : slashed;
+    if (unc) {
+        const size_t serverEnd = rest.find('/', 2);
+        rest = serverEnd == std::string::npos ? std::string() : rest.substr(serverEnd);
+    }
+    const size_t first = rest.find_first_not_of('/');
+    out.below = first == std::string::npos ? std::string() : rest.substr(first);
+    if (out.rooted) {
+        // ".." stops at the root, as the system would have it.
+        out.below = fs::u8path("/" + out.below).lexically_normal().generic_u8string().substr(1);
+    } else {
+        out.below = fs::u8path(out.below).lexically_normal().generic_u8string();
+    }
+    if (unc) {
+        out.text = slashed.substr(0, slashed.size() - rest.size()) +
+                   (out.below.empty() ? "" : "/" + out.below);
+    } else if (drive) {
+        out.text = slashed.substr(0, 2) + "/" + out.below;
+    } else {
+        out.text = (out.rooted ? "/" : "") + out.below;
+    }
+    const size_t slash = out.below.rfind('/');
+    out.fileName = slash == std::string::npos ? out.below : out.below.substr(slash + 1);
+    if (out.fileName == "." || out.fileName == "..") {
+        out.fileName.clear();
+    }
+    return out;
+}
+
+}  // namespace
+
 Resolution PathResolver::resolve(const std::string& written,
                                  const std::string& referencingFolder) const {
     Resolution result;
-    auto consider = [&result](const fs::path& candidate) {
-        if (result.tried.size() >= kMaxCandidates || !result.found.empty()) {
+    // `look`: false for a path this system cannot name (a drive letter outside Windows); it is
+    // listed all the same, so that the same scene gives the same message everywhere.
+    auto consider = [&result](const std::string& text, bool look) {
+        if (result.tried.size() >= kMaxCandidates || !result.found.empty() || text.empty()) {
             return;
         }
-        // One spelling on every system, so that reports compare.
-        const std::string text = candidate.lexically_normal().generic_u8string();
         for (const std::string& earlier : result.tried) {
             if (earlier == text) {
                 return;
             }
         }
         result.tried.push_back(text);
-        if (isRegularFile(text)) {
+        if (look && isRegularFile(text)) {
             result.found = text;
         }
+    };
+    auto joined = [](const fs::path& folder, const std::string& below) {
+        return (folder / fs::u8path(below)).lexically_normal().generic_u8string();
     };
 
     std::string mapped = applyPathMappings(written, options_.mappings);
@@ -127,13 +182,7 @@ Resolution PathResolver::resolve(const std::string& written,
     if (mapped.empty()) {
         return result;
     }
-    const fs::path path = fs::u8path(mapped);
-    const fs::path fileName = path.filename();
-    const bool plainName = !fileName.empty() && fileName != "." && fileName != "..";
-
-    if (path.is_absolute() || path.has_root_directory() || referencingFolder.empty()) {
-        consider(path);
-    }
+    const WrittenPath path = readWritten(mapped);
     std::vector<fs::path> folders;
     if (!referencingFolder.empty()) {
         folders.push_back(fs::u8path(referencingFolder));
@@ -143,21 +192,23 @@ Resolution PathResolver::resolve(const std::string& written,
             folders.push_back(fs::u8path(folder));
         }
     }
-    // An absolute path written on another machine may still sit below a search folder.
-    const fs::path relative =
-        path.is_absolute() || path.has_root_path() ? path.relative_path() : path;
-    for (size_t i = 0; i < folders.size(); ++i) {
-        const bool ownFolder = !referencingFolder.empty() && i == 0;
-        if (ownFolder && path.has_root_path()) {
-            continue;
-        }
-        if (!relative.empty()) {
-            consider(folders[i] / relative);
+    if (path.rooted) {
+        const fs::path native = fs::u8path(path.text);
+        consider(path.text, native.is_absolute() || native.has_root_directory());
+    } else if (folders.empty()) {
+        consider(path.text, true);
+    }
+    // A rooted path written on another machine may still sit below a search folder.
+    for (size_t i = path.rooted && !referencingFolder.empty() ? 1 : 0; i < folders.size(); ++i) {
+        // Below a root, ".." would climb out of the search folder: nobody wrote that path.
+        const bool climbs = path.rooted && path.below.compare(0, 2, "..") == 0;
+        if (!path.below.empty() && path.below != "." && !climbs) {
+            consider(joined(folders[i], path.below), true);
         }
     }
-    if (plainName) {
+    if (!path.fileName.empty()) {
         for (const fs::path& folder : folders) {
-            consider(folder / fileName);
+            consider(joined(folder, path.fileName), true);
         }
     }
     return result;
