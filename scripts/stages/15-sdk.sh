@@ -93,6 +93,17 @@ cmake -DNM=nm -DBINARY="$extension" -P "$root/cmake/CheckExports.cmake"
 ldd "$extension" | grep -E 'OpenMaya|RedshiftCore|mvkCore|mvkCrowdIO' | grep -v "$prefixes" &&
   fail "the extension resolves a platform library outside $prefixes"
 
+step "the devkit folder alone, the renderer and crowd stand-ins built from their sources"
+cmake -S "$root" -B "$probe/maya-only" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DMVK_WERROR=ON -DMAYA_LOCATION="$maya" >/dev/null
+cmake --build "$probe/maya-only" --parallel "$jobs" >/dev/null
+ctest --test-dir "$probe/maya-only" --parallel "$jobs" --timeout 600 >"$probe/maya-only.log" 2>&1 || {
+  cat "$probe/maya-only.log" >&2
+  fail "the extension's tests fail with -DMAYA_LOCATION alone"
+}
+grep -q "platform/maya/" "$probe/maya-only/compile_commands.json" &&
+  fail "-DMAYA_LOCATION alone still compiled the Maya stand-in"
+
 step "strict compiles of the extension's sources against the SDK headers"
 code=$root/src/crowd/mvkCrowdRedShiftMayaExtension/_shared/global
 includes=(-I"$code" -I"$maya/include" -I"$redshift/include" -I"$crowd/include")
