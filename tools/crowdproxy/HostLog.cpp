@@ -28,6 +28,16 @@ const char* HostLog::keepText(std::string_view text) {
     if (text.empty()) {
         return "";
     }
+    const auto known = texts_.find(text);
+    if (known != texts_.end()) {
+        return known->data();
+    }
+    const char* kept = storeText(text);
+    texts_.insert(std::string_view(kept, text.size()));
+    return kept;
+}
+
+const char* HostLog::storeText(std::string_view text) {
     if (text.size() > kChunkSize / 4) {
         // A large text gets a block of its own and leaves the open chunk for the small ones.
         large_.emplace_back(new char[text.size()]);
@@ -44,15 +54,19 @@ const char* HostLog::keepText(std::string_view text) {
     return at;
 }
 
-uint32_t HostLog::nameId(const std::string& name) {
+uint32_t HostLog::nameId(const std::string& name, uint32_t& last) {
+    // Records come in runs from one place: most often the name is the one before.
+    if (last != UINT32_MAX && names_[last] == name) {
+        return last;
+    }
     auto found = nameIds_.find(name);
     if (found != nameIds_.end()) {
-        return found->second;
+        return last = found->second;
     }
     const uint32_t id = static_cast<uint32_t>(names_.size());
     names_.push_back(name);
     nameIds_.emplace(name, id);
-    return id;
+    return last = id;
 }
 
 void HostLog::write(const mvk::LogRecord& record) {
@@ -61,8 +75,8 @@ void HostLog::write(const mvk::LogRecord& record) {
     const size_t size = record.text.size() > UINT32_MAX ? UINT32_MAX : record.text.size();
     kept.text = keepText(std::string_view(record.text.data(), size));
     kept.textSize = static_cast<uint32_t>(size);
-    kept.file = nameId(record.file);
-    kept.function = nameId(record.function);
+    kept.file = nameId(record.file, lastFile_);
+    kept.function = nameId(record.function, lastFunction_);
     kept.module = record.module;
     kept.severity = record.severity;
     kept.line = record.line;

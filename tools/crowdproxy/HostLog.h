@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace crowdproxy {
@@ -50,7 +51,8 @@ class HostLog : public mvk::LogSink {
         int32_t line;
     };
     const char* keepText(std::string_view text);
-    uint32_t nameId(const std::string& name);
+    const char* storeText(std::string_view text);
+    uint32_t nameId(const std::string& name, uint32_t& last);
 
     std::ostream* echo_;
     std::string pending_;
@@ -58,8 +60,12 @@ class HostLog : public mvk::LogSink {
     std::vector<std::unique_ptr<char[]>> chunks_;
     std::vector<std::unique_ptr<char[]>> large_;
     size_t chunkUsed_ = 0;
+    // Texts repeat (the same note about every proxy): each is kept once.
+    std::unordered_set<std::string_view> texts_;
     std::vector<std::string> names_;
     std::unordered_map<std::string, uint32_t> nameIds_;
+    uint32_t lastFile_ = UINT32_MAX;
+    uint32_t lastFunction_ = UINT32_MAX;
 };
 
 // "error [module 1] Eval (file:line): text", as the crowd core prints a record.

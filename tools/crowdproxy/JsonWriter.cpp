@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,32 @@ constexpr size_t kFlushAt = 1 << 20;
 
 bool plainByte(unsigned char c) {
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+// Eight bytes at a time: whether any is a control byte, a quote, a backslash or not ASCII.
+bool plainWord(uint64_t w) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t highs = 0x8080808080808080ull;
+    const auto hasZero = [](uint64_t v) { return (v - ones) & ~v & highs; };
+    const uint64_t below = (w - ones * 0x20) & ~w & highs;
+    return ((w & highs) | below | hasZero(w ^ (ones * '"')) | hasZero(w ^ (ones * '\\'))) == 0;
+}
+
+bool plainText(std::string_view text) {
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, sizeof w);
+        if (!plainWord(w)) {
+            return false;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (!plainByte(static_cast<unsigned char>(text[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -37,9 +64,6 @@ void JsonWriter::flush() {
 
 void JsonWriter::raw(const char* text, size_t size) {
     buffer_.append(text, size);
-    if (buffer_.size() >= kFlushAt) {
-        flush();
-    }
 }
 
 void JsonWriter::newline(size_t depth) {
@@ -51,6 +75,9 @@ void JsonWriter::newline(size_t depth) {
 }
 
 void JsonWriter::separate() {
+    if (buffer_.size() >= kFlushAt) {
+        flush();
+    }
     if (afterKey_) {
         afterKey_ = false;
         return;
@@ -183,17 +210,10 @@ void JsonWriter::string(std::string_view text) {
 }
 
 void JsonWriter::quote(std::string_view text) {
-    bool plain = true;
-    for (char c : text) {
-        if (!plainByte(static_cast<unsigned char>(c))) {
-            plain = false;
-            break;
-        }
-    }
-    if (plain) {
+    if (plainText(text)) {
         buffer_ += '"';
-        raw(text);
-        raw("\"", 1);
+        buffer_.append(text.data(), text.size());
+        buffer_ += '"';
     } else {
         // Escapes and stray bytes are rare: the tree writer's own rules, for the same bytes.
         raw(nlohmann::ordered_json(std::string(text))

@@ -20,6 +20,21 @@ constexpr const char* kExtensionLogFile =
 
 // Severities are the crowd core's: mvk::kLogSerious, mvk::kLogMissingData, mvk::kLogProgress.
 
+namespace detail {
+// One stream per thread, reused from message to message: making a fresh one (and its locale)
+// cost more than composing most messages. Each message starts from the stream's first format.
+struct ReusedStream {
+    std::ostringstream stream;
+    std::ios_base::fmtflags flags = stream.flags();
+    std::streamsize precision = stream.precision();
+    bool busy = false;
+};
+inline ReusedStream& reusedStream() {
+    thread_local ReusedStream reused;
+    return reused;
+}
+}  // namespace detail
+
 // Asks the log first and only then composes the text, so a refused message costs nothing.
 // compose receives a std::ostream& to stream the pieces of the text into.
 template <class Compose>
@@ -30,7 +45,26 @@ void logMessage(int severity, int line, const char* function, Compose&& compose)
     if (!log.mustLog(module, level)) {
         return;
     }
-    std::ostringstream text;
+    detail::ReusedStream& reused = detail::reusedStream();
+    if (reused.busy) {
+        // A message composed while another one is: a stream of its own.
+        std::ostringstream text;
+        std::forward<Compose>(compose)(static_cast<std::ostream&>(text));
+        log.trace(module, level, text.str().c_str(), kExtensionLogFile, line, function);
+        return;
+    }
+    reused.busy = true;
+    struct Release {
+        detail::ReusedStream& reused;
+        ~Release() { reused.busy = false; }
+    } release{reused};
+    std::ostringstream& text = reused.stream;
+    text.str(std::string());
+    text.clear();
+    text.flags(reused.flags);
+    text.precision(reused.precision);
+    text.width(0);
+    text.fill(' ');
     std::forward<Compose>(compose)(static_cast<std::ostream&>(text));
     log.trace(module, level, text.str().c_str(), kExtensionLogFile, line, function);
 }
