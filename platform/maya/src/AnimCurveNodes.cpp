@@ -54,6 +54,12 @@ curve::Curve buildCurve(Evaluation& eval, const Node& node, bool timeInput) {
     c.preInfinity = static_cast<int>(eval.number(node, "preInfinity"));
     c.postInfinity = static_cast<int>(eval.number(node, "postInfinity"));
     const int defaultType = static_cast<int>(eval.number(node, "tangentType", curve::kAuto));
+    // Quaternion interpolation blends the three rotate curves of a node together; each curve
+    // alone is what the stand-in evaluates, which matches at the keys.
+    if (eval.number(node, "rotationInterpolation") >= 3)
+        eval.warn(node.name +
+                  " interpolates rotation as quaternions; its keys are interpolated "
+                  "one channel at a time");
     const int32_t ktv = node.findAttr("ktv");
     const int32_t kit = node.findAttr("kit"), kot = node.findAttr("kot");
     const int32_t kix = node.findAttr("kix"), kiy = node.findAttr("kiy");
