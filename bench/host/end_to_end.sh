@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # End to end: `crowdproxy translate --json` of a generated scene of N proxy nodes (default 1000),
 # wall time and peak resident memory from /usr/bin/time -v, best and median of several runs.
-#   bench/host/end_to_end.sh [--build DIR] [--proxies N] [--runs R] [--keep DIR]
+# --summary times the summary (no --json) instead; with --keep DIR a scene already there is reused.
+#   bench/host/end_to_end.sh [--build DIR] [--proxies N] [--runs R] [--keep DIR] [--summary]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$root/build}
 proxies=1000
 runs=5
 keep=""
+mode=--json
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
     --proxies) proxies=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
-    -h|--help) sed -n '2,4p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --summary) mode=""; shift ;;
+    -h|--help) sed -n '2,5p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -39,7 +42,7 @@ groups=50
 # Every proxy has all 39 attributes, frustum culling and level of detail on, and a mesh with a
 # shading engine of its own.
 scene=$work/crowd_$proxies.ma
-awk -v proxies="$proxies" -v groups="$groups" '
+[ -s "$scene" ] || awk -v proxies="$proxies" -v groups="$groups" '
 function attr(sn, ln, kind) {
   if (kind == "string") printf "\taddAttr -ci true -sn \"%s\" -ln \"%s\" -dt \"string\";\n", sn, ln
   else if (kind == "bool") printf "\taddAttr -ci true -sn \"%s\" -ln \"%s\" -min 0 -max 1 -at \"bool\";\n", sn, ln
@@ -96,15 +99,18 @@ BEGIN {
 }' >"$scene"
 
 echo "scene: $proxies proxies, $(wc -c <"$scene") bytes, character file of $groups shading groups"
-"$tool" translate --json "$scene" >"$work/report.json" 2>"$work/stderr.txt"
-made=$(grep -c '"postCreate"' "$work/report.json" || true)
-echo "report: $(wc -c <"$work/report.json") bytes, $made procedurals"
+# Counted as it streams by: the report of 99,000 proxies is 2 GB.
+made=$("$tool" translate --json "$scene" 2>"$work/stderr.txt" |
+  tee >(wc -c >"$work/report.size") | grep -c '"postCreate"' || true)
+sleep 0.2  # the size counter finishes on its own
+echo "report: $(cat "$work/report.size") bytes, $made procedurals"
 [ "$made" -eq "$proxies" ] || { echo "expected $proxies procedurals" >&2; exit 1; }
 
 walls=()
 rss=()
 for ((r = 0; r < runs; ++r)); do
-  /usr/bin/time -v "$tool" translate --json "$scene" >/dev/null 2>"$work/time.txt"
+  # shellcheck disable=SC2086
+  /usr/bin/time -v -o "$work/time.txt" "$tool" translate $mode "$scene" >/dev/null 2>/dev/null
   wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {
            n = split($2, p, ":"); s = 0; for (i = 1; i <= n; ++i) s = s * 60 + p[i]; print s }' \
          "$work/time.txt")
@@ -118,7 +124,7 @@ peak=$(printf '%s\n' "${rss[@]}" | sort -n | tail -1)
 # The same tool doing nothing: what starting a process and loading the libraries costs.
 /usr/bin/time -v "$tool" --version >/dev/null 2>"$work/time.txt"
 floor_rss=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
-printf 'crowdproxy translate --json, %d proxies, %d runs\n' "$proxies" "$runs"
+printf 'crowdproxy translate %s, %d proxies, %d runs\n' "${mode:-(summary)}" "$proxies" "$runs"
 printf '  wall time   best %.2f s, median %.2f s (%.2f ms per proxy, median)\n' \
   "$best" "$median" "$(awk -v m="$median" -v n="$proxies" 'BEGIN { print m * 1000 / n }')"
 printf '  peak RSS    %d KiB (the tool at rest: %d KiB)\n' "$peak" "$floor_rss"

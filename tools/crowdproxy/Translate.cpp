@@ -438,9 +438,11 @@ int runTranslate(const TranslateOptions& options) {
             extension.createFn(first, count, nullptr, camera.path, &receiver, &cameraObject);
         }
 
+        t.materials.reserve(materials.length());
         for (unsigned int i = 0; i < materials.length(); ++i) {
             t.materials.push_back(MFnDependencyNode(materials[i]).name().asChar());
         }
+        materials = MObjectArray();  // the names are all the report needs
         // Each entry's procedural, found while they are all alive; the report reads them in
         // place.
         StringTable nodes;
