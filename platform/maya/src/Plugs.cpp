@@ -234,6 +234,18 @@ bool isElementKey(const Node& node, const PlugKey& key) {
 
 MStatus parsePlug(const Node& node, const std::string& path, int32_t resolveInstance,
                   PlugKey& key) {
+    if (!path.empty() && path.find_first_of(".[") == std::string::npos) {
+        // A bare attribute name, as most reads ask: looked up as it is, nothing split or kept.
+        const int32_t a = node.findAttr(path);
+        if (a == kNoAttr || hasMultiAncestor(node, node.attr(static_cast<uint32_t>(a))))
+            return MS::kInvalidParameter;
+        const AttrDef& def = node.attr(static_cast<uint32_t>(a));
+        key = PlugKey();
+        if (def.multi && def.instanced && resolveInstance >= 0)
+            key.idx[key.count++] = resolveInstance;
+        key.attr = static_cast<uint32_t>(a);
+        return MS::kSuccess;
+    }
     std::vector<Token> tokens;
     if (!tokenize(path, tokens))
         return MS::kInvalidParameter;
