@@ -205,7 +205,7 @@ bool computeAimMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, V
     in.primary.targetMatrix = matrixAt(eval, node, "primaryTargetMatrix");
     in.secondary.inputAxis = vecAt(eval, node, "secondaryInputAxis", {0, 1, 0});
     in.secondary.mode = static_cast<int>(eval.number(node, "secondaryMode", 0));
-    in.secondary.targetVector = vecAt(eval, node, "secondaryTargetVector", {0, 1, 0});
+    in.secondary.targetVector = vecAt(eval, node, "secondaryTargetVector", {0, 0, 0});
     in.secondary.targetMatrix = matrixAt(eval, node, "secondaryTargetMatrix");
     in.preSpace = matrixAt(eval, node, "preSpaceMatrix");
     in.postSpace = matrixAt(eval, node, "postSpaceMatrix");

@@ -238,7 +238,7 @@ void aimMatrix(Builder& b) {
     b.add("primaryTargetMatrix", "pmat", Kind::kMatrix);
     vec3(b, "secondaryInputAxis", "smi", kNoAttr, {0, 1, 0});
     b.add("secondaryMode", "sm", Kind::kShort);
-    vec3(b, "secondaryTargetVector", "smiv", kNoAttr, {0, 1, 0});
+    vec3(b, "secondaryTargetVector", "smiv");
     b.add("secondaryTargetMatrix", "smat", Kind::kMatrix);
     b.add("preSpaceMatrix", "prsm", Kind::kMatrix);
     b.add("postSpaceMatrix", "psm", Kind::kMatrix);

@@ -77,7 +77,7 @@ struct AimAxis {
 struct AimInput {
     MMatrix input;
     AimAxis primary;
-    AimAxis secondary{{0, 1, 0}, 0, {0, 1, 0}, MMatrix()};
+    AimAxis secondary{{0, 1, 0}, 0, {0, 0, 0}, MMatrix()};
     MMatrix preSpace;
     MMatrix postSpace;
 };
