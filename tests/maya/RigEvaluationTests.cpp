@@ -341,14 +341,13 @@ TEST_F(RigEvaluationTest, NodeConstrainedToItsOwnChildKeepsStoredValuesAndWarns)
     rig.targetPoint("kid");
     rig.constrainedPivot();
     rig.out("ct", "t");
-    // Solved once against the stored position: the child sits 10 along x from it.
-    EXPECT_TRUE(vecNear(transformPoint({0, 0, 0}, world("box")), {11, 2, 3}));
+    EXPECT_TRUE(vecNear(transformPoint({0, 0, 0}, world("box")), {1, 2, 3}));
     ASSERT_FALSE(evaluationWarnings().empty());
     for (const std::string& w : evaluationWarnings())
         EXPECT_NE(w.find("through a cycle: its stored value is used"), std::string::npos) << w;
     const size_t warnings = evaluationWarnings().size();
     at(2);
-    EXPECT_TRUE(vecNear(transformPoint({0, 0, 0}, world("box")), {11, 2, 3}));
+    EXPECT_TRUE(vecNear(transformPoint({0, 0, 0}, world("box")), {1, 2, 3}));
     EXPECT_EQ(evaluationWarnings().size(), warnings);
 }
 

@@ -156,11 +156,14 @@ std::vector<ConstraintTarget> readTargets(Plugs& p, Kind kind) {
     return targets;
 }
 
-ConstrainedNode readConstrained(const Plugs& p) {
+ConstrainedNode readConstrained(const Plugs& p, Kind kind) {
     ConstrainedNode c;
     const Vec3 zero = {0, 0, 0};
     c.parentInverse = p.matrix(Attrs::kCpim);
-    c.translate = p.vec(Attrs::kCt, zero);
+    // Where the node is, an input of the aim constraints only: on a point or parent constraint
+    // .ct is the output being solved.
+    if (kind == Kind::kAim || kind == Kind::kLookAt)
+        c.translate = p.vec(Attrs::kCt, zero);
     c.rotatePivot = p.vec(Attrs::kCrp, zero);
     c.rotateTranslate = p.vec(Attrs::kCrt, zero);
     c.rotateOrder = static_cast<int>(p.number(Attrs::kCro, 0));
@@ -171,7 +174,7 @@ ConstrainedNode readConstrained(const Plugs& p) {
 ConstraintResult solve(const Evaluation& eval, const Node& node, Kind kind) {
     Plugs p(eval, node);
     const std::vector<ConstraintTarget> targets = readTargets(p, kind);
-    const ConstrainedNode constrained = readConstrained(p);
+    const ConstrainedNode constrained = readConstrained(p, kind);
     RestPosition rest;
     rest.enabled = p.number(Attrs::kErp, 0) != 0.0;
     rest.translate = p.vec(Attrs::kRst, {0, 0, 0});
@@ -217,6 +220,7 @@ ConstraintResult solve(const Evaluation& eval, const Node& node, Kind kind) {
 
 struct Solved {
     bool solving = false;
+    bool cyclic = false;  // the solve met a cycle: its outputs are not to be trusted
     uint32_t serial = 0;
     uint64_t revision = 0;
     double time = 0.0;
@@ -225,7 +229,9 @@ struct Solved {
 };
 
 // The solve of a constraint for the scene as it is now, made once for all of its outputs. Null
-// while it is being made: an output asked for meanwhile depends on the solve itself.
+// while it is being made (an output asked for meanwhile depends on the solve itself) and when
+// it met a cycle: the constraint's outputs then keep their destinations' stored values, as any
+// plug of a cycle does.
 const ConstraintResult* solved(const Evaluation& eval, const Node& node, Kind kind) {
     static auto* memo = new std::unordered_map<uint32_t, Solved>();
     const Scene& s = scene();
@@ -235,15 +241,17 @@ const ConstraintResult* solved(const Evaluation& eval, const Node& node, Kind ki
     if (entry.serial != node.serial || entry.revision != s.revision ||
         entry.time != s.currentValue || entry.unit != s.currentUnit) {
         entry.solving = true;
+        const uint64_t cycles = Evaluation::cyclesMet();
         const ConstraintResult result = solve(eval, node, kind);
         entry.solving = false;
         entry.result = result;
+        entry.cyclic = Evaluation::cyclesMet() != cycles;
         entry.serial = node.serial;
         entry.revision = s.revision;
         entry.time = s.currentValue;
         entry.unit = s.currentUnit;
     }
-    return &entry.result;
+    return entry.cyclic ? nullptr : &entry.result;
 }
 
 // The output asked for, or false for a plug that is not one (or when nothing holds weight, so
@@ -260,7 +268,7 @@ bool output(Evaluation& eval, const Node& node, const PlugKey& plug, Kind kind, 
     if (distance) {
         Plugs p(eval, node);
         const std::vector<ConstraintTarget> targets = readTargets(p, kind);
-        const ConstrainedNode c = readConstrained(p);
+        const ConstrainedNode c = readConstrained(p, kind);
         const Vec3 from = transformPoint(add(add(c.translate, c.rotatePivot), c.rotateTranslate),
                                          c.parentInverse.inverse());
         out = Value(targets.empty() ? 0.0 : length(sub(targetPivot(targets[0]), from)));

@@ -273,6 +273,10 @@ MMatrix Evaluation::worldMatrix(const Node& node, uint32_t instance) const {
     return chainMatrix(chain, true);
 }
 
+uint64_t Evaluation::cyclesMet() {
+    return state().cycles;
+}
+
 void Evaluation::warn(const std::string& text) const {
     if (state().warned.insert(text).second)
         evaluationWarning(text);

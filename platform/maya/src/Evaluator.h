@@ -80,6 +80,9 @@ class Evaluation {
     // output asked for while the node is computing another): it is handled as a cycle.
     void cycle() { m_cycle = true; }
     bool inCycle() const { return m_cycle; }
+    // How many cycles the evaluation has met so far: a computation that saw the count change
+    // depended on a cycle.
+    static uint64_t cyclesMet();
 
   private:
     bool m_cycle = false;
