@@ -82,6 +82,18 @@ TEST(References, FilesKeyListsEveryFileInLoadOrder) {
     }
 }
 
+TEST(References, SummaryListsTheReferencesAfterTheScene) {
+    const ToolRun run =
+        runTool({"translate", kData + "/shot.ma", "--map", "//studio/proj=" + kData});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\nReferences   cam: " + kData + "/assets/cameraRig.ma\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("             gone: assets/gone.ma (not loaded: not found)\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(References, MapAndSearchPathNeedValues) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"translate", "--map", "=x"},

@@ -18,6 +18,17 @@ const char* onOff(bool value) {
 void SummaryReport::begin(const ReportHead& t) {
     std::ostream& out = out_;
     out << "Scene        " << t.scene << "\n";
+    // A scene without references keeps its summary as it was.
+    for (size_t i = 1; i < t.files.size(); ++i) {
+        const ReportFile& file = t.files[i];
+        out << (i == 1 ? "References   " : "             ")
+            << (file.namespaceName.empty() ? "(no namespace)" : file.namespaceName) << ": "
+            << (file.resolved.empty() ? file.path : file.resolved);
+        if (!file.loaded || !file.reason.empty()) {
+            out << " (" << (file.loaded ? "" : "not loaded: ") << file.reason << ")";
+        }
+        out << "\n";
+    }
     out << "Time         frame " << t.time << " (" << t.timeUnit << ")\n";
     out << "Renderer API " << t.apiVersion << "\n";
     out << "Camera       " << (t.camera.empty() ? "(none)" : t.camera) << "\n";
