@@ -8,6 +8,9 @@
 #include <maya/MString.h>
 #include <mayastub/Scene.h>
 
+#include "ReferenceEdits.h"
+#include "References.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -404,6 +407,61 @@ TEST_F(ReferenceFolder, EditsNeverRunMoreThanTheStatementTheyStandFor) {
     EXPECT_DOUBLE_EQ(mayastub::getAttr("x:a.ty").asDouble(), 2.0);
     EXPECT_THAT(warningTexts(result),
                 Contains(HasSubstr("reference edits of xRN: 2 of 3 not applied")));
+}
+
+}  // namespace
+
+namespace {
+
+// Edits as a hostile file could store them: any mix of kinds, numbers, names and flags.
+TEST(ReferenceEditsApplier, ArbitraryRecordsNeverHangOrCrash) {
+    using mayaascii::detail::RawToken;
+    using mayaascii::detail::TokenKind;
+    const RawToken pool[] = {
+        {TokenKind::Number, "0", 0, 1},
+        {TokenKind::Number, "1", 1, 1},
+        {TokenKind::Number, "2", 2, 1},
+        {TokenKind::Number, "3", 3, 1},
+        {TokenKind::Number, "4", 4, 1},
+        {TokenKind::Number, "5", 5, 1},
+        {TokenKind::Number, "6", 6, 1},
+        {TokenKind::Number, "7", 7, 1},
+        {TokenKind::Number, "8", 8, 1},
+        {TokenKind::Number, "99", 99, 1},
+        {TokenKind::Number, "-1e300", -1e300, 1},
+        {TokenKind::String, "n", 0, 1},
+        {TokenKind::String, "n.tx", 0, 1},
+        {TokenKind::String, "xRN", 0, 1},
+        {TokenKind::String, "xRN.phl[1]", 0, 1},
+        {TokenKind::String, " 1", 0, 1},
+        {TokenKind::String, " -type \"double3\" 1 2 3", 0, 1},
+        {TokenKind::String, "-s -r", 0, 1},
+        {TokenKind::String, "; bad", 0, 1},
+        {TokenKind::String, "", 0, 1},
+        {TokenKind::Word, "|n", 0, 1},
+        {TokenKind::String, " -at \"double\"", 0, 1},
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        mayastub::resetScene();
+        mayastub::createNode("transform", "n");
+        mayastub::createNode("reference", "xRN");
+        std::vector<RawToken> tokens;
+        const size_t count = next() % 64;
+        for (size_t i = 0; i < count; ++i) {
+            tokens.push_back(pool[next() % std::size(pool)]);
+        }
+        mayaascii::ReadOptions options;
+        mayaascii::detail::ReferenceSession session(options);
+        mayaascii::detail::FileScope scope(session, "scene.ma");
+        mayaascii::detail::ScopeNotes notes;
+        mayaascii::detail::applyReferenceEdits(tokens, 1, "xRN", scope, notes);
+        EXPECT_LE(notes.own.size(), 1u);
+    }
 }
 
 }  // namespace
