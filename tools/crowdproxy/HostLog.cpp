@@ -24,20 +24,22 @@ HostLog::~HostLog() {
     flushEcho();
 }
 
-const char* HostLog::keepText(std::string_view text) {
-    if (text.empty()) {
-        return "";
+uint32_t HostLog::textId(std::string_view text) {
+    const auto known = textIds_.find(text);
+    if (known != textIds_.end()) {
+        return known->second;
     }
-    const auto known = texts_.find(text);
-    if (known != texts_.end()) {
-        return known->data();
-    }
-    const char* kept = storeText(text);
-    texts_.insert(std::string_view(kept, text.size()));
-    return kept;
+    const std::string_view kept(storeText(text), text.size());
+    const uint32_t id = static_cast<uint32_t>(texts_.size());
+    texts_.push_back(kept);
+    textIds_.emplace(kept, id);
+    return id;
 }
 
 const char* HostLog::storeText(std::string_view text) {
+    if (text.empty()) {
+        return "";
+    }
     if (text.size() > kChunkSize / 4) {
         // A large text gets a block of its own and leaves the open chunk for the small ones.
         large_.emplace_back(new char[text.size()]);
@@ -73,8 +75,7 @@ void HostLog::write(const mvk::LogRecord& record) {
     Record kept;
     // Texts past 4 GiB cannot come from a log call; cut rather than wrap.
     const size_t size = record.text.size() > UINT32_MAX ? UINT32_MAX : record.text.size();
-    kept.text = keepText(std::string_view(record.text.data(), size));
-    kept.textSize = static_cast<uint32_t>(size);
+    kept.text = textId(std::string_view(record.text.data(), size));
     kept.file = nameId(record.file, lastFile_);
     kept.function = nameId(record.function, lastFunction_);
     kept.module = record.module;
@@ -96,7 +97,7 @@ LogEntry HostLog::operator[](size_t i) const {
     entry.module = r.module;
     entry.severity = r.severity;
     entry.line = r.line;
-    entry.text = std::string_view(r.text, r.textSize);
+    entry.text = texts_[r.text];
     entry.file = names_[r.file];
     entry.function = names_[r.function];
     return entry;

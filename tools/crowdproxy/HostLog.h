@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace crowdproxy {
@@ -42,15 +41,14 @@ class HostLog : public mvk::LogSink {
 
   private:
     struct Record {
-        const char* text;
-        uint32_t textSize;
-        uint32_t file;
+        uint32_t text;  // into texts_
+        uint32_t file;  // into names_
         uint32_t function;
         int32_t module;
         int32_t severity;
         int32_t line;
     };
-    const char* keepText(std::string_view text);
+    uint32_t textId(std::string_view text);
     const char* storeText(std::string_view text);
     uint32_t nameId(const std::string& name, uint32_t& last);
 
@@ -61,7 +59,8 @@ class HostLog : public mvk::LogSink {
     std::vector<std::unique_ptr<char[]>> large_;
     size_t chunkUsed_ = 0;
     // Texts repeat (the same note about every proxy): each is kept once.
-    std::unordered_set<std::string_view> texts_;
+    std::vector<std::string_view> texts_;
+    std::unordered_map<std::string_view, uint32_t> textIds_;
     std::vector<std::string> names_;
     std::unordered_map<std::string, uint32_t> nameIds_;
     uint32_t lastFile_ = UINT32_MAX;

@@ -65,7 +65,8 @@ void HtmlReportWriter::begin(const ReportHead& head) {
         pageHead.nodeTypes = head.nodeTypes;
         page_.reset(new html::PageWriter(out_, pageHead));
     }
-    page_->beginFrame(head.time, head.materials);
+    page_->beginFrame(head.time,
+                      std::vector<std::string>(head.materials.begin(), head.materials.end()));
     claimed_.clear();
 }
 

@@ -48,7 +48,7 @@ void JsonReport::begin(const ReportHead& head) {
     json_.endArray();
     json_.key("materials");
     json_.beginArray();
-    for (const std::string& name : head.materials) {
+    for (std::string_view name : head.materials) {
         json_.string(name);
     }
     json_.endArray();

@@ -18,6 +18,10 @@ namespace {
 constexpr uint64_t kBytesPerPath = 4096;
 constexpr uint64_t kCopiesPerStringByte = 6;
 constexpr uint64_t kCopiesPerPathByte = 48;
+// The string attributes the extension copies into each entry's record and block.
+constexpr const char* kCopiedStrings[] = {"crowdFields",       "cacheName",  "cacheFileDir",
+                                          "characterFiles",    "dirmap",     "layoutFile",
+                                          "shadingNamespaces", "terrainFile"};
 
 uint64_t saturatingAdd(uint64_t a, uint64_t b) {
     return a > UINT64_MAX - b ? UINT64_MAX : a + b;
@@ -41,10 +45,10 @@ MemoryNeed estimateMemoryNeed(const std::vector<MObject>& proxyNodes) {
         // One path's length stands for all: instances of a node sit at similar depths.
         const uint64_t pathBytes = dagNode.fullPathName().length();
         uint64_t stringBytes = 0;
-        for (const mayastub::AttrInfo& info : mayastub::attributesOf(node)) {
-            if (info.type == mayastub::AttrType::kString && !info.multi && info.parent.empty()) {
-                stringBytes += mayastub::getAttr(node, info.longName).asString().size();
-            }
+        for (const char* name : kCopiedStrings) {
+            MStatus found;
+            const mayastub::Value value = mayastub::getAttr(node, name, &found);
+            stringBytes += found ? value.asString().size() : 0;
         }
         const uint64_t perPath = saturatingAdd(
             kBytesPerPath,

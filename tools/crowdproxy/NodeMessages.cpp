@@ -14,11 +14,6 @@ bool continuesPath(char c) {
 
 }  // namespace
 
-void StringTable::add(std::string_view text) {
-    bytes_.append(text.data(), text.size());
-    ends_.push_back(bytes_.size());
-}
-
 bool mentionsNode(std::string_view text, std::string_view node) {
     for (size_t at = text.find(node); at != std::string_view::npos; at = text.find(node, at + 1)) {
         const size_t end = at + node.size();

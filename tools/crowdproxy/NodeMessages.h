@@ -9,24 +9,9 @@
 #include <vector>
 
 #include "HostLog.h"
+#include "StringTable.h"
 
 namespace crowdproxy {
-
-// Strings stored end to end in one buffer.
-class StringTable {
-  public:
-    void add(std::string_view text);
-    size_t size() const { return ends_.size(); }
-    std::string_view operator[](size_t i) const {
-        const size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(bytes_.data() + begin, ends_[i] - begin);
-    }
-    void reserve(size_t count) { ends_.reserve(count); }
-
-  private:
-    std::string bytes_;
-    std::vector<size_t> ends_;
-};
 
 // True when node occurs in text as a whole path: "|a|b" must not claim the messages of "|a|bc"
 // or "|a|b|c".

@@ -12,6 +12,7 @@
 #include "HostLog.h"
 #include "HostObjects.h"
 #include "NodeMessages.h"
+#include "StringTable.h"
 
 namespace crowdproxy {
 
@@ -32,7 +33,7 @@ struct ReportHead {
     std::vector<ReportFile> files;
     std::string camera;  // the camera shape's path; empty: no camera
     std::vector<std::pair<std::string, unsigned int>> nodeTypes;
-    std::vector<std::string> materials;  // shading engine node names, in order, repeats kept
+    StringTable materials;  // shading engine node names, in order, repeats kept
     uint64_t entryCount = 0;
     uint64_t createdCount = 0;
 };

@@ -38,7 +38,7 @@ void SummaryReport::begin(const ReportHead& t) {
     }
     out << "\n";
     out << "Materials    " << t.materials.size() << ":";
-    for (const std::string& name : t.materials) {
+    for (std::string_view name : t.materials) {
         out << " " << name;
     }
     out << "\n";

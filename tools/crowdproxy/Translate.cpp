@@ -440,7 +440,7 @@ int runTranslate(const TranslateOptions& options) {
 
         t.materials.reserve(materials.length());
         for (unsigned int i = 0; i < materials.length(); ++i) {
-            t.materials.push_back(MFnDependencyNode(materials[i]).name().asChar());
+            t.materials.add(MFnDependencyNode(materials[i]).name().asChar());
         }
         materials = MObjectArray();  // the names are all the report needs
         // Each entry's procedural, found while they are all alive; the report reads them in
