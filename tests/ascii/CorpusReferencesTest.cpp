@@ -3,13 +3,20 @@
 
 #include <mayaascii/MayaAsciiReader.h>
 
+#include <maya/MPlug.h>
 #include <maya/MStatus.h>
+#include <maya/MString.h>
 #include <mayastub/Scene.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +138,99 @@ TEST_F(CorpusFolder, AnimatedShotWithoutItsRigStillReads) {
     // The curves the shot keeps for the rig are read; the edits wait for a rig that is not there.
     EXPECT_TRUE(exists("lf_ft_scapular_002_cnt_translateX"));
     EXPECT_THAT(texts(result), ::testing::Not(Contains(HasSubstr("reference edits of"))));
+}
+
+// A stand-in for the rig the animated shot references: every node and plug its edits name,
+// under the rig's own names (the shot's namespace taken off).
+std::string rigFor(const std::string& shot) {
+    std::ifstream in(shot, std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    const std::string ns = "rhino_rig_030:";
+    std::set<std::string> paths;
+    std::map<std::string, std::set<std::string>> plugs;  // node path -> attributes
+    std::set<std::string> others;
+    const std::regex quoted("\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), quoted);
+         it != std::sregex_iterator(); ++it) {
+        std::string name = (*it)[1];
+        if (name.find(ns) == std::string::npos) {
+            continue;
+        }
+        for (size_t at; (at = name.find(ns)) != std::string::npos;) {
+            name.erase(at, ns.size());
+        }
+        const size_t dot = name.find('.');
+        const std::string node = name.substr(0, dot);
+        if (node[0] == '|') {
+            paths.insert(node);
+        } else {
+            others.insert(node);
+        }
+        if (dot != std::string::npos) {
+            plugs[node].insert(name.substr(dot + 1));
+        }
+    }
+    static const std::set<std::string> kBuiltIn = {
+        "translate", "translateX", "translateY", "translateZ",   "rotate",
+        "rotateX",   "rotateY",    "rotateZ",    "scale",        "scaleX",
+        "scaleY",    "scaleZ",     "visibility", "instObjGroups"};
+    std::ostringstream rig;
+    std::set<std::string> made;
+    for (const std::string& path : paths) {
+        std::string parent;
+        for (size_t start = 1; start <= path.size();) {
+            const size_t bar = std::min(path.find('|', start), path.size());
+            const std::string full = path.substr(0, bar);
+            const std::string leaf = path.substr(start, bar - start);
+            if (made.insert(full).second) {
+                const bool shape =
+                    leaf.size() > 5 && leaf.compare(leaf.size() - 5, 5, "Shape") == 0;
+                rig << "createNode " << (shape ? "mesh" : "transform") << " -n \"" << leaf << "\""
+                    << (parent.empty() ? "" : " -p \"" + parent + "\"") << ";\n";
+            }
+            parent = full;
+            start = bar + 1;
+        }
+    }
+    for (const std::string& node : others) {
+        rig << "createNode "
+            << (node.find("SG") != std::string::npos ? "shadingEngine" : "displayLayer") << " -n \""
+            << node << "\";\n";
+    }
+    for (const auto& [node, attributes] : plugs) {
+        for (const std::string& attribute : attributes) {
+            const std::string top = attribute.substr(0, attribute.find_first_of(".["));
+            if (kBuiltIn.count(top) == 0 && node.find("SG") == std::string::npos) {
+                rig << "addAttr -ln \"" << top << "\" -at double \"" << node << "\";\n";
+            }
+        }
+    }
+    return rig.str();
+}
+
+TEST_F(CorpusFolder, AnimatedShotDrivesItsRigThroughPlaceholders) {
+    copy("Autodesk__maya-usd__test_testSamples_rhino_rig_anim_001.ma", "anim.ma");
+    std::ofstream(folder_ / "rhino_rig_001.ma", std::ios::binary)
+        << rigFor((folder_ / "anim.ma").u8string());
+    const mayaascii::ReadResult result = read("anim.ma");
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.files.size(), 2u);
+    EXPECT_TRUE(result.files[1].loaded) << result.files[1].reason;
+    EXPECT_THAT(texts(result), ::testing::Not(Contains(HasSubstr("reference edits of"))))
+        << ::testing::PrintToString(texts(result));
+    std::vector<std::string> links;
+    for (const mayastub::Connection& c : mayastub::connections()) {
+        links.push_back(std::string(c.source.name().asChar()) + " -> " +
+                        c.destination.name().asChar());
+    }
+    // A curve of the shot drives the control it was keyed on, no longer a placeholder.
+    EXPECT_THAT(links, Contains("cn_neck_jnt_001_cnt_rotateX.output -> "
+                                "rhino_rig_030:cn_neck_jnt_001_cnt.rotateX"));
+    EXPECT_THAT(links, ::testing::Not(Contains(HasSubstr("rhino_rig_029RN.placeHolderList"))));
+    // The two layers the shot linked through placeholders are linked directly.
+    EXPECT_THAT(links, Contains(HasSubstr("rhino_rig_030:control_layer.drawInfo -> ")));
 }
 
 }  // namespace
