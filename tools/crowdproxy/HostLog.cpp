@@ -9,6 +9,7 @@ namespace {
 
 constexpr size_t kChunkSize = 1 << 20;
 constexpr size_t kEchoFlushAt = 1 << 16;
+constexpr size_t kRecentTexts = 4096;
 
 void appendInt(std::string& out, int value) {
     char text[16];
@@ -18,22 +19,20 @@ void appendInt(std::string& out, int value) {
 
 }  // namespace
 
-HostLog::HostLog(std::ostream* echo) : echo_(echo) {}
+HostLog::HostLog(std::ostream* echo) : echo_(echo), recentTexts_(kRecentTexts, UINT32_MAX) {}
 
 HostLog::~HostLog() {
     flushEcho();
 }
 
 uint32_t HostLog::textId(std::string_view text) {
-    const auto known = textIds_.find(text);
-    if (known != textIds_.end()) {
-        return known->second;
+    uint32_t& recent = recentTexts_[std::hash<std::string_view>()(text) % recentTexts_.size()];
+    if (recent != UINT32_MAX && texts_[recent] == text) {
+        return recent;
     }
-    const std::string_view kept(storeText(text), text.size());
-    const uint32_t id = static_cast<uint32_t>(texts_.size());
-    texts_.push_back(kept);
-    textIds_.emplace(kept, id);
-    return id;
+    recent = static_cast<uint32_t>(texts_.size());
+    texts_.push_back(std::string_view(storeText(text), text.size()));
+    return recent;
 }
 
 const char* HostLog::storeText(std::string_view text) {

@@ -58,9 +58,11 @@ class HostLog : public mvk::LogSink {
     std::vector<std::unique_ptr<char[]>> chunks_;
     std::vector<std::unique_ptr<char[]>> large_;
     size_t chunkUsed_ = 0;
-    // Texts repeat (the same note about every proxy): each is kept once.
-    std::vector<std::string_view> texts_;
-    std::unordered_map<std::string_view, uint32_t> textIds_;
+    // Texts repeat (the same note about every proxy): a text met lately is kept once more
+    // only when it has fallen out of this small table of recent ones, so unique texts cost no
+    // index.
+    std::deque<std::string_view> texts_;
+    std::vector<uint32_t> recentTexts_;
     std::vector<std::string> names_;
     std::unordered_map<std::string, uint32_t> nameIds_;
     uint32_t lastFile_ = UINT32_MAX;
