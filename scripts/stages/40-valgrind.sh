@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Leak check: `crowdproxy translate` of the bundled example under valgrind's memcheck, once and
-# with several translations in one process before PurgeAll (--repeat), and the fault injection
-# tests likewise. Any memory error or a definite or indirect leak fails the stage, and so does a
-# procedural, RSAlloc block or MvkString the stand-ins still count after PurgeAll.
+# with several translations in one process before PurgeAll (--repeat), an animated scene over
+# frames (--frames), and the fault injection tests likewise. Any memory error or a definite or
+# indirect leak fails the stage, and so does a procedural, RSAlloc block or MvkString the
+# stand-ins still count after PurgeAll.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -52,6 +53,8 @@ check() {
 check translate
 check "translate-repeat-$repeat" --repeat "$repeat"
 check translate-html --html "$work/page.html"
+# An animated scene over frames: evaluation caches, a receiver per frame, PurgeAll after the last.
+check translate-frames "$root/tests/data/animation/animatedCamera.ma" --camera camera1 --frames 1:3
 
 if [ -x "$build/bin/hardening_tests" ]; then
   step "fault injection tests"

@@ -182,3 +182,23 @@ TEST_F(EvaluationTest, JointUndoesItsParentsScaleOnlyWithSegmentScaleCompensatio
     ASSERT_TRUE(setAttr(knee, "ssc", Value(false)));
     EXPECT_EQ(worldOf("knee"), translated(0, 2, 0, 2));
 }
+
+TEST_F(EvaluationTest, CurvesTheStandInEvaluatesApproximatelySaySoOnce) {
+    MObject quat = linearCurve("animCurveTA", "box_rotateX");
+    ASSERT_TRUE(setAttr(quat, "roti", Value(int16_t(3))));
+    ASSERT_TRUE(connectAttr("box_rotateX.o", "body.rx"));
+    MObject odd = linearCurve("animCurveTL", "box_translateX");
+    ASSERT_TRUE(setAttr(odd, "kot[0]", Value(int16_t(28))));
+    ASSERT_TRUE(connectAttr("box_translateX.o", "body.tx"));
+    for (double frame : {2.0, 3.0}) {
+        readAt("body.rx", frame);
+        readAt("body.tx", frame);
+    }
+    // Per channel, the rotation still meets its keys; the unknown tangent is taken for auto.
+    EXPECT_DOUBLE_EQ(readAt("body.rx", 11), 10.0);
+    const std::vector<std::string> expected = {
+        "box_rotateX interpolates rotation as quaternions; its keys are interpolated one "
+        "channel at a time",
+        "box_translateX has a key with tangent type 28, which is evaluated as auto"};
+    EXPECT_EQ(evaluationWarnings(), expected);
+}
