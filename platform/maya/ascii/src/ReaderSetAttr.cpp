@@ -31,6 +31,9 @@ Value Reader::inInternalUnits(const MObject& node, const std::string& leaf, cons
     mayastub::AttrInfo info;
     if (mayastub::attributeInfo(node, leaf, info)) {
         if (info.dynamic) {
+            if (dynamicUnits_.empty()) {
+                return value;  // no added attribute of this file holds a distance or an angle
+            }
             auto it = dynamicUnits_.find(mayastub::nodeName(node) + "." + info.longName);
             if (it == dynamicUnits_.end() && !info.parent.empty()) {
                 it = dynamicUnits_.find(mayastub::nodeName(node) + "." + info.parent);
