@@ -151,8 +151,10 @@ TEST(References, EditsOfEveryKindAreReplayedInTheReferencesNamespace) {
     // A curve (here a plain plug) drives a referenced control through a placeholder.
     EXPECT_THAT(links, Contains("shotCtrl.translateX -> cam:rig.translateX"));
     EXPECT_THAT(links, Not(Contains(HasSubstr("camRN.placeHolderList[1]"))));
-    // deleteAttr: the attribute's connections go.
+    // deleteAttr: the added attribute goes, and its connections with it.
     EXPECT_THAT(links, Not(Contains(HasSubstr("shotFocus"))));
+    EXPECT_FALSE(mayastub::hasAttribute(mayastub::findNode("cam:shotCamShape"), "shotFocus"));
+    EXPECT_FALSE(mayastub::hasAttribute(mayastub::findNode("cam:shotCamShape"), "sfd"));
     // setAttr of a string, addAttr, then setAttr of the added attribute.
     EXPECT_EQ(mayastub::getAttr("crowdA:crowdShape.cacheName").asString(), "march_shotA");
     EXPECT_EQ(mayastub::getAttr("crowdA:crowdShape.shotNote").asString(), "hero");

@@ -38,7 +38,7 @@ bool operator==(const AttrDef& a, const AttrDef& b) {
            a.multi == b.multi && a.instanced == b.instanced && a.parent == b.parent &&
            a.children == b.children && a.component == b.component &&
            a.computedTime == b.computedTime && a.defaultValue == b.defaultValue &&
-           a.multiChain == b.multiChain;
+           a.multiChain == b.multiChain && a.removed == b.removed;
 }
 
 AttrTable& ownAttrTable(Node& node) {

@@ -585,7 +585,8 @@ std::vector<AttrInfo> attributesOf(const MObject& object) {
     if (!node)
         return out;
     for (uint32_t i = 0; i < node->attrCount(); ++i)
-        out.push_back(attrInfoOf(*node, i));
+        if (!node->attr(i).removed)
+            out.push_back(attrInfoOf(*node, i));
     return out;
 }
 

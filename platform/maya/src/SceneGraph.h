@@ -40,6 +40,8 @@ struct AttrDef {
     Value defaultValue;
     // Multi attributes from the top down to this one, inclusive.
     std::vector<uint32_t> multiChain;
+    // Deleted: kept so that later attributes keep their numbers, found by no name.
+    bool removed = false;
 };
 
 bool operator==(const AttrDef& a, const AttrDef& b);

@@ -296,23 +296,14 @@ void EditReplay::deleteAttrEdit() {
     if (!now(4)) {
         return;
     }
-    // The stand-in graph keeps attributes for the life of a node; what a deleted attribute
-    // leaves behind is its connections, which go.
-    const std::string plug = scope_.mapPlug(node + "." + attribute);
+    const std::string nodeName = scope_.mapName(node);
     MStatus status;
-    MPlug found = mayastub::findPlug(plug, &status);
+    const MObject found = mayastub::findNode(nodeName, &status);
     if (!status) {
-        return fail("deleteAttr edit: no plug " + plug);
+        return fail("deleteAttr edit: no node " + nodeName);
     }
-    MPlugArray peers;
-    found.connectedTo(peers, true, false);
-    for (unsigned int i = 0; i < peers.length(); ++i) {
-        mayastub::disconnectAttr(peers[i], found);
-    }
-    peers.clear();
-    found.connectedTo(peers, false, true);
-    for (unsigned int i = 0; i < peers.length(); ++i) {
-        mayastub::disconnectAttr(found, peers[i]);
+    if (!mayastub::removeAttribute(found, attribute)) {
+        fail("deleteAttr edit: " + nodeName + " has no added attribute " + attribute);
     }
 }
 

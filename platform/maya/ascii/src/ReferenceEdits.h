@@ -9,7 +9,7 @@
 //   1 node longName shortName flags           addAttr
 //   2 node attribute arguments                setAttr (arguments as setAttr takes them)
 //   3 source destination flags                connectAttr
-//   4 node attribute flags                    deleteAttr
+//   4 node attribute flags                    deleteAttr (an added attribute)
 //   5 0 refNode source destination phSource phDestination flags
 //   5 3 refNode source phDestination flags    connections through the reference node's
 //   5 4 refNode destination phSource flags    placeHolderList[i] plugs

@@ -237,6 +237,9 @@ struct AttrSpec {
 // already used on the node or the parent is not a compound.
 MAYA_STUB_EXPORT MStatus addAttribute(const MObject& node, const AttrSpec& spec);
 MAYA_STUB_EXPORT bool hasAttribute(const MObject& node, const std::string& name);
+// Removes a dynamic top-level attribute (deleteAttr) with its children, values and connections.
+// kInvalidParameter for a missing attribute, a child of a compound or one of the node's type.
+MAYA_STUB_EXPORT MStatus removeAttribute(const MObject& node, const std::string& name);
 // The attribute of a long or short name (a plain name, no indices).
 MAYA_STUB_EXPORT MStatus attributeInfo(const MObject& node, const std::string& name,
                                        AttrInfo& info);
