@@ -143,6 +143,15 @@ TEST(Hostile_Inputs, NotARegularFileIsRefusedByNameWithoutWaiting) {
             EXPECT_NE(run.err.find(row.reason), std::string::npos) << run.err;
         }
 
+        // As the extension to load: the loader is never handed it.
+        run = runToolWithin(kSeconds, {"translate", "--json", "--extension", path});
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("cannot load the extension " + path + ": "), std::string::npos)
+            << run.err;
+        if (std::string(row.what) != "2 GiB file") {  // a regular file: the loader refuses it
+            EXPECT_NE(run.err.find(row.reason), std::string::npos) << run.err;
+        }
+
         // Forward slashes: a backslash in a .ma string is an escape.
         const std::string generic = fs::u8path(path).generic_u8string();
         run = runToolWithin(

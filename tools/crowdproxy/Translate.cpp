@@ -121,9 +121,14 @@ bool resolve(const Extension& extension, const char* name, Fn& fn, const std::st
 }
 
 bool loadExtension(const std::string& path, Extension& extension, std::string& error) {
-    std::error_code ec;
-    if (!fs::exists(fs::u8path(path), ec)) {
-        error = "cannot load the extension " + path + ": no such file";
+    // Asked by name first: the loader would wait forever on a FIFO.
+    std::string why;
+    const mvk::FileKind kind = mvk::fileKind(path, &why);
+    if (kind != mvk::FileKind::Regular) {
+        error = "cannot load the extension " + path + ": " +
+                (kind == mvk::FileKind::Missing
+                     ? why
+                     : std::string("it is ") + mvk::fileKindName(kind) + ", not a regular file");
         return false;
     }
     std::string reason;

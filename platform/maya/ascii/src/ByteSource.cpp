@@ -29,9 +29,25 @@ FileSource::~FileSource() {
 
 bool FileSource::open(const std::string& path, std::string& why) {
     std::error_code ignored;
-    if (std::filesystem::is_directory(std::filesystem::u8path(path), ignored)) {
-        why = "it is a folder";  // fopen would succeed on some systems, and reading fail
-        return false;
+    // Asked by name: a FIFO (a referenced file, say) would block fopen forever, a device never
+    // end; a folder opens on some systems and then fails to read.
+    switch (std::filesystem::status(std::filesystem::u8path(path), ignored).type()) {
+        case std::filesystem::file_type::directory:
+            why = "it is a folder";
+            return false;
+        case std::filesystem::file_type::fifo:
+            why = "it is a FIFO, not a regular file";
+            return false;
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character:
+            why = "it is a device, not a regular file";
+            return false;
+        case std::filesystem::file_type::socket:
+        case std::filesystem::file_type::unknown:
+            why = "it is not a regular file";
+            return false;
+        default:
+            break;  // a file, or nothing: fopen says what is wrong
     }
 #if defined(_WIN32)
     // fopen would take the path in the ANSI code page; scene paths arrive as UTF-8.
