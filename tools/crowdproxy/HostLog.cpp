@@ -55,31 +55,40 @@ const char* HostLog::storeText(std::string_view text) {
     return at;
 }
 
-uint32_t HostLog::nameId(const std::string& name, uint32_t& last) {
+uint32_t HostLog::nameId(std::string_view name, uint32_t& last) {
     // Records come in runs from one place: most often the name is the one before.
     if (last != UINT32_MAX && names_[last] == name) {
         return last;
     }
-    auto found = nameIds_.find(name);
+    auto found = nameIds_.find(std::string(name));
     if (found != nameIds_.end()) {
         return last = found->second;
     }
     const uint32_t id = static_cast<uint32_t>(names_.size());
-    names_.push_back(name);
-    nameIds_.emplace(name, id);
+    names_.emplace_back(name);
+    nameIds_.emplace(std::string(name), id);
     return last = id;
 }
 
 void HostLog::write(const mvk::LogRecord& record) {
+    add(record.module, record.severity, record.text, record.file, record.line, record.function);
+}
+
+void HostLog::writeParts(int module, int severity, const char* text, const char* file, int line,
+                         const char* function) {
+    add(module, severity, text, file, line, function);
+}
+
+void HostLog::add(int module, int severity, std::string_view text, std::string_view file, int line,
+                  std::string_view function) {
     Record kept;
     // Texts past 4 GiB cannot come from a log call; cut rather than wrap.
-    const size_t size = record.text.size() > UINT32_MAX ? UINT32_MAX : record.text.size();
-    kept.text = textId(std::string_view(record.text.data(), size));
-    kept.file = nameId(record.file, lastFile_);
-    kept.function = nameId(record.function, lastFunction_);
-    kept.module = record.module;
-    kept.severity = record.severity;
-    kept.line = record.line;
+    kept.text = textId(text.substr(0, UINT32_MAX));
+    kept.file = nameId(file, lastFile_);
+    kept.function = nameId(function, lastFunction_);
+    kept.module = module;
+    kept.severity = severity;
+    kept.line = line;
     records_.push_back(kept);
     if (echo_) {
         appendFormattedRecord(pending_, (*this)[records_.size() - 1]);

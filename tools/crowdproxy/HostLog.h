@@ -33,6 +33,8 @@ class HostLog : public mvk::LogSink {
     HostLog& operator=(const HostLog&) = delete;
 
     void write(const mvk::LogRecord& record) override;
+    void writeParts(int module, int severity, const char* text, const char* file, int line,
+                    const char* function) override;
 
     size_t size() const { return records_.size(); }
     LogEntry operator[](size_t i) const;
@@ -48,9 +50,11 @@ class HostLog : public mvk::LogSink {
         int32_t severity;
         int32_t line;
     };
+    void add(int module, int severity, std::string_view text, std::string_view file, int line,
+             std::string_view function);
     uint32_t textId(std::string_view text);
     const char* storeText(std::string_view text);
-    uint32_t nameId(const std::string& name, uint32_t& last);
+    uint32_t nameId(std::string_view name, uint32_t& last);
 
     std::ostream* echo_;
     std::string pending_;

@@ -13,17 +13,21 @@ bool Log::mustLog(LogModule /*module*/, LogSeverity severity) const {
 
 void Log::trace(LogModule module, LogSeverity severity, const char* text, const char* file,
                 int line, const char* function) {
+    text = text != nullptr ? text : "";
+    file = file != nullptr ? file : "";
+    function = function != nullptr ? function : "";
+    if (sink_ != nullptr) {
+        sink_->writeParts(static_cast<int>(module), static_cast<int>(severity), text, file, line,
+                          function);
+        return;
+    }
     LogRecord record;
     record.module = static_cast<int>(module);
     record.severity = static_cast<int>(severity);
-    record.text = text != nullptr ? text : "";
-    record.file = file != nullptr ? file : "";
+    record.text = text;
+    record.file = file;
     record.line = line;
-    record.function = function != nullptr ? function : "";
-    if (sink_ != nullptr) {
-        sink_->write(record);
-        return;
-    }
+    record.function = function;
     const std::string formatted = formatLogRecord(record) + "\n";
     std::fwrite(formatted.data(), 1, formatted.size(), stderr);
     std::fflush(stderr);

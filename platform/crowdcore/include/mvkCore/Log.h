@@ -33,6 +33,19 @@ class LogSink {
   public:
     virtual ~LogSink() = default;
     virtual void write(const LogRecord& record) = 0;
+    // What trace hands over: the record's parts as they came (never null). A sink that keeps
+    // its own copies can take them here without a LogRecord being built for each message.
+    virtual void writeParts(int module, int severity, const char* text, const char* file, int line,
+                            const char* function) {
+        LogRecord record;
+        record.module = module;
+        record.severity = severity;
+        record.text = text;
+        record.file = file;
+        record.line = line;
+        record.function = function;
+        write(record);
+    }
 };
 
 class MVK_CORE_API Log {
