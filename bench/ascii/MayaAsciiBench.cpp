@@ -7,45 +7,19 @@
 #include <mayaascii/MayaAsciiReader.h>
 #include <mayastub/Scene.h>
 
-#include "PeakMemory.h"
+#include "BenchSupport.h"
 #include "SceneGenerator.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kProxies = 300;
-
-void removeTempFolder();
-
-fs::path& tempFolder() {
-    static fs::path folder;
-    if (folder.empty()) {
-        std::random_device random;
-        char name[64];
-        std::snprintf(name, sizeof name, "mvk-ascii-bench-%08x%08x", random(), random());
-        folder = fs::temp_directory_path() / name;
-        fs::create_directories(folder);
-        // Registered after the path exists, so it runs before the path is destroyed.
-        std::atexit(removeTempFolder);
-    }
-    return folder;
-}
-
-void removeTempFolder() {
-    std::error_code ignored;
-    fs::remove_all(tempFolder(), ignored);
-}
 
 enum class Kind { kMeshHeavy, kRigHeavy };
 
@@ -57,9 +31,9 @@ const std::string* sceneOf(int megabytes, asciibench::GeneratedScene* info = nul
     auto it = scenes.find({kind, megabytes});
     if (it == scenes.end()) {
         const bool rig = kind == Kind::kRigHeavy;
-        const std::string path =
-            (tempFolder() / ((rig ? "rig_" : "crowd_") + std::to_string(megabytes) + "MB.ma"))
-                .string();
+        const std::string path = (asciibench::runFolder("mvk-ascii-bench") /
+                                  ((rig ? "rig_" : "crowd_") + std::to_string(megabytes) + "MB.ma"))
+                                     .string();
         asciibench::GeneratedScene written;
         const uint64_t bytes = uint64_t(megabytes) << 20;
         if (rig ? !asciibench::writeRigHeavyScene(path, bytes, written)
@@ -125,52 +99,19 @@ uint64_t countStatementEnds(const std::string& path) {
     return count;
 }
 
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-// Floor and reader run one after the other in every iteration, so that both see the same
-// machine load; the iteration time is the reader's.
 void readAgainstFloor(benchmark::State& state, Kind kind) {
-    const int megabytes = int(state.range(0));
     asciibench::GeneratedScene info;
-    const std::string* path = sceneOf(megabytes, &info, kind);
+    const std::string* path = sceneOf(int(state.range(0)), &info, kind);
     if (path == nullptr) {
         state.SkipWithError("cannot write the generated scene");
         return;
     }
-    double floorSeconds = 0.0;
-    double readSeconds = 0.0;
-    size_t proxiesRead = 0;
-    for (auto _ : state) {
-        const auto floorStart = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(countStatementEnds(*path));
-        const auto floorEnd = std::chrono::steady_clock::now();
-
-        state.PauseTiming();
-        mayastub::resetScene();
-        state.ResumeTiming();
-        const auto readStart = std::chrono::steady_clock::now();
-        const mayaascii::ReadResult result = mayaascii::readMayaAsciiFile(*path);
-        const auto readEnd = std::chrono::steady_clock::now();
-        if (!result.ok) {
-            state.SkipWithError(result.error.c_str());
-            return;
-        }
-        proxiesRead = mayastub::nodesOfType("CrowdRenderProxy").size();
-        floorSeconds += seconds(floorEnd - floorStart);
-        readSeconds += seconds(readEnd - readStart);
-        state.SetIterationTime(seconds(readEnd - readStart));
+    asciibench::FloorAndRead totals;
+    if (asciibench::readAgainstFloor(
+            state, *path, info, countStatementEnds,
+            [](const std::string& file) { return mayaascii::readMayaAsciiFile(file); }, totals)) {
+        state.counters["read/floor"] = totals.readSeconds / totals.floorSeconds;
     }
-    const double megabytesRead = double(info.bytes) / double(1 << 20) * double(state.iterations());
-    state.SetBytesProcessed(int64_t(info.bytes) * int64_t(state.iterations()));
-    state.counters["read_MB/s"] = megabytesRead / readSeconds;
-    state.counters["floor_MB/s"] = megabytesRead / floorSeconds;
-    state.counters["read/floor"] = readSeconds / floorSeconds;
-    state.counters["file_MB"] = double(info.bytes) / double(1 << 20);
-    state.counters["proxies"] = double(proxiesRead);
-    state.counters["peakRSS_MB"] = double(asciibench::peakResidentBytes()) / double(1 << 20);
-    mayastub::resetScene();
 }
 
 void BM_ReadMayaAscii(benchmark::State& state) {
@@ -193,24 +134,8 @@ BENCHMARK(BM_ReadMayaAscii)
 int peakRssOnly(int megabytes) {
     asciibench::GeneratedScene info;
     const std::string* path = sceneOf(megabytes, &info);
-    if (path == nullptr) {
-        std::fprintf(stderr, "cannot write the generated scene\n");
-        return 1;
-    }
-    const uint64_t beforeRead = asciibench::peakResidentBytes();
-    mayastub::resetScene();
-    const mayaascii::ReadResult result = mayaascii::readMayaAsciiFile(*path);
-    if (!result.ok) {
-        std::fprintf(stderr, "%s\n", result.error.c_str());
-        return 1;
-    }
-    const uint64_t afterRead = asciibench::peakResidentBytes();
-    std::printf("file %.1f MB, %d meshes, %d proxies, %zu CrowdRenderProxy nodes read\n",
-                double(info.bytes) / double(1 << 20), info.meshes, info.proxies,
-                mayastub::nodesOfType("CrowdRenderProxy").size());
-    std::printf("peak RSS before reading %.1f MB, after reading %.1f MB\n",
-                double(beforeRead) / double(1 << 20), double(afterRead) / double(1 << 20));
-    return 0;
+    return asciibench::printPeakRss(
+        path, info, [](const std::string& file) { return mayaascii::readMayaAsciiFile(file); });
 }
 
 }  // namespace

@@ -7,11 +7,10 @@
 #include <mayaascii/MayaAsciiReader.h>
 #include <mayastub/Scene.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include "BenchSupport.h"
+
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -20,24 +19,8 @@ namespace {
 
 constexpr int kVertices = 20000;  // about 1 MB of mesh data in the asset
 
-void removeFolder();
-
-const fs::path& folder() {
-    static fs::path path;
-    if (path.empty()) {
-        std::random_device random;
-        char name[64];
-        std::snprintf(name, sizeof name, "mvk-ref-bench-%08x%08x", random(), random());
-        path = fs::temp_directory_path() / name;
-        fs::create_directories(path);
-        std::atexit(removeFolder);
-    }
-    return path;
-}
-
-void removeFolder() {
-    std::error_code ignored;
-    fs::remove_all(folder(), ignored);
+const std::filesystem::path& folder() {
+    return asciibench::runFolder("mvk-ref-bench");
 }
 
 const char* const kAttributes[][3] = {

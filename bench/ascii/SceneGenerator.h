@@ -5,16 +5,12 @@
 // proxies with every attribute the extension reads, each under a transform and with a mesh on a
 // shading engine. A rig-heavy one: tens of thousands of short statements.
 
+#include "BenchSupport.h"
+
 #include <cstdint>
 #include <string>
 
 namespace asciibench {
-
-struct GeneratedScene {
-    uint64_t bytes = 0;
-    int proxies = 0;
-    int meshes = 0;
-};
 
 // Writes until the file holds at least targetBytes; false when the file cannot be written.
 bool writeMeshHeavyScene(const std::string& path, uint64_t targetBytes, int proxyCount,

@@ -6,19 +6,15 @@
 #include <mayabinary/MayaBinaryReader.h>
 #include <mayastub/Scene.h>
 
-#include "PeakMemory.h"
+#include "BenchSupport.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -61,11 +57,7 @@ std::string crea(const std::string& name, const std::string& parent, uint32_t se
                      (parent.empty() ? std::string() : parent + std::string(1, '\0')) + uuid);
 }
 
-struct GeneratedScene {
-    uint64_t bytes = 0;
-    int meshes = 0;
-    int proxies = 0;
-};
+using asciibench::GeneratedScene;
 
 // Meshes of 12,000 vertices (their geometry in a MESH chunk, points and UVs in ranged chunks),
 // with proxies spread between them, until the file reaches the size.
@@ -127,32 +119,13 @@ bool writeScene(const std::string& path, uint64_t size, GeneratedScene& info) {
     return ok;
 }
 
-void removeTempFolder();
-
-fs::path& tempFolder() {
-    static fs::path folder;
-    if (folder.empty()) {
-        std::random_device random;
-        char name[64];
-        std::snprintf(name, sizeof name, "mvk-binary-bench-%08x%08x", random(), random());
-        folder = fs::temp_directory_path() / name;
-        fs::create_directories(folder);
-        std::atexit(removeTempFolder);
-    }
-    return folder;
-}
-
-void removeTempFolder() {
-    std::error_code ignored;
-    fs::remove_all(tempFolder(), ignored);
-}
-
 const std::string* sceneOf(int megabytes, GeneratedScene* info = nullptr) {
     static std::map<int, std::pair<std::string, GeneratedScene>> scenes;
     auto it = scenes.find(megabytes);
     if (it == scenes.end()) {
-        const std::string path =
-            (tempFolder() / ("crowd_" + std::to_string(megabytes) + "MB.mb")).string();
+        const std::string path = (asciibench::runFolder("mvk-binary-bench") /
+                                  ("crowd_" + std::to_string(megabytes) + "MB.mb"))
+                                     .string();
         GeneratedScene written;
         if (!writeScene(path, uint64_t(megabytes) << 20, written))
             return nullptr;
@@ -182,48 +155,19 @@ uint64_t readEveryByte(const std::string& path) {
     return sum;
 }
 
-double seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
+mayabinary::ReadResult readScene(const std::string& path) {
+    return mayabinary::readMayaBinaryFile(path, proxyTypes());
 }
 
 void BM_ReadMayaBinary(benchmark::State& state) {
-    const int megabytes = int(state.range(0));
     GeneratedScene info;
-    const std::string* path = sceneOf(megabytes, &info);
+    const std::string* path = sceneOf(int(state.range(0)), &info);
     if (path == nullptr) {
         state.SkipWithError("cannot write the generated scene");
         return;
     }
-    double floorSeconds = 0.0;
-    double readSeconds = 0.0;
-    size_t proxiesRead = 0;
-    for (auto _ : state) {
-        const auto floorStart = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(readEveryByte(*path));
-        const auto floorEnd = std::chrono::steady_clock::now();
-        state.PauseTiming();
-        mayastub::resetScene();
-        state.ResumeTiming();
-        const auto readStart = std::chrono::steady_clock::now();
-        const mayabinary::ReadResult result = mayabinary::readMayaBinaryFile(*path, proxyTypes());
-        const auto readEnd = std::chrono::steady_clock::now();
-        if (!result.ok) {
-            state.SkipWithError(result.error.c_str());
-            return;
-        }
-        proxiesRead = mayastub::nodesOfType("CrowdRenderProxy").size();
-        floorSeconds += seconds(floorEnd - floorStart);
-        readSeconds += seconds(readEnd - readStart);
-        state.SetIterationTime(seconds(readEnd - readStart));
-    }
-    const double megabytesRead = double(info.bytes) / double(1 << 20) * double(state.iterations());
-    state.SetBytesProcessed(int64_t(info.bytes) * int64_t(state.iterations()));
-    state.counters["read_MB/s"] = megabytesRead / readSeconds;
-    state.counters["floor_MB/s"] = megabytesRead / floorSeconds;
-    state.counters["file_MB"] = double(info.bytes) / double(1 << 20);
-    state.counters["proxies"] = double(proxiesRead);
-    state.counters["peakRSS_MB"] = double(asciibench::peakResidentBytes()) / double(1 << 20);
-    mayastub::resetScene();
+    asciibench::FloorAndRead totals;
+    asciibench::readAgainstFloor(state, *path, info, readEveryByte, readScene, totals);
 }
 BENCHMARK(BM_ReadMayaBinary)
     ->Arg(25)
@@ -235,24 +179,7 @@ BENCHMARK(BM_ReadMayaBinary)
 int peakRssOnly(int megabytes) {
     GeneratedScene info;
     const std::string* path = sceneOf(megabytes, &info);
-    if (path == nullptr) {
-        std::fprintf(stderr, "cannot write the generated scene\n");
-        return 1;
-    }
-    const uint64_t before = asciibench::peakResidentBytes();
-    mayastub::resetScene();
-    const mayabinary::ReadResult result = mayabinary::readMayaBinaryFile(*path, proxyTypes());
-    if (!result.ok) {
-        std::fprintf(stderr, "%s\n", result.error.c_str());
-        return 1;
-    }
-    const uint64_t after = asciibench::peakResidentBytes();
-    std::printf("file %.1f MB, %d meshes, %d proxies, %zu CrowdRenderProxy nodes read\n",
-                double(info.bytes) / double(1 << 20), info.meshes, info.proxies,
-                mayastub::nodesOfType("CrowdRenderProxy").size());
-    std::printf("peak RSS before reading %.1f MB, after reading %.1f MB\n",
-                double(before) / double(1 << 20), double(after) / double(1 << 20));
-    return 0;
+    return asciibench::printPeakRss(path, info, readScene);
 }
 
 }  // namespace
