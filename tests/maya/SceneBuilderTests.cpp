@@ -185,6 +185,12 @@ TEST_F(SceneTest, SetAttr_ElementsAndChildPlugsOfBuiltInMultis) {
     for (const char* bad : {"iog[0].gcl", "og[1]", "iog[0].og[x]", "iog[0:3]", "t[0]", "iog[0]."})
         EXPECT_EQ(setAttr(shape, bad, 1), MS::kInvalidParameter) << bad;
     EXPECT_EQ(setAttr(shape, "iog[0]", 1), MS::kInvalidParameter);
+    // A child of a compound that is not a multi may skip it, as Maya writes constraint targets.
+    MObject aim = createNode("lookAt", "aim");
+    ASSERT_TRUE(setAttr(aim, "tg[0].ttx", 2.5));
+    EXPECT_EQ(getAttr(aim, "target[0].targetTranslate.targetTranslateX").asDouble(), 2.5);
+    ASSERT_TRUE(connectAttr("shape.iog[0].og[1].gid", "aim.tg[1].tty"));
+    EXPECT_EQ(findPlug(aim, "tg[1].tt.tty").asDouble(), 4.0);
 }
 
 TEST_F(SceneTest, LiveCounts_ReturnToWhereTheyWere) {

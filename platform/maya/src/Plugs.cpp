@@ -262,7 +262,12 @@ MStatus parsePlug(const Node& node, const std::string& path, int32_t resolveInst
             if (hasMultiAncestor(node, def))
                 return MS::kInvalidParameter;
         } else {
-            if (def.parent != cur)
+            // Compound parents that are not multis may be left out, as Maya writes
+            // "tg[0].ttx" for target[0].targetTranslate.targetTranslateX.
+            int32_t up = def.parent;
+            while (up != cur && up != kNoAttr && !node.attr(static_cast<uint32_t>(up)).multi)
+                up = node.attr(static_cast<uint32_t>(up)).parent;
+            if (up != cur)
                 return MS::kInvalidParameter;
             const AttrDef& prev = node.attr(static_cast<uint32_t>(cur));
             if (prev.multi && !curIndexed) {
