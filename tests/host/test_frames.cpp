@@ -80,6 +80,19 @@ TEST(Translate_Frames, BlockFilesCarryTheFrame) {
     for (const char* name : {"1_0__crowd_crowdShape.block", "1.5_0__crowd_crowdShape.block",
                              "2_0__crowd_crowdShape.block"})
         EXPECT_TRUE(fs::exists(fs::u8path(dir) / name)) << name;
+    // Frames a decimal step reaches are reported as the block names give them.
+    run = runTool({"translate", shot(), "--frames", "0.1:0.3:0.1", "--json", "--blocks", dir});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<Json> reports = lines(run);
+    ASSERT_EQ(reports.size(), 3u);
+    for (size_t f = 0; f < 3; ++f) {
+        const char* const names[] = {"0.1", "0.2", "0.3"};
+        EXPECT_EQ(reports[f]["time"], std::stod(names[f])) << names[f];
+        EXPECT_TRUE(
+            fs::exists(fs::u8path(dir) / (std::string(names[f]) + "_0__crowd_crowdShape.block")));
+    }
+    run = runTool({"translate", shot(), "--frames", "1:2:0.1", "--json"});
+    EXPECT_EQ(lines(run).at(7)["time"], 1.7);
 }
 
 TEST(Translate_Frames, BadRangesAreUsageErrors) {

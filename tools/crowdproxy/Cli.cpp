@@ -8,6 +8,23 @@ namespace crowdproxy {
 
 namespace {
 
+// A frame rounded to the 12 significant digits its block files are named with, so that 1:2:0.1
+// reports 1.7 where START + 7 STEP is 1.7000000000000002. Exact powers of ten only (to 1e22).
+double roundedFrame(double frame) {
+    if (frame == 0) {
+        return frame;
+    }
+    const int exponent = 11 - static_cast<int>(std::floor(std::log10(std::fabs(frame))));
+    if (exponent > 22 || exponent < -22) {
+        return frame;
+    }
+    double scale = 1;
+    for (int i = 0; i < std::abs(exponent); ++i) {
+        scale *= 10;
+    }
+    return exponent >= 0 ? std::round(frame * scale) / scale : std::round(frame / scale) * scale;
+}
+
 // START:END[:STEP], END >= START, STEP > 0 (default 1): START, START + STEP, ... up to END.
 bool parseFrameRange(const std::string& text, std::vector<double>& frames, std::string& error) {
     const size_t colon = text.find(':');
@@ -35,7 +52,7 @@ bool parseFrameRange(const std::string& text, std::vector<double>& frames, std::
     }
     frames.clear();
     for (size_t k = 0; k < size_t(count); ++k)
-        frames.push_back(start + double(k) * step);  // no running sum: no drift
+        frames.push_back(roundedFrame(start + double(k) * step));  // no running sum: no drift
     return true;
 }
 
