@@ -111,10 +111,6 @@ bool parseByteCount(const std::string& text, uint64_t& bytes) {
 
 namespace {
 
-bool isHelp(const std::string& arg) {
-    return arg == "--help" || arg == "-h";
-}
-
 bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCommandLine& parsed,
                     std::string& error) {
     TranslateOptions& options = parsed.translate;
@@ -123,7 +119,7 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
     for (size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
-        if (!positionalOnly && isHelp(arg)) {
+        if (!positionalOnly && isHelpOption(arg)) {
             parsed.command = Command::TranslateHelp;
             return true;
         }
@@ -138,11 +134,7 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
             options.camera = value;
             options.cameraGiven = true;
         } else if (!positionalOnly && optionMatches(arg, "--time")) {
-            if (!takeValue(args, i, "--time", value, error)) {
-                return false;
-            }
-            if (!parseFrame(value, options.time)) {
-                error = "--time needs a finite number (a frame), not \"" + value + "\"";
+            if (!takeFrame(args, i, "--time", options.time, error)) {
                 return false;
             }
             options.timeGiven = true;
@@ -152,29 +144,17 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
                 return false;
             }
         } else if (!positionalOnly && optionMatches(arg, "--blocks")) {
-            if (!takeValue(args, i, "--blocks", value, error)) {
-                return false;
-            }
-            if (value.empty()) {
-                error = "--blocks needs a folder";
+            if (!takeNonEmpty(args, i, "--blocks", "a folder", value, error)) {
                 return false;
             }
             options.blocksDir = value;
         } else if (!positionalOnly && optionMatches(arg, "--html")) {
-            if (!takeValue(args, i, "--html", value, error)) {
-                return false;
-            }
-            if (value.empty()) {
-                error = "--html needs a file";
+            if (!takeNonEmpty(args, i, "--html", "a file", value, error)) {
                 return false;
             }
             options.htmlFile = value;
         } else if (!positionalOnly && optionMatches(arg, "--search-path")) {
-            if (!takeValue(args, i, "--search-path", value, error)) {
-                return false;
-            }
-            if (value.empty()) {
-                error = "--search-path needs a folder";
+            if (!takeNonEmpty(args, i, "--search-path", "a folder", value, error)) {
                 return false;
             }
             options.searchPaths.push_back(value);
@@ -225,38 +205,21 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
                 return false;
             }
         } else if (!positionalOnly && optionMatches(arg, "--node-types")) {
-            if (!takeValue(args, i, "--node-types", value, error)) {
-                return false;
-            }
-            if (value.empty()) {
-                error = "--node-types needs a file";
+            if (!takeNonEmpty(args, i, "--node-types", "a file", value, error)) {
                 return false;
             }
             options.nodeTypesFile = value;
         } else if (!positionalOnly && optionMatches(arg, "--extension")) {
-            if (!takeValue(args, i, "--extension", value, error)) {
-                return false;
-            }
-            if (value.empty()) {
-                error = "--extension needs a file";
+            if (!takeNonEmpty(args, i, "--extension", "a file", value, error)) {
                 return false;
             }
             options.extension = value;
         } else if (!positionalOnly && arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg + " for translate";
             return false;
-        } else {
-            if (sceneGiven) {
-                error =
-                    "translate takes one scene, got \"" + options.scene + "\" and \"" + arg + "\"";
-                return false;
-            }
-            if (arg.empty()) {
-                error = "the scene file name is empty";
-                return false;
-            }
-            options.scene = arg;
-            sceneGiven = true;
+        } else if (!takePositional(arg, "translate takes one scene", "the scene file name is empty",
+                                   options.scene, sceneGiven, error)) {
+            return false;
         }
     }
     if (options.timeGiven && !options.frames.empty()) {
@@ -274,7 +237,7 @@ bool parseInspect(const std::vector<std::string>& args, size_t first, ParsedComm
     bool positionalOnly = false;
     for (size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (!positionalOnly && isHelp(arg)) {
+        if (!positionalOnly && isHelpOption(arg)) {
             parsed.command = Command::InspectHelp;
             return true;
         }
@@ -285,18 +248,10 @@ bool parseInspect(const std::vector<std::string>& args, size_t first, ParsedComm
         } else if (!positionalOnly && arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg + " for inspect";
             return false;
-        } else {
-            if (fileGiven) {
-                error = "inspect takes one block file, got \"" + options.blockFile + "\" and \"" +
-                        arg + "\"";
-                return false;
-            }
-            if (arg.empty()) {
-                error = "the block file name is empty";
-                return false;
-            }
-            options.blockFile = arg;
-            fileGiven = true;
+        } else if (!takePositional(arg, "inspect takes one block file",
+                                   "the block file name is empty", options.blockFile, fileGiven,
+                                   error)) {
+            return false;
         }
     }
     if (!fileGiven) {
@@ -326,6 +281,50 @@ bool takeValue(const std::vector<std::string>& args, size_t& i, const std::strin
     return true;
 }
 
+bool takeFrame(const std::vector<std::string>& args, size_t& i, const std::string& name,
+               double& frame, std::string& error) {
+    std::string value;
+    if (!takeValue(args, i, name, value, error)) {
+        return false;
+    }
+    if (!parseFrame(value, frame)) {
+        error = name + " needs a finite number (a frame), not \"" + value + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool takeNonEmpty(const std::vector<std::string>& args, size_t& i, const std::string& name,
+                  const char* what, std::string& value, std::string& error) {
+    if (!takeValue(args, i, name, value, error)) {
+        return false;
+    }
+    if (value.empty()) {
+        error = name + " needs " + what;
+        return false;
+    }
+    return true;
+}
+
+bool takePositional(const std::string& arg, const char* oneOnly, const char* emptyName,
+                    std::string& stored, bool& given, std::string& error) {
+    if (given) {
+        error = std::string(oneOnly) + ", got \"" + stored + "\" and \"" + arg + "\"";
+        return false;
+    }
+    if (arg.empty()) {
+        error = emptyName;
+        return false;
+    }
+    stored = arg;
+    given = true;
+    return true;
+}
+
+bool isHelpOption(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+
 bool optionMatches(const std::string& arg, const std::string& name) {
     return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
                            arg[name.size()] == '=');
@@ -352,7 +351,7 @@ bool parseCommandLine(const std::vector<std::string>& args, ParsedCommandLine& p
         return false;
     }
     const std::string& command = args[1];
-    if (isHelp(command) || command == "help") {
+    if (isHelpOption(command) || command == "help") {
         if (command == "help" && args.size() > 2) {
             if (args[2] == "translate") {
                 parsed.command = Command::TranslateHelp;

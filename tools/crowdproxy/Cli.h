@@ -78,6 +78,17 @@ bool optionMatches(const std::string& arg, const std::string& name);
 bool takeValue(const std::vector<std::string>& args, size_t& i, const std::string& name,
                std::string& value, std::string& error);
 bool parseFrame(const std::string& text, double& value);
+// "--name FRAME", a finite frame number.
+bool takeFrame(const std::vector<std::string>& args, size_t& i, const std::string& name,
+               double& frame, std::string& error);
+// "--name VALUE" with a VALUE that is not empty; otherwise "--name needs " + what.
+bool takeNonEmpty(const std::vector<std::string>& args, size_t& i, const std::string& name,
+                  const char* what, std::string& value, std::string& error);
+// The one positional argument of a command, refused when empty or when one came already
+// (oneOnly: "inspect takes one block file").
+bool takePositional(const std::string& arg, const char* oneOnly, const char* emptyName,
+                    std::string& stored, bool& given, std::string& error);
+bool isHelpOption(const std::string& arg);
 
 const char* mainHelpText();
 const char* translateHelpText();

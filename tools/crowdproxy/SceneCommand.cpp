@@ -120,7 +120,7 @@ bool parseSceneArguments(const std::vector<std::string>& args, size_t first,
     for (size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
-        if (!positionalOnly && (arg == "--help" || arg == "-h")) {
+        if (!positionalOnly && isHelpOption(arg)) {
             parsed.command = Command::SceneHelp;
             return true;
         }
@@ -129,36 +129,20 @@ bool parseSceneArguments(const std::vector<std::string>& args, size_t first,
         } else if (!positionalOnly && arg == "--json") {
             options.json = true;
         } else if (!positionalOnly && optionMatches(arg, "--time")) {
-            if (!takeValue(args, i, "--time", value, error))
+            if (!takeFrame(args, i, "--time", options.time, error))
                 return false;
-            if (!parseFrame(value, options.time)) {
-                error = "--time needs a finite number (a frame), not \"" + value + "\"";
-                return false;
-            }
             options.timeGiven = true;
         } else if (!positionalOnly && optionMatches(arg, "--node-types")) {
-            if (!takeValue(args, i, "--node-types", value, error))
+            if (!takeNonEmpty(args, i, "--node-types", "a file", value, error))
                 return false;
-            if (value.empty()) {
-                error = "--node-types needs a file";
-                return false;
-            }
             options.nodeTypesFile = value;
         } else if (!positionalOnly && arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg + " for scene";
             return false;
-        } else {
-            if (sceneGiven) {
-                error =
-                    "scene takes one scene file, got \"" + options.scene + "\" and \"" + arg + "\"";
-                return false;
-            }
-            if (arg.empty()) {
-                error = "the scene file name is empty";
-                return false;
-            }
-            options.scene = arg;
-            sceneGiven = true;
+        } else if (!takePositional(arg, "scene takes one scene file",
+                                   "the scene file name is empty", options.scene, sceneGiven,
+                                   error)) {
+            return false;
         }
     }
     if (!sceneGiven) {
