@@ -46,6 +46,11 @@ AttrTable& ownAttrTable(Node& node) {
     if (!node.dynamic) {
         node.dynamic = std::make_shared<AttrTable>();
         node.dynamic->signature = mix(0, node.staticCount());
+        // Most likely this node adds what the one before it did: room for as many at once
+        // (within reason: a node of thousands must not make every next one reserve as much).
+        const size_t expected = s.lastAttrCount < 64 ? s.lastAttrCount : 64;
+        node.dynamic->defs.reserve(expected);
+        node.dynamic->byName.reserve(2 * expected);
         return *node.dynamic;
     }
     if (node.dynamic->shared) {
@@ -80,6 +85,7 @@ void shareAttrTable(Node& node) {
     if (!node.dynamic || node.dynamic->shared)
         return;
     Scene& s = scene();
+    s.lastAttrCount = node.dynamic->defs.size();
     const uint64_t signature = node.dynamic->signature;
     auto range = s.sharedTables.equal_range(signature);
     for (auto it = range.first; it != range.second;) {

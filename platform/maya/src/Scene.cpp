@@ -565,6 +565,7 @@ void resetScene() {
     ++s.dagRevision;
     s.lastAttrSlot = UINT32_MAX;
     s.lastAttrSerial = 0;
+    s.lastAttrCount = 0;
     s.liveNodes = 0;
     s.ordinals = 0;
     s.unit = MTime::kFilm;

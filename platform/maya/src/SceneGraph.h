@@ -174,6 +174,7 @@ struct Scene {
     std::unordered_multimap<uint64_t, std::weak_ptr<AttrTable>> sharedTables;
     uint32_t lastAttrSlot = UINT32_MAX;
     uint32_t lastAttrSerial = 0;
+    size_t lastAttrCount = 0;  // how many that node added
 };
 
 Scene& scene();

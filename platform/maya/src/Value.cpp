@@ -247,12 +247,20 @@ Value Value::time(double frames) {
 
 Value Value::zeroOf(AttrType type) {
     switch (type) {
-        case AttrType::kString:
-            return Value(std::string());
-        case AttrType::kMatrix:
-            return Value(MMatrix());
-        case AttrType::kStringArray:
-            return Value(StringArray());
+        // Payloads never change, so every zero shares one (attributes ask for theirs by the
+        // thousand).
+        case AttrType::kString: {
+            static const Value* zero = new Value(std::string());
+            return *zero;
+        }
+        case AttrType::kMatrix: {
+            static const Value* zero = new Value(MMatrix());
+            return *zero;
+        }
+        case AttrType::kStringArray: {
+            static const Value* zero = new Value(StringArray());
+            return *zero;
+        }
         case AttrType::kInvalid:
         case AttrType::kMessage:
         case AttrType::kCompound:
