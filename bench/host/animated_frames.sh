@@ -15,27 +15,10 @@ proxies=1000
 frames=11
 runs=5
 keep=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build) build=$2; shift 2 ;;
-    --baseline) baseline=$2; shift 2 ;;
-    --proxies) proxies=$2; shift 2 ;;
-    --frames) frames=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --keep) keep=$2; shift 2 ;;
-    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-tool=$build/bin/crowdproxy
-[ -x "$tool" ] || { echo "$tool missing: build first (bash scripts/build.sh)" >&2; exit 1; }
-work=${keep:-$(mktemp -d "${TMPDIR:-/tmp}/crowdproxy-anim.XXXXXX")}
-mkdir -p "$work"
-[ -n "$keep" ] || trap 'rm -rf "$work"' EXIT
-
+. "$root/bench/host/frames_common.sh"
+frames_options 2,9p "$@"
 # The static scene and its character file, as the end-to-end benchmark makes them.
-bash "$root/bench/host/end_to_end.sh" --build "$build" --proxies "$proxies" --runs 1 \
-  --keep "$work" >/dev/null
+frames_crowd anim
 static=$work/crowd_$proxies.ma
 animated=$work/animated_$proxies.ma
 {
@@ -58,22 +41,6 @@ animated=$work/animated_$proxies.ma
     curve("animCurveTU", "perspShape_fl", "perspShape.fl", 1, 35, 101, 50)
   }'
 } >"$animated"
-
-# Best wall time of R runs, in milliseconds.
-best() {
-  local program=$1
-  shift
-  local bestms=""
-  for ((r = 0; r < runs; ++r)); do
-    local t0 t1 ms
-    t0=$(date +%s%N)
-    "$program" translate "$@" --json >/dev/null 2>&1
-    t1=$(date +%s%N)
-    ms=$(((t1 - t0) / 1000000))
-    if [ -z "$bestms" ] || [ "$ms" -lt "$bestms" ]; then bestms=$ms; fi
-  done
-  echo "$bestms"
-}
 
 static_ms=$(best "$tool" "$static")
 one_ms=$(best "$tool" "$animated" --time 50)

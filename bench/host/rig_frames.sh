@@ -11,26 +11,9 @@ proxies=1000
 frames=11
 runs=3
 keep=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --build) build=$2; shift 2 ;;
-    --proxies) proxies=$2; shift 2 ;;
-    --frames) frames=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --keep) keep=$2; shift 2 ;;
-    -h|--help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "unknown argument $1" >&2; exit 2 ;;
-  esac
-done
-tool=$build/bin/crowdproxy
-[ -x "$tool" ] || { echo "$tool missing: build first (bash scripts/build.sh)" >&2; exit 1; }
-work=${keep:-$(mktemp -d "${TMPDIR:-/tmp}/crowdproxy-rigs.XXXXXX")}
-mkdir -p "$work"
-[ -n "$keep" ] || trap 'rm -rf "$work"' EXIT
-
-# The crowd of the end-to-end benchmark: every proxy with all its attributes, meshes, materials.
-bash "$root/bench/host/end_to_end.sh" --build "$build" --proxies "$proxies" --runs 1 \
-  --keep "$work" >/dev/null
+. "$root/bench/host/frames_common.sh"
+frames_options 2,6p "$@"
+frames_crowd rigs
 base=$work/crowd_$proxies.ma
 
 # What each scene adds per proxy: a key on the transform itself, or an anchor with the key and a
@@ -78,23 +61,11 @@ done
 
 multi=0
 "$tool" translate --help 2>&1 | grep -q -- '--frames' && multi=1
-# Best wall time of R runs, in milliseconds.
-best() {
-  local bestms="" t0 t1 ms
-  for ((r = 0; r < runs; ++r)); do
-    t0=$(date +%s%N)
-    "$tool" translate "$@" --json >/dev/null 2>&1
-    t1=$(date +%s%N)
-    ms=$(((t1 - t0) / 1000000))
-    if [ -z "$bestms" ] || [ "$ms" -lt "$bestms" ]; then bestms=$ms; fi
-  done
-  echo "$bestms"
-}
 declare -A one many
 for kind in plain constrained; do
-  one[$kind]=$(best "$work/$kind.ma" --time 1)
+  one[$kind]=$(best "$tool" "$work/$kind.ma" --time 1)
   if [ "$multi" = 1 ]; then
-    many[$kind]=$(best "$work/$kind.ma" --frames "1:$frames")
+    many[$kind]=$(best "$tool" "$work/$kind.ma" --frames "1:$frames")
   fi
 done
 printf 'proxies %d, %s\n' "$proxies" "$([ "$multi" = 1 ] && echo "frames 1:$frames" || echo "one frame per run")"
