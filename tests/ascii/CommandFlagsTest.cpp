@@ -7,6 +7,7 @@
 
 #include "Arguments.h"
 #include "CommandFlags.h"
+#include "ReadTextSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +21,8 @@ using mayaascii::detail::FlagSpec;
 
 namespace {
 
-ReadResult readText(const std::string& text) {
-    mayastub::resetScene();
-    return mayaascii::readMayaAsciiText(text, "test.ma");
-}
-
-std::string warningsOf(const ReadResult& result) {
-    std::string all;
-    for (const auto& w : result.warnings) {
-        all += w.text + "\n";
-    }
-    return all;
-}
+using asciitest::readText;
+using asciitest::warningsOf;
 
 bool hasAttr(const std::string& nodeName, const std::string& attribute) {
     MStatus status;

@@ -7,6 +7,7 @@
 #include <mayastub/Scene.h>
 
 #include "GeometryData.h"
+#include "ReadTextSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,8 @@ using mayaascii::ReadResult;
 
 namespace {
 
-ReadResult readText(const std::string& text) {
-    mayastub::resetScene();
-    return mayaascii::readMayaAsciiText(text, "test.ma");
-}
-
-std::string warningsOf(const ReadResult& result) {
-    std::string all;
-    for (const auto& w : result.warnings) {
-        all += w.text + "\n";
-    }
-    return all;
-}
+using asciitest::readText;
+using asciitest::warningsOf;
 
 TEST(GeometryData, PlugsAreDataByAnyAttributeAlongThem) {
     using mayaascii::detail::isGeometryDataPlug;

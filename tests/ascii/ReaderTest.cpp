@@ -8,6 +8,7 @@
 #include <mayastub/Scene.h>
 
 #include "ReaderInternal.h"
+#include "ReadTextSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,18 +26,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-ReadResult readText(const std::string& text) {
-    mayastub::resetScene();
-    return mayaascii::readMayaAsciiText(text, "test.ma");
-}
-
-std::string warningsOf(const ReadResult& result) {
-    std::string all;
-    for (const auto& w : result.warnings) {
-        all += w.text + "\n";
-    }
-    return all;
-}
+using asciitest::readText;
+using asciitest::warningsOf;
 
 MObject node(const std::string& name) {
     MStatus status;
