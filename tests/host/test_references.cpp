@@ -2,6 +2,7 @@
 // --map and --search-path, and the "files" key of the report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,20 @@ TEST(References, ShotTranslatesItsReferencedProxiesWithTheShotsEdits) {
     const Json position = (*a)["params"]["cameraLocalPosition"];
     EXPECT_EQ(position, Json::array({32.0, 143.0, 850.0}));
     // The character file named by its studio path is read through the same mapping.
+    for (const Json& record : report["log"]) {
+        EXPECT_EQ(record["text"].get<std::string>().find("Cannot load character file"),
+                  std::string::npos)
+            << record["text"];
+    }
+}
+
+TEST(References, RelativeMapTargetIsTakenFromWhereTheToolRuns) {
+    const std::string here =
+        std::filesystem::relative(std::filesystem::u8path(kData)).generic_u8string();
+    ASSERT_FALSE(here.empty());
+    const Json report = translateShot({"--map", "//studio/proj=" + here});
+    EXPECT_EQ(report["camera"], "|shotGroup|cam:rig|cam:shotCam|cam:shotCamShape");
+    EXPECT_EQ(report["files"][1]["loaded"], true) << report["files"][1].dump();
     for (const Json& record : report["log"]) {
         EXPECT_EQ(record["text"].get<std::string>().find("Cannot load character file"),
                   std::string::npos)

@@ -1,12 +1,31 @@
 #include "Cli.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace crowdproxy {
 
 namespace {
+
+// A relative TO of --map names a folder where the tool runs, as --search-path does; left as it
+// is, each referencing file's folder would be put in front of it. "$PROJ/..." is expanded later.
+std::string mappedFolder(const std::string& to) {
+    const bool rooted =
+        !to.empty() &&
+        (to[0] == '/' || to[0] == '\\' || to[0] == '$' ||
+         (to.size() >= 2 && to[1] == ':' && std::isalpha(static_cast<unsigned char>(to[0]))));
+    if (to.empty() || rooted) {
+        return to;
+    }
+    std::error_code ec;
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(std::filesystem::u8path(to), ec);
+    return ec ? to : absolute.generic_u8string();
+}
 
 // A frame rounded to the 12 significant digits its block files are named with, so that 1:2:0.1
 // reports 1.7 where START + 7 STEP is 1.7000000000000002. Exact powers of ten only (to 1e22).
@@ -167,7 +186,8 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
                 error = "--map needs FROM=TO with a non-empty FROM, not \"" + value + "\"";
                 return false;
             }
-            options.mappings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+            options.mappings.emplace_back(value.substr(0, equals),
+                                          mappedFolder(value.substr(equals + 1)));
         } else if (!positionalOnly && optionMatches(arg, "--log-level")) {
             if (!takeValue(args, i, "--log-level", value, error)) {
                 return false;
@@ -441,7 +461,8 @@ const char* translateHelpText() {
            "  --search-path DIR  also look for referenced files (and character files) in DIR,\n"
            "                     by their written path and then by file name (repeatable)\n"
            "  --map FROM=TO      read a referenced or character file whose path starts with\n"
-           "                     FROM as starting with TO instead (repeatable; first match)\n"
+           "                     FROM as starting with TO instead (repeatable; first match;\n"
+           "                     a relative TO is taken from the current folder)\n"
            "  --log-level L      log threshold: 0 serious, 1 missing data, 2 progress (default 2)\n"
            "  --api-version N    renderer API version the core reports (default 2613)\n"
            "  --extension PATH   extension library to load (default: the one next to crowdproxy)\n"
