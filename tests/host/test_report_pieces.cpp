@@ -1,5 +1,5 @@
 // The host's report pieces on their own: the JSON writer against the tree writer it replaces,
-// and the index of messages by node.
+// the index of messages by node, the pairing of entries with procedurals.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <redshift/RSProceduralRegistry.h>
+
 #include "HostLog.h"
+#include "HostObjects.h"
 #include "JsonWriter.h"
 #include "NodeMessages.h"
+#include "ProceduralMatcher.h"
 #include "Report.h"
 
 namespace {
@@ -165,6 +169,77 @@ TEST(NodeMessages, FindsWholePathsOnly) {
     later.text = "and one naming nothing";
     log.write(later);
     EXPECT_EQ(messages.unnamed(log), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// The rule the matcher must keep, as the host once ran it: for each node in turn, the first
+// live crowd procedural, not yet claimed, that carries the node's name.
+std::vector<const RSProcedural*> claimOneByOne(const std::vector<RSProcedural*>& attached,
+                                               const std::vector<std::string>& nodes) {
+    std::vector<bool> claimed(attached.size(), false);
+    std::vector<const RSProcedural*> out;
+    for (const std::string& node : nodes) {
+        const RSProcedural* found = nullptr;
+        for (size_t k = 0; k < attached.size() && !found; ++k) {
+            if (claimed[k] || !RS_IsLiveProcedural(attached[k])) {
+                continue;  // a dead one must not even be looked at
+            }
+            auto* crowd = dynamic_cast<crowdproxy::CrowdProcedural*>(attached[k]);
+            if (crowd && crowd->name() == node + "RedShift") {
+                claimed[k] = true;
+                found = attached[k];
+            }
+        }
+        out.push_back(found);
+    }
+    return out;
+}
+
+TEST(ProceduralMatcher, ClaimsWhatTheOneByOneRuleClaims) {
+    ASSERT_TRUE(crowdproxy::registerCrowdProceduralType());
+    const uint32_t* id = crowdproxy::kCrowdProceduralTypeId;
+    const auto make = [&](const std::string& name) {
+        return RS_Procedural_New(name.c_str(), id[0], id[1], id[2], id[3], 0, nullptr);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> made;   // procedural names, in the receiver's order
+        std::vector<std::string> nodes;  // entries, in order
+        std::vector<size_t> deleted;     // made procedurals no longer alive
+    };
+    const Case cases[] = {
+        {"in order", {"|a", "|b", "|c"}, {"|a", "|b", "|c"}, {}},
+        {"one refused", {"|a", "|c"}, {"|a", "|b", "|c"}, {}},
+        {"out of order", {"|c", "|a", "|b"}, {"|a", "|b", "|c"}, {}},
+        {"an earlier pass, dead", {"|a", "|b", "|a", "|b"}, {"|a", "|b"}, {0, 1}},
+        {"same name twice", {"|a", "|a", "|b"}, {"|a", "|a", "|b", "|a"}, {}},
+        {"a prefix is not the name", {"|ab", "|a"}, {"|a", "|ab"}, {}},
+        {"nothing made", {}, {"|a"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<RSProcedural*> attached;
+        for (const std::string& name : c.made) {
+            attached.push_back(make(name + "RedShift"));
+            ASSERT_NE(attached.back(), nullptr);
+        }
+        for (size_t k : c.deleted) {
+            RS_Procedural_Delete(attached[k]);
+        }
+        const std::vector<const RSProcedural*> expected = claimOneByOne(attached, c.nodes);
+        crowdproxy::ProceduralMatcher matcher(attached);
+        for (size_t i = 0; i < c.nodes.size(); ++i) {
+            EXPECT_EQ(matcher.claim(c.nodes[i]), expected[i]) << c.nodes[i];
+        }
+        for (size_t k = 0; k < attached.size(); ++k) {
+            if (std::find(c.deleted.begin(), c.deleted.end(), k) == c.deleted.end()) {
+                RS_Procedural_Delete(attached[k]);
+            }
+        }
+    }
 }
 
 }  // namespace
