@@ -15,6 +15,8 @@
 
 #include "Platform.h"
 
+#include <gtest/gtest.h>
+
 #ifndef CROWDPROXY_FILE_NAME
 #define CROWDPROXY_FILE_NAME "crowdproxy"
 #endif
@@ -95,6 +97,20 @@ void writeFile(const std::string& path, const std::string& bytes) {
 std::string processFolder() {
     return (fs::temp_directory_path() / ("crowdproxy_test_" + processToken())).u8string();
 }
+
+namespace {
+
+// Leaves nothing behind in the temporary folder.
+class ScratchCleanup : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(fs::u8path(processFolder()), ec);
+    }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
+
+}  // namespace
 
 std::string freshFolder(const std::string& name) {
     fs::path folder = fs::u8path(processFolder()) / name;

@@ -22,16 +22,6 @@ using hosttest::runTool;
 using hosttest::ToolRun;
 using Json = nlohmann::ordered_json;
 
-// Leaves nothing behind in the temporary folder.
-class ScratchCleanup : public ::testing::Environment {
-  public:
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(fs::u8path(hosttest::processFolder()), ec);
-    }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-
 const char* const kNoCamera =
     "Could not fetch a camera for LOD or frustum culling, disabling these options";
 const char* const kMotionBlurWarning =

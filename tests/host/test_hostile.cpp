@@ -22,16 +22,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kSeconds = 20;
 
-// Leaves nothing behind in the temporary folder.
-class ScratchCleanup : public ::testing::Environment {
-  public:
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(fs::u8path(hosttest::processFolder()), ec);
-    }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-
 std::string proxyScene(const std::vector<std::string>& proxies, const std::string& characters) {
     std::string scene = "//Maya ASCII 2024 scene\nrequires maya \"2024\";\n";
     for (const std::string& name : proxies) {
