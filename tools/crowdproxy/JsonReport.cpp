@@ -6,6 +6,25 @@ namespace crowdproxy {
 
 using mvk::redshiftplugin::BlockReadError;
 
+namespace {
+
+// An array of objects of two members, one object a pair.
+template <class Pairs>
+void pairArray(JsonWriter& json, const char* key, const Pairs& pairs, const char* first,
+               const char* second) {
+    json.key(key);
+    json.beginArray();
+    for (const auto& pair : pairs) {
+        json.beginObject();
+        json.member(first, pair.first);
+        json.member(second, pair.second);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+}  // namespace
+
 void JsonReport::begin(const ReportHead& head) {
     json_.beginObject();
     json_.member("scene", head.scene);
@@ -37,15 +56,7 @@ void JsonReport::begin(const ReportHead& head) {
     } else {
         json_.string(head.camera);
     }
-    json_.key("nodeTypes");
-    json_.beginArray();
-    for (const auto& type : head.nodeTypes) {
-        json_.beginObject();
-        json_.member("name", type.first);
-        json_.member("value", type.second);
-        json_.endObject();
-    }
-    json_.endArray();
+    pairArray(json_, "nodeTypes", head.nodeTypes, "name", "value");
     json_.key("materials");
     json_.beginArray();
     for (std::string_view name : head.materials) {
@@ -105,15 +116,7 @@ void JsonReport::proxy(const ProxyView& proxy) {
 
 void JsonReport::end(const HostLog& log, const NodeMessages*) {
     json_.endArray();
-    json_.key("failed");
-    json_.beginArray();
-    for (const auto& failed : failed_) {
-        json_.beginObject();
-        json_.member("index", failed.first);
-        json_.member("node", failed.second);
-        json_.endObject();
-    }
-    json_.endArray();
+    pairArray(json_, "failed", failed_, "index", "node");
     json_.key("log");
     json_.beginArray();
     for (size_t i = 0; i < log.size(); ++i) {
