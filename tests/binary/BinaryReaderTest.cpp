@@ -159,6 +159,10 @@ TEST(MayaBinaryReader, AddedAttributesTakeTheirTypeAndParent) {
     chunks.push_back(added("aBOL", 0x00F8804E,
                            iff::cstr("flag") + iff::cstr("fl") + iff::cstr("Nice Flag"),
                            iff::be(0, 4) + iff::f64(0) + iff::f64(1) + "DBLE" + iff::f64(0)));
+    // addAttr -m: bit 0x01 of the last flag byte.
+    chunks.push_back(
+        added("aDBL", 0x00F80041, iff::cstr("weights") + iff::cstr("wts"), iff::be(0, 4)));
+    chunks.push_back(w.attr("DBLE", "wts[2]", iff::f64(0.5)));
     chunks.push_back(w.attr("FLT3", "tint", std::string("\x3f\x80\0\0\x40\0\0\0\x40\x40\0\0", 12)));
     chunks.push_back(w.attr("DBLE", "fl", iff::f64(1)));
     std::vector<std::string> groups = {w.node("RPHO", "shader", "", kUuid, chunks)};
@@ -174,6 +178,9 @@ TEST(MayaBinaryReader, AddedAttributesTakeTheirTypeAndParent) {
     EXPECT_EQ(info.type, mayastub::AttrType::kBool);
     EXPECT_EQ(mayastub::getAttr(node, "tint").asDouble3(), (mayastub::Double3{1, 2, 3}));
     EXPECT_TRUE(mayastub::getAttr(node, "flag").asBool());
+    ASSERT_TRUE(mayastub::attributeInfo(node, "weights", info));
+    EXPECT_TRUE(info.multi);
+    EXPECT_EQ(mayastub::getAttr(node, "wts[2]").asDouble(), 0.5);
 }
 
 // A cut or damaged file is an error naming the byte offset and the chunk; the reader never reads

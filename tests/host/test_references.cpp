@@ -90,7 +90,11 @@ TEST(References, FilesKeyListsEveryFileInLoadOrder) {
         "namespace": "bg", "loaded": false, "reason": "unloaded"})"));
     EXPECT_EQ(files[7]["reason"], "not found");
     EXPECT_EQ(files[7]["resolved"], nullptr);
-    EXPECT_EQ(files[8]["reason"], "Maya binary file");
+    // A Maya binary file is read by the binary reader: this one is damaged after its head.
+    EXPECT_EQ(files[8]["resolved"], kData + "/assets/legacy.mb");
+    EXPECT_NE(files[8]["reason"].get<std::string>().find("legacy.mb: byte 12: chunk"),
+              std::string::npos)
+        << files[8];
     EXPECT_EQ(files[11]["reason"], "reference cycle");
     for (const Json& file : files) {
         EXPECT_EQ(file.size(), file.contains("reason") ? 5u : 4u) << file.dump();

@@ -1,6 +1,7 @@
 #include "SceneFile.h"
 
 #include <mayaascii/MayaAsciiReader.h>
+#include <mayabinary/MayaSceneReader.h>
 #include <mvkCore/FileRead.h>
 
 #include <filesystem>
@@ -36,19 +37,13 @@ bool isMayaBinaryFile(const std::string& path) {
 
 SceneRead readSceneFile(const std::string& path, const mayabinary::NodeTypeTable& plugInTypes) {
     SceneRead out;
-    if (isMayaBinaryFile(path)) {
-        out.format = "mayaBinary";
-        mayabinary::ReadResult read = mayabinary::readMayaBinaryFile(path, plugInTypes);
-        for (mayabinary::Diagnostic& w : read.warnings)
-            out.warnings.push_back({std::move(w.text), 0, "readMayaBinaryFile"});
-        out.ok = read.ok;
-        out.error = std::move(read.error);
-        return out;
-    }
-    out.format = "mayaAscii";
-    mayaascii::ReadResult read = mayaascii::readMayaAsciiFile(path);
+    const bool binary = isMayaBinaryFile(path);
+    out.format = binary ? "mayaBinary" : "mayaAscii";
+    // References of either format are followed, with the default resolver.
+    mayaascii::ReadResult read = mayabinary::readMayaScene(path, {}, plugInTypes);
     for (mayaascii::Diagnostic& w : read.warnings)
-        out.warnings.push_back({std::move(w.text), w.line, "readMayaAsciiFile"});
+        out.warnings.push_back(
+            {std::move(w.text), w.line, w.line > 0 ? "readMayaAsciiFile" : "readMayaBinaryFile"});
     out.ok = read.ok;
     out.error = std::move(read.error);
     return out;

@@ -12,6 +12,7 @@
 #include <maya/MTime.h>
 #include <maya/MUintArray.h>
 #include <mayaascii/MayaAsciiReader.h>
+#include <mayabinary/MayaSceneReader.h>
 #include <mayastub/Scene.h>
 
 // Renderer core and crowd core
@@ -282,27 +283,19 @@ int runTranslate(const TranslateOptions& options) {
     }
     bool readOk = false;
     std::string readError;
-    if (isMayaBinaryFile(t.scene)) {
-        SceneRead read = readSceneFile(t.scene, nodeTypes);
-        for (const SceneWarning& warning : read.warnings) {
-            hostMessage(mvk::kLogMissingData, warning.text, t.scene, warning.line,
-                        warning.function);
-        }
-        t.files.push_back(ReportFile{t.scene, t.scene, "", read.ok, read.ok ? "" : read.error});
-        readOk = read.ok;
-        readError = read.error;
-    } else {
+    {
         mayaascii::ReadOptions readOptions;
         readOptions.resolver.searchPaths = options.searchPaths;
         for (const auto& mapping : options.mappings) {
             readOptions.resolver.mappings.push_back(
                 mayaascii::PathMapping{mapping.first, mapping.second});
         }
-        mayaascii::ReadResult read = mayaascii::readMayaAsciiFile(t.scene, readOptions);
+        // .ma and .mb alike, and the references of either format they name.
+        mayaascii::ReadResult read = mayabinary::readMayaScene(t.scene, readOptions, nodeTypes);
         for (const mayaascii::Diagnostic& warning : read.warnings) {
             hostMessage(warning.info ? mvk::kLogProgress : mvk::kLogMissingData, warning.text,
                         warning.file.empty() ? t.scene : warning.file, warning.line,
-                        "readMayaAsciiFile");
+                        warning.line > 0 ? "readMayaAsciiFile" : "readMayaBinaryFile");
         }
         for (const mayaascii::FileRecord& file : read.files) {
             t.files.push_back(

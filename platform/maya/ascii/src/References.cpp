@@ -41,10 +41,7 @@ bool endsWithNoCase(const std::string& text, const std::string& tail) {
 }
 
 // Maya binary files are IFF: "FOR4" or "FOR8" first.
-bool looksBinary(const std::string& path, const std::string& type) {
-    if (type == "mayaBinary" || endsWithNoCase(path, ".mb")) {
-        return true;
-    }
+bool startsLikeBinary(const std::string& path) {
     FileSource source;
     std::string why;
     if (!source.open(path, why)) {
@@ -55,12 +52,8 @@ bool looksBinary(const std::string& path, const std::string& type) {
            (head[3] == '4' || head[3] == '8');
 }
 
-// One identity per file however it was reached ("a/../b.ma", a link).
-std::string identityOf(const std::string& path) {
-    std::error_code ec;
-    fs::path canonical = fs::weakly_canonical(fs::u8path(path), ec);
-    return ec ? fs::u8path(path).lexically_normal().generic_u8string()
-              : canonical.generic_u8string();
+bool looksBinary(const std::string& path, const std::string& type) {
+    return type == "mayaBinary" || endsWithNoCase(path, ".mb") || startsLikeBinary(path);
 }
 
 std::string triedText(const std::vector<std::string>& tried) {
@@ -90,11 +83,19 @@ std::string baseNameOf(const std::string& written) {
 
 }  // namespace
 
+std::string identityOf(const std::string& path) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(fs::u8path(path), ec);
+    return ec ? fs::u8path(path).lexically_normal().generic_u8string()
+              : canonical.generic_u8string();
+}
+
 std::string folderOf(const std::string& path) {
     return fs::u8path(path).parent_path().generic_u8string();
 }
 
-ReferenceSession::ReferenceSession(const ReadOptions& options) : resolver(options.resolver) {}
+ReferenceSession::ReferenceSession(const ReadOptions& options)
+    : resolver(options.resolver), readBinary(options.readBinary) {}
 
 FileScope::FileScope(ReferenceSession& session, std::string file)
     : session_(session), file_(std::move(file)), folder_(folderOf(file_)) {}
@@ -245,7 +246,10 @@ void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
         return;
     }
     record.resolved = resolution.found;
-    if (looksBinary(resolution.found, statement.type)) {
+    // With a binary reader at hand, the file's own first bytes choose the reader.
+    const bool binary = session_.readBinary ? startsLikeBinary(resolution.found)
+                                            : looksBinary(resolution.found, statement.type);
+    if (binary && !session_.readBinary) {
         refuse("Maya binary file",
                "referenced file " + quote(resolution.found) +
                    " is a Maya binary file, which this reader does not read; not read",
@@ -298,7 +302,9 @@ void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
                     prefix);
     session_.reading.push_back(identity);
     session_.readingShown.push_back(resolution.found);
-    ReadResult read = readFromSource(source, resolution.found, Lexer::kDefaultChunk, &child);
+    ReadResult read = binary
+                          ? session_.readBinary(resolution.found, child)
+                          : readFromSource(source, resolution.found, Lexer::kDefaultChunk, &child);
     session_.reading.pop_back();
     session_.readingShown.pop_back();
     for (Diagnostic& warning : read.warnings) {

@@ -121,6 +121,7 @@ class ReferenceSession {
     explicit ReferenceSession(const ReadOptions& options);
 
     PathResolver resolver;
+    BinaryReferenceReader readBinary;
     std::vector<FileRecord> files;
     std::vector<std::string> reading;       // identities of the files being read, outermost first
     std::vector<std::string> readingShown;  // the same as they were found, for messages
@@ -130,5 +131,7 @@ class ReferenceSession {
 
 // The folder a file is in ("" for a bare name: the working directory).
 std::string folderOf(const std::string& path);
+// One identity per file however it was reached ("a/../b.ma", a link).
+std::string identityOf(const std::string& path);
 
 }  // namespace mayaascii::detail

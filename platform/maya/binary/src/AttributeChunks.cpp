@@ -370,6 +370,7 @@ bool decodeAddedAttribute(std::string_view data, AddedAttribute& out, std::strin
     out.spec.shortName = std::string(shortName);
     out.spec.type = out.known ? type : AttrType::kMessage;
     out.spec.parent = std::string(parent);
+    out.spec.multi = (flags & 0x01u) != 0;  // addAttr -m
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "AttributeChunks.h"
 #include "ChunkSource.h"
 #include "ChunkWalker.h"
+#include "ReaderEntry.h"
+#include "ReferenceChunks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -70,16 +72,49 @@ int versionYear(const std::string& version) {
     return i == 4 ? year : 0;
 }
 
+using mayaascii::detail::FileScope;
+using mayaascii::detail::ScopeNotes;
+
+// Units of the text values a file's reference edits hold (MEL, in the file's current units).
+double linearUnitFactor(const std::string& unit) {
+    static const std::pair<const char*, double> kUnits[] = {
+        {"mm", 0.1},    {"cm", 1.0},    {"m", 100.0},     {"km", 100000.0},    {"in", 2.54},
+        {"ft", 30.48},  {"yd", 91.44},  {"mi", 160934.4}, {"millimeter", 0.1}, {"centimeter", 1},
+        {"meter", 100}, {"inch", 2.54}, {"foot", 30.48}};
+    for (const auto& u : kUnits)
+        if (unit == u.first)
+            return u.second;
+    return 0;
+}
+
 class Reader {
   public:
-    Reader(ChunkSource& source, const std::string& name, const NodeTypeTable& plugInTypes)
-        : source_(source), file_(name), plugInTypes_(plugInTypes) {}
+    Reader(ChunkSource& source, const std::string& name, const NodeTypeTable& plugInTypes,
+           FileScope* scope)
+        : source_(source), file_(name), plugInTypes_(plugInTypes), scope_(scope) {}
 
     ReadResult run();
 
   private:
     bool fail(uint64_t offset, const std::string& what);
-    void warn(uint64_t offset, const std::string& what);
+    void warn(uint64_t offset, const std::string& what, bool info = false);
+    // Names as the scene holds them, for a referenced file in its namespace.
+    std::string scened(const std::string& name) const {
+        return scope_ != nullptr ? scope_->mapName(name) : name;
+    }
+    std::string scenedPlug(const std::string& plug) const {
+        return scope_ != nullptr ? scope_->mapPlug(plug) : plug;
+    }
+    // A node a referenced file may connect to but never change.
+    bool foreign(const std::string& name) const {
+        return scope_ != nullptr && scope_->isForeign(name);
+    }
+    bool inReference() const { return scope_ != nullptr && scope_->mapsNames(); }
+    // Reference messages give the chunk they are about by a number in place of a line.
+    int noteLine(uint64_t offset);
+    void absorb(ScopeNotes& notes);
+    bool doReference(const Chunk& chunk, std::string_view data, bool withDepth);
+    void doEdits(const Chunk& chunk, std::string_view data);
     std::string where(uint64_t offset) const { return file_ + ": byte " + std::to_string(offset); }
 
     bool readChildren(const Chunk& group, int depth);
@@ -114,7 +149,10 @@ class Reader {
     bool sawNodes_ = false;
     std::set<uint32_t> unknownIds_;
     std::set<uint32_t> unknownTags_;
-    std::set<std::string> references_;
+    FileScope* scope_ = nullptr;
+    bool currentForeign_ = false;  // the current node is the scene's: left as it is
+    std::vector<uint64_t> noteOffsets_;
+    double linearFactor_ = 1.0;
 };
 
 bool Reader::fail(uint64_t offset, const std::string& what) {
@@ -125,11 +163,31 @@ bool Reader::fail(uint64_t offset, const std::string& what) {
     return false;
 }
 
-void Reader::warn(uint64_t offset, const std::string& what) {
+void Reader::warn(uint64_t offset, const std::string& what, bool info) {
     if (result_.warnings.size() < kMaxWarnings) {
-        result_.warnings.push_back({offset, where(offset) + ": " + what});
+        result_.warnings.push_back({offset, where(offset) + ": " + what, file_, 0, info});
     } else {
         ++warningsLeftOut_;
+    }
+}
+
+int Reader::noteLine(uint64_t offset) {
+    noteOffsets_.push_back(offset);
+    return static_cast<int>(noteOffsets_.size());
+}
+
+void Reader::absorb(ScopeNotes& notes) {
+    for (const ScopeNotes::Own& note : notes.own) {
+        const size_t at = static_cast<size_t>(note.line);
+        warn(at >= 1 && at <= noteOffsets_.size() ? noteOffsets_[at - 1] : 0, note.what, note.info);
+    }
+    for (mayaascii::Diagnostic& nested : notes.nested) {
+        if (result_.warnings.size() >= kMaxWarnings) {
+            ++warningsLeftOut_;
+            continue;
+        }
+        result_.warnings.push_back(
+            {0, std::move(nested.text), std::move(nested.file), nested.line, nested.info});
     }
 }
 
@@ -157,13 +215,21 @@ ReadResult Reader::run() {
     }
     if (!readChildren(top, 1))
         return result_;
+    if (scope_ != nullptr && !scope_->replaying) {
+        // As with a .ma file: the whole file first, then its references, then their edits.
+        scope_->linearFactor = linearFactor_;
+        ScopeNotes notes;
+        scope_->finish(notes);
+        absorb(notes);
+    }
 
     if (top.end < source_.size())
         warn(top.end, std::to_string(source_.size() - top.end) +
                           " bytes after the scene's group are ignored");
     if (warningsLeftOut_ != 0)
         result_.warnings.push_back(
-            {0, file_ + ": " + std::to_string(warningsLeftOut_) + " more warnings left out"});
+            {0, file_ + ": " + std::to_string(warningsLeftOut_) + " more warnings left out", file_,
+             0, false});
     result_.ok = true;
     return result_;
 }
@@ -271,13 +337,12 @@ bool Reader::readChunk(const Chunk& chunk, const Chunk& group) {
         case tagOf("CMP#"):
             doAttribute(chunk, data);
             return true;
-        case tagOf("FREF"): {
-            Cursor c(data);
-            const std::string path(c.cstr());
-            if (references_.insert(path).second)
-                warn(chunk.offset, "reference '" + path + "' is not followed");
+        case tagOf("FREF"):
+        case tagOf("FRDI"):
+            return doReference(chunk, data, tag == tagOf("FRDI"));
+        case tagOf("REFE"):
+            doEdits(chunk, data);
             return true;
-        }
         default:
             if (unknownTags_.insert(tag).second)
                 warn(chunk.offset, "chunks '" + tagText(tag) + "' are not read");
@@ -286,6 +351,8 @@ bool Reader::readChunk(const Chunk& chunk, const Chunk& group) {
 }
 
 bool Reader::readHeader(const Chunk& chunk, std::string_view data) {
+    if (chunk.tag == tagOf("FREF") || chunk.tag == tagOf("FRDI"))
+        return doReference(chunk, data, chunk.tag == tagOf("FRDI"));
     // Header values are text, sometimes with a NUL at the end.
     std::string text(data);
     while (!text.empty() && text.back() == '\0')
@@ -297,6 +364,8 @@ bool Reader::readHeader(const Chunk& chunk, std::string_view data) {
             break;
         case tagOf("TUNI"): {
             MTime::Unit unit;
+            if (inReference())
+                break;  // a referenced file's time unit is not the scene's
             if (mayastub::timeUnitFromString(text, unit))
                 mayastub::setTimeUnit(unit);
             else
@@ -320,13 +389,14 @@ bool Reader::readHeader(const Chunk& chunk, std::string_view data) {
                     result_.objectCount = v;
             }
             break;
-        case tagOf("FREF"): {
-            Cursor c(data);
-            const std::string path(c.cstr());
-            if (references_.insert(path).second)
-                warn(chunk.offset, "reference '" + path + "' is not followed");
+        case tagOf("LUNI"):
+            if (const double factor = linearUnitFactor(text); factor > 0)
+                linearFactor_ = factor;
             break;
-        }
+        case tagOf("AUNI"):
+            if (scope_ != nullptr && (text == "rad" || text == "radian"))
+                scope_->angularFactor = 1.0;
+            break;
         default:
             break;
     }
@@ -350,7 +420,7 @@ void Reader::doCreate(const Chunk& chunk, std::string_view data, uint32_t form) 
     current_ = MObject();
     Cursor c(data);
     const uint8_t flags = c.u8();
-    const std::string name(c.cstr());
+    std::string name(c.cstr());
     if (!c.ok() || name.empty()) {
         warn(chunk.offset, "node group '" + tagText(form) + "' has no node name");
         return;
@@ -383,6 +453,25 @@ void Reader::doCreate(const Chunk& chunk, std::string_view data, uint32_t form) 
         return;
     }
     const std::string type = nodeTypeOf(form, chunk.offset, name);
+    currentForeign_ = false;
+    if (inReference() && (flags & 0x01) != 0 && (parent.empty() || foreign(parent))) {
+        // A referenced file's shared node (persp, lightLinker1) is the scene's own one.
+        MStatus found;
+        const MObject existing =
+            mayastub::findNode(parent.empty() ? ":" + name : scened(parent) + "|" + name, &found);
+        if (found && mayastub::nodeType(existing) == type) {
+            scope_->addShared(name);
+            ++result_.nodesRead;
+            current_ = existing;
+            currentForeign_ = true;
+            currentType_ = type;
+            currentIsMesh_ = type == "mesh";
+            currentIsCurve_ = type.compare(0, 10, "animCurveT") == 0;
+            return;
+        }
+    }
+    name = scened(name);
+    parent = scened(parent);
     MObject node;
     if ((flags & 0x01) != 0) {
         // A shared node merges with the one the scene already has.
@@ -424,7 +513,8 @@ void Reader::doSelect(const Chunk& chunk, std::string_view data) {
     while (!name.empty() && name.back() == '\0')
         name.pop_back();
     std::string why;
-    current_ = mayaascii::resolveSceneNode(name, why);
+    currentForeign_ = foreign(name);
+    current_ = mayaascii::resolveSceneNode(scened(name), why);
     if (current_.isNull()) {
         warn(chunk.offset, "select: " + why);
         return;
@@ -444,10 +534,13 @@ void Reader::doParent(const Chunk& chunk, std::string_view data) {
         warn(chunk.offset, "parent: chunk cut short");
         return;
     }
+    if (foreign(child))
+        return;  // a referenced file never moves the scene's nodes
     std::string why;
-    const MObject childNode = mayaascii::resolveSceneNode(child, why);
-    const MObject parentNode =
-        childNode.isNull() || parent.empty() ? MObject() : mayaascii::resolveSceneNode(parent, why);
+    const MObject childNode = mayaascii::resolveSceneNode(scened(child), why);
+    const MObject parentNode = childNode.isNull() || parent.empty()
+                                   ? MObject()
+                                   : mayaascii::resolveSceneNode(scened(parent), why);
     if (childNode.isNull() || (!parent.empty() && parentNode.isNull())) {
         warn(chunk.offset, "parent: " + why);
         return;
@@ -490,6 +583,8 @@ void Reader::doAttribute(const Chunk& chunk, std::string_view data) {
         warn(chunk.offset, "value for '" + plug + "' outside of any node");
         return;
     }
+    if (currentForeign_)
+        return;
     const bool keys = currentIsCurve_ && chunk.tag == tagOf("CMPD") &&
                       (leafName(plug) == "ktv" || leafName(plug) == "keyTimeValue");
     // As in .ma files, values set over an index range are bulk data unless the stand-in
@@ -527,6 +622,8 @@ void Reader::doAddAttr(const Chunk& chunk, std::string_view data) {
         warn(chunk.offset, "added attribute outside of any node");
         return;
     }
+    if (currentForeign_)
+        return;
     AddedAttribute added;
     std::string why;
     if (!decodeAddedAttribute(data, added, why)) {
@@ -547,8 +644,8 @@ void Reader::doAddAttr(const Chunk& chunk, std::string_view data) {
 void Reader::doConnect(const Chunk& chunk, std::string_view data) {
     Cursor c(data);
     const uint8_t flags = c.u8();
-    const std::string src(c.cstr());
-    const std::string dst(c.cstr());
+    const std::string src = scenedPlug(std::string(c.cstr()));
+    const std::string dst = scenedPlug(std::string(c.cstr()));
     if (!c.ok()) {
         warn(chunk.offset, "connection cut short");
         return;
@@ -594,7 +691,58 @@ void Reader::doConnect(const Chunk& chunk, std::string_view data) {
         warn(chunk.offset, "connection " + src + " -> " + dst + " failed: " + statusText(status));
 }
 
+bool Reader::doReference(const Chunk& chunk, std::string_view data, bool withDepth) {
+    ReferenceChunk reference;
+    std::string why;
+    if (!decodeReferenceChunk(data, withDepth, reference, why))
+        return fail(chunk.offset, "chunk '" + tagText(chunk.tag) + "' of " +
+                                      std::to_string(chunk.size) + " bytes: " + why);
+    if (scope_ == nullptr || scope_->replaying) {
+        if (!withDepth)
+            warn(chunk.offset, "reference '" + reference.path + "' is not followed");
+        return true;
+    }
+    mayaascii::detail::FileStatement statement;
+    statement.reference = !withDepth;
+    statement.depth =
+        withDepth ? static_cast<int>(std::min<uint32_t>(reference.depth, 1000000)) : 0;
+    // Every FREF says deferred, as every `file -r` line says -dr 1: FRDI gives the load state.
+    statement.deferred = reference.deferred;
+    statement.namespaceName = reference.namespaceName;
+    statement.referenceNode = reference.referenceNode;
+    statement.type = reference.type;
+    statement.path = reference.path;
+    statement.line = noteLine(chunk.offset);
+    ScopeNotes notes;
+    scope_->fileStatement(statement, notes);
+    absorb(notes);
+    return true;
+}
+
+void Reader::doEdits(const Chunk& chunk, std::string_view data) {
+    Cursor c(data);
+    const std::string plug(c.cstr());
+    c.u8();
+    if (!c.ok() || current_.isNull() || currentForeign_ || scope_ == nullptr || scope_->replaying ||
+        (plug != "ed" && plug != "edits")) {
+        if (scope_ == nullptr && unknownTags_.insert(chunk.tag).second)
+            warn(chunk.offset, "reference edits are not read without following references");
+        return;
+    }
+    std::vector<mayaascii::detail::RawToken> tokens;
+    std::string why;
+    if (!decodeReferenceEdits(data.substr(c.position()), tokens, why))
+        warn(chunk.offset, "edits of " + mayastub::nodeName(current_) + ": " + why);
+    scope_->storeEdits(mayastub::nodeName(current_), std::move(tokens), noteLine(chunk.offset));
+}
+
 }  // namespace
+
+ReadResult readBinary(ChunkSource& source, const std::string& name,
+                      const NodeTypeTable& plugInTypes, FileScope* scope) {
+    return Reader(source, name, plugInTypes, scope).run();
+}
+
 }  // namespace detail
 
 bool looksLikeMayaBinary(std::string_view start) {
@@ -609,13 +757,13 @@ ReadResult readMayaBinaryFile(const std::string& path, const NodeTypeTable& plug
         result.error = path + ": " + why;
         return result;
     }
-    return detail::Reader(source, path, plugInTypes).run();
+    return detail::readBinary(source, path, plugInTypes, nullptr);
 }
 
 ReadResult readMayaBinaryBytes(std::string_view bytes, const std::string& nameForMessages,
                                const NodeTypeTable& plugInTypes) {
     detail::MemorySource source(bytes);
-    return detail::Reader(source, nameForMessages, plugInTypes).run();
+    return detail::readBinary(source, nameForMessages, plugInTypes, nullptr);
 }
 
 }  // namespace mayabinary

@@ -48,6 +48,7 @@ constexpr TypeId kBuiltInTypes[] = {
     {detail::tagOf("PSDM"), "poseInterpolatorManager"},
     {detail::tagOf("PSPH"), "polySphere"},
     {detail::tagOf("PTOR"), "polyTorus"},
+    {detail::tagOf("REFN"), "reference"},
     {detail::tagOf("RLLK"), "lightLinker"},
     {detail::tagOf("RNDL"), "renderLayer"},
     {detail::tagOf("RNLM"), "renderLayerManager"},

@@ -10,11 +10,16 @@
 
 #include <mayaascii/PathResolver.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace mayaascii {
+
+namespace detail {
+class FileScope;
+}
 
 struct Diagnostic {
     int line = 0;       // 1-based line of the statement the message is about
@@ -33,9 +38,17 @@ struct FileRecord {
     std::string reason;  // why it was not loaded (or not read to its end)
 };
 
+struct ReadResult;
+
+// Reads a referenced Maya binary file into scope (names, references and edits as scope says).
+using BinaryReferenceReader =
+    std::function<ReadResult(const std::string& path, detail::FileScope& scope)>;
+
 struct ReadOptions {
     ResolverOptions resolver;
     bool followReferences = true;
+    // Without one, a referenced Maya binary file is not read (one warning).
+    BinaryReferenceReader readBinary;
 };
 
 struct ReadResult {

@@ -2,7 +2,8 @@
 
 // Reads Maya binary (.mb) scenes into the stand-in scene graph of the OpenMaya stand-in
 // (mayastub), building the same scene the Maya ASCII reader builds from the .ma of the same
-// scene. Nothing in a file is executed and no referenced file is opened. Bulk data (meshes,
+// scene. Nothing in a file is executed; readMayaBinaryFile and readMayaBinaryBytes open no
+// referenced file (mayabinary/MayaSceneReader.h follows references). Bulk data (meshes,
 // weights nothing reads) is skipped by its size without being read.
 //
 // The reader adds to whatever scene is current; it resets nothing.
@@ -18,6 +19,9 @@ namespace mayabinary {
 struct Diagnostic {
     uint64_t offset = 0;  // byte offset of the chunk the message is about
     std::string text;     // "<file>: byte <offset>: <what>"
+    std::string file;     // the file it is about; "" for the file read itself
+    int line = 0;         // in a referenced .ma file: the line; 0 otherwise
+    bool info = false;    // worth knowing, nothing is wrong (an unloaded reference)
 };
 
 struct ReadResult {

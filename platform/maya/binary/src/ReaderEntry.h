@@ -1,0 +1,20 @@
+#pragma once
+
+// The binary reader for a file whose names and references a reference scope handles.
+
+#include <mayabinary/MayaBinaryReader.h>
+
+#include <string>
+
+#include "ChunkSource.h"
+
+namespace mayaascii::detail {
+class FileScope;
+}
+
+namespace mayabinary::detail {
+
+ReadResult readBinary(ChunkSource& source, const std::string& name,
+                      const NodeTypeTable& plugInTypes, mayaascii::detail::FileScope* scope);
+
+}  // namespace mayabinary::detail

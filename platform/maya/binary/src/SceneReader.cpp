@@ -1,0 +1,78 @@
+#include <mayabinary/MayaSceneReader.h>
+
+#include <utility>
+
+#include "ChunkSource.h"
+#include "ReaderEntry.h"
+#include "References.h"
+
+namespace mayabinary {
+
+namespace {
+
+using mayaascii::detail::FileScope;
+
+mayaascii::ReadResult asAsciiResult(ReadResult read, const std::string& path) {
+    mayaascii::ReadResult out;
+    out.ok = read.ok;
+    out.error = std::move(read.error);
+    for (Diagnostic& warning : read.warnings) {
+        mayaascii::Diagnostic d;
+        d.line = warning.line;
+        d.text = std::move(warning.text);
+        d.file = warning.file.empty() ? path : std::move(warning.file);
+        d.info = warning.info;
+        out.warnings.push_back(std::move(d));
+    }
+    return out;
+}
+
+ReadResult readBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes,
+                          FileScope* scope) {
+    detail::FileSource source;
+    std::string why;
+    if (!source.open(path, why)) {
+        ReadResult result;
+        result.error = path + ": " + why;
+        return result;
+    }
+    return detail::readBinary(source, path, plugInTypes, scope);
+}
+
+bool startsBinary(const std::string& path) {
+    detail::FileSource source;
+    std::string why;
+    char head[4] = {};
+    return source.open(path, why) && source.size() >= 4 && source.read(0, 4, head) &&
+           looksLikeMayaBinary(std::string_view(head, 4));
+}
+
+}  // namespace
+
+mayaascii::ReadResult readMayaScene(const std::string& path, const mayaascii::ReadOptions& given,
+                                    const NodeTypeTable& plugInTypes) {
+    mayaascii::ReadOptions options = given;
+    options.readBinary = [plugInTypes](const std::string& file, FileScope& scope) {
+        return asAsciiResult(readBinaryFile(file, plugInTypes, &scope), file);
+    };
+    if (!startsBinary(path))
+        return mayaascii::readMayaAsciiFile(path, options);
+
+    mayaascii::detail::ReferenceSession session(options);
+    mayaascii::FileRecord scene;
+    scene.path = path;
+    scene.resolved = path;
+    scene.loaded = true;
+    session.files.push_back(scene);
+    session.reading.push_back(mayaascii::detail::identityOf(path));
+    session.readingShown.push_back(path);
+    FileScope scope(session, path);
+    mayaascii::ReadResult result = asAsciiResult(
+        readBinaryFile(path, plugInTypes, options.followReferences ? &scope : nullptr), path);
+    if (!result.ok)
+        session.files[0].reason = result.error;
+    result.files = std::move(session.files);
+    return result;
+}
+
+}  // namespace mayabinary
