@@ -12,10 +12,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "IffBuilder.h"
+#include "ReferenceChunks.h"
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
@@ -251,6 +253,47 @@ TEST_F(BinaryReferences, EditsCutShortKeepTheRecordsBeforeTheCut) {
     EXPECT_EQ(mayastub::getAttr(mayastub::findNode("crates:crate"), "tx").asDouble(), 3.0);
     EXPECT_THAT(texts(r), Contains(HasSubstr("edits of cratesRN: the reference edits are cut "
                                              "short")));
+}
+
+// Any prefix of a record stream is refused, never read past; damaged bytes never hang or crash.
+TEST(ReferenceChunkDecoders, CutAndDamagedValuesFailCleanly) {
+    const std::string edits = be(0, 4) + cstr("|a:n") + cstr("|a:g") + cstr("-s -r ") + be(1, 4) +
+                              cstr("|a:n") + cstr("note") + cstr("nt") + cstr(" -dt \"string\"") +
+                              be(5, 4) + be(0, 4) + cstr("aRN") + cstr("a:x.tx") + cstr("a:y.tx") +
+                              cstr("aRN.phl[1]") + cstr("aRN.phl[2]") + cstr("") + be(9, 4) +
+                              cstr("|a:n") + cstr("tx");
+    const std::string value = editsOf("aRN", edits, 4);
+    std::vector<mayaascii::detail::RawToken> tokens;
+    std::string why;
+    ASSERT_TRUE(mayabinary::detail::decodeReferenceEdits(value, tokens, why)) << why;
+    // owner, group and count, then the records: kind and texts (kind 5 with its side).
+    EXPECT_EQ(tokens.size(), 3u + 4u + 5u + 8u + 3u);
+    for (size_t n = 0; n < value.size(); ++n) {
+        tokens.clear();
+        EXPECT_FALSE(mayabinary::detail::decodeReferenceEdits(value.substr(0, n), tokens, why))
+            << n;
+    }
+    const std::string fields = referenceFields("a.ma", "a", false, "aRN", "mayaAscii");
+    mayabinary::detail::ReferenceChunk chunk;
+    ASSERT_TRUE(mayabinary::detail::decodeReferenceChunk(be(2, 4) + fields, true, chunk, why));
+    EXPECT_EQ(chunk.depth, 2u);
+    EXPECT_EQ(chunk.type, "mayaAscii");
+    EXPECT_EQ(chunk.referenceNode, "aRN");
+    const size_t needed = fields.find("aRN") + 4;
+    for (size_t n = 0; n < needed; ++n)
+        EXPECT_FALSE(
+            mayabinary::detail::decodeReferenceChunk(fields.substr(0, n), false, chunk, why))
+            << n;
+
+    std::mt19937 random(21);
+    for (int round = 0; round < 2000; ++round) {
+        std::string damaged = value;
+        for (int flips = 0; flips < 4; ++flips)
+            damaged[random() % damaged.size()] = static_cast<char>(random() & 0xFF);
+        tokens.clear();
+        mayabinary::detail::decodeReferenceEdits(damaged, tokens, why);
+        EXPECT_LE(tokens.size(), damaged.size());
+    }
 }
 
 }  // namespace
