@@ -270,6 +270,20 @@ TEST(HtmlPage, OnlyAWholePageEverTakesTheName) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(hosttest::readFile(victim), "keep");
     EXPECT_FALSE(fs::is_symlink(fs::u8path(linked)));
+    // A FIFO or device (--html /dev/stdout) is not put out of the way by a plain file.
+    const std::string fifo = folder + "/fifo.html";
+    ASSERT_EQ(std::system(("mkfifo '" + fifo + "'").c_str()), 0);
+    const std::string fifoLink = folder + "/fifo-link.html";
+    fs::create_symlink(fs::u8path(fifo), fs::u8path(fifoLink));
+    for (const std::string& special : {fifo, fifoLink}) {
+        run = runTool({"translate", "--html", special});
+        EXPECT_EQ(run.exitCode, 3) << special;
+        EXPECT_NE(run.err.find("cannot write the HTML report " + special + ": not a regular file"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(fs::status(fs::u8path(fifo)).type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(fs::u8path(fifoLink)));
 #endif
     run = runTool({"translate", "--html"});
     EXPECT_EQ(run.exitCode, 2);

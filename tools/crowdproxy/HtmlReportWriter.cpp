@@ -45,6 +45,14 @@ HtmlReportWriter::HtmlReportWriter(const std::string& file) : file_(file) {
         openError_ = "cannot write the HTML report " + file + ": is a folder";
         return;
     }
+    // The page takes the name by a rename, which would put a plain file in place of a device or
+    // FIFO (--html /dev/stdout); those, and links to them, are refused instead.
+    const fs::file_status named = fs::symlink_status(target, ec);
+    const fs::file_status linked = fs::is_symlink(named) ? fs::status(target, ec) : named;
+    if (fs::exists(linked) && !fs::is_regular_file(linked)) {
+        openError_ = "cannot write the HTML report " + file + ": not a regular file";
+        return;
+    }
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::string reason;
     if (!output_.open(folder.u8string(), target.filename().u8string(), reason)) {
