@@ -7,13 +7,10 @@
 using namespace mayastub::rig;
 using rigtest::deg;
 using rigtest::matrixNear;
+using rigtest::trs;
 using rigtest::vecNear;
 
 namespace {
-
-MMatrix trs(const Vec3& t, const Vec3& r, const Vec3& s = {1, 1, 1}) {
-    return compose(t, eulerMatrix(r, kXYZ), s);
-}
 
 // A target whose rotate pivot sits at a world point.
 ConstraintTarget at(const Vec3& p, double weight = 1.0) {

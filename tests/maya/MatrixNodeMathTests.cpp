@@ -5,13 +5,10 @@
 using namespace mayastub::rig;
 using rigtest::deg;
 using rigtest::matrixNear;
+using rigtest::trs;
 using rigtest::vecNear;
 
 namespace {
-
-MMatrix trs(const Vec3& t, const Vec3& r, const Vec3& s = {1, 1, 1}) {
-    return compose(t, eulerMatrix(r, kXYZ), s);
-}
 
 TEST(MatrixNodeMath, MultMatrixMultipliesInIndexOrder) {
     // Move then turn: the origin goes to x = 1, then a quarter turn about z takes it to y = 1.

@@ -40,4 +40,9 @@ inline ::testing::AssertionResult vecNear(const Vec3& got, const Vec3& want,
     return ::testing::AssertionSuccess();
 }
 
+// A matrix from a translation, XYZ angles and a scale.
+inline MMatrix trs(const Vec3& t, const Vec3& r, const Vec3& s = {1, 1, 1}) {
+    return mayastub::rig::compose(t, mayastub::rig::eulerMatrix(r, mayastub::rig::kXYZ), s);
+}
+
 }  // namespace rigtest
