@@ -7,6 +7,7 @@
 
 #include <mayastub/Scene.h>
 
+#include "GeneratedScene.h"
 #include "PeakMemory.h"
 
 #include <chrono>
@@ -16,12 +17,6 @@
 #include <string>
 
 namespace asciibench {
-
-struct GeneratedScene {
-    uint64_t bytes = 0;
-    int proxies = 0;
-    int meshes = 0;
-};
 
 // A folder of this run under the system's temporary folder, named prefix and a random suffix,
 // made on first use and removed when the process exits.

@@ -366,10 +366,11 @@ void writeCharacter(Writer& w, Numbers& numbers, int c, uint64_t& ids) {
     w.text("connectAttr \"" + p + "polyColorPerVertex1.out\" \"" + body + "Shape.i\";\n");
 }
 
-}  // namespace
-
-bool writeMeshHeavyScene(const std::string& path, uint64_t targetBytes, int proxyCount,
-                         GeneratedScene& written) {
+// Opens the file, writes Maya's header of that version, lets body write the scene and ends it as
+// Maya does; false when any of it could not be written.
+template <class Body>
+bool writeScene(const std::string& path, const std::string& version, const std::string& name,
+                GeneratedScene& written, Body body) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         return false;
@@ -378,10 +379,26 @@ bool writeMeshHeavyScene(const std::string& path, uint64_t targetBytes, int prox
     bool ok = true;
     {
         Writer w(file);
-        w.text("//Maya ASCII 2024 scene\n//Name: generated.ma\n//Codeset: UTF-8\n");
-        w.text("requires maya \"2024\";\n");
+        w.text("//Maya ASCII " + version + " scene\n//Name: " + name + "\n//Codeset: UTF-8\n");
+        w.text("requires maya \"" + version + "\";\n");
         w.text("currentUnit -l centimeter -a degree -t film;\n");
         w.text("fileInfo \"application\" \"maya\";\n");
+        body(w, numbers);
+        w.text("select -ne :time1;\n\tsetAttr \".o\" 1;\n");
+        w.text("// End of " + name + "\n");
+        w.flush();
+        ok = w.ok();
+        written.bytes = w.bytes();
+    }
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+}  // namespace
+
+bool writeMeshHeavyScene(const std::string& path, uint64_t targetBytes, int proxyCount,
+                         GeneratedScene& written) {
+    return writeScene(path, "2024", "generated.ma", written, [&](Writer& w, Numbers& numbers) {
         w.text("createNode transform -s -n \"persp\";\n");
         w.text("\tsetAttr \".t\" -type \"double3\" 28 21 28 ;\n");
         w.text("\tsetAttr \".r\" -type \"double3\" -27.938352729602379 44.999999999999972 0 ;\n");
@@ -406,45 +423,20 @@ bool writeMeshHeavyScene(const std::string& path, uint64_t targetBytes, int prox
             }
             w.text("connectAttr \"" + name + "Shape.iog\" \"bodySG.dsm\" -na;\n");
         }
-        w.text("select -ne :time1;\n\tsetAttr \".o\" 1;\n");
-        w.text("// End of generated.ma\n");
-        w.flush();
-        ok = w.ok();
-        written.bytes = w.bytes();
         written.proxies = proxiesWritten;
         written.meshes = meshes;
-    }
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    });
 }
 
 bool writeRigHeavyScene(const std::string& path, uint64_t targetBytes, GeneratedScene& written) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    Numbers numbers;
-    bool ok = true;
-    {
-        Writer w(file);
-        w.text("//Maya ASCII 2025ff01 scene\n//Name: rig.ma\n//Codeset: UTF-8\n");
-        w.text("requires maya \"2025ff01\";\n");
-        w.text("currentUnit -l centimeter -a degree -t film;\n");
-        w.text("fileInfo \"application\" \"maya\";\n");
+    return writeScene(path, "2025ff01", "rig.ma", written, [&](Writer& w, Numbers& numbers) {
         uint64_t ids = 1;
         int characters = 0;
         while (w.bytes() < targetBytes) {
             writeCharacter(w, numbers, characters++, ids);
         }
-        w.text("select -ne :time1;\n\tsetAttr \".o\" 1;\n");
-        w.text("// End of rig.ma\n");
-        w.flush();
-        ok = w.ok();
-        written.bytes = w.bytes();
         written.meshes = characters;
-    }
-    ok = std::fclose(file) == 0 && ok;
-    return ok;
+    });
 }
 
 }  // namespace asciibench

@@ -5,7 +5,7 @@
 // proxies with every attribute the extension reads, each under a transform and with a mesh on a
 // shading engine. A rig-heavy one: tens of thousands of short statements.
 
-#include "BenchSupport.h"
+#include "GeneratedScene.h"
 
 #include <cstdint>
 #include <string>
