@@ -33,10 +33,16 @@ struct FloorAndRead {
 
 // Floor and reader run one after the other in every iteration, so that both see the same
 // machine load; the iteration time is the reader's. Sets the counters every reader benchmark
-// reports; false when the reader failed, the state then skipped with its error.
+// reports; false when the scene could not be written or the reader failed, the state then
+// skipped saying so.
 template <class Floor, class Read>
-bool readAgainstFloor(benchmark::State& state, const std::string& path, const GeneratedScene& info,
+bool readAgainstFloor(benchmark::State& state, const std::string* scene, const GeneratedScene& info,
                       Floor floor, Read read, FloorAndRead& totals) {
+    if (scene == nullptr) {
+        state.SkipWithError("cannot write the generated scene");
+        return false;
+    }
+    const std::string& path = *scene;
     size_t proxiesRead = 0;
     for (auto _ : state) {
         const auto floorStart = std::chrono::steady_clock::now();

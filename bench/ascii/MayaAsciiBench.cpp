@@ -102,13 +102,9 @@ uint64_t countStatementEnds(const std::string& path) {
 void readAgainstFloor(benchmark::State& state, Kind kind) {
     asciibench::GeneratedScene info;
     const std::string* path = sceneOf(int(state.range(0)), &info, kind);
-    if (path == nullptr) {
-        state.SkipWithError("cannot write the generated scene");
-        return;
-    }
     asciibench::FloorAndRead totals;
     if (asciibench::readAgainstFloor(
-            state, *path, info, countStatementEnds,
+            state, path, info, countStatementEnds,
             [](const std::string& file) { return mayaascii::readMayaAsciiFile(file); }, totals)) {
         state.counters["read/floor"] = totals.readSeconds / totals.floorSeconds;
     }

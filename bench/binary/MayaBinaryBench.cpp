@@ -162,12 +162,8 @@ mayabinary::ReadResult readScene(const std::string& path) {
 void BM_ReadMayaBinary(benchmark::State& state) {
     GeneratedScene info;
     const std::string* path = sceneOf(int(state.range(0)), &info);
-    if (path == nullptr) {
-        state.SkipWithError("cannot write the generated scene");
-        return;
-    }
     asciibench::FloorAndRead totals;
-    asciibench::readAgainstFloor(state, *path, info, readEveryByte, readScene, totals);
+    asciibench::readAgainstFloor(state, path, info, readEveryByte, readScene, totals);
 }
 BENCHMARK(BM_ReadMayaBinary)
     ->Arg(25)
