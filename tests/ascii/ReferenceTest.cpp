@@ -5,6 +5,7 @@
 #include <mayaascii/MayaAsciiReader.h>
 
 #include <maya/MPlug.h>
+#include <maya/MTime.h>
 #include <maya/MString.h>
 #include <mayastub/Scene.h>
 
@@ -390,6 +391,26 @@ TEST_F(ReferenceFolder, AReferenceEndingEarlyKeepsWhatItReadAndTheSceneGoesOn) {
     EXPECT_THAT(result.files[1].reason, HasSubstr("broken.ma:2:"));
     EXPECT_THAT(warningTexts(result),
                 Contains(HasSubstr("the rest of this referenced file is not read")));
+}
+
+TEST_F(ReferenceFolder, KeysOfAReferenceInAnotherTimeUnitStayAtTheirSeconds) {
+    // 30 ntsc frames are one second: frame 24 of a film shot.
+    write("asset.ma",
+          "currentUnit -l meter -t ntsc;\n"
+          "createNode transform -n \"a\";\n"
+          "createNode animCurveTL -n \"a_tx\";\n"
+          "\tsetAttr -s 2 \".ktv[0:1]\" 0 0 30 10;\n"
+          "createNode animCurveUL -n \"a_ty\";\n"
+          "\tsetAttr -s 2 \".ktv[0:1]\" 0 0 30 10;\n"
+          "connectAttr \"a_tx.o\" \"a.tx\";\n");
+    write("scene.ma", "currentUnit -t film;\nfile -r -ns \"x\" -rfn \"xRN\" \"asset.ma\";\n");
+    const ReadResult result = read("scene.ma");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(MTime::uiUnit(), MTime::kFilm);
+    EXPECT_DOUBLE_EQ(mayastub::getAttr("x:a_tx.ktv[1].kt").asDouble(), 24.0);
+    // A driven curve's first numbers are its driver's values, not times.
+    EXPECT_DOUBLE_EQ(mayastub::getAttr("x:a_ty.ktv[1].kt").asDouble(), 30.0);
+    EXPECT_DOUBLE_EQ(mayastub::getAttr("x:a_tx.ktv[1].kv").asDouble(), 1000.0);
 }
 
 TEST_F(ReferenceFolder, EditsNeverRunMoreThanTheStatementTheyStandFor) {

@@ -45,20 +45,24 @@ bool keepsElementRange(const MObject& node, const std::string& plugPath) {
 }
 
 std::string setElementRange(const MObject& node, const std::string& plugPath,
-                            std::vector<double> numbers, double linearFactor,
-                            double angularFactor) {
+                            std::vector<double> numbers, double linearFactor, double angularFactor,
+                            double timeFactor) {
     Range range;
     mayastub::AttrInfo info;
     if (!parseRange(plugPath, range) || !mayastub::attributeInfo(node, range.name, info))
         return "not an element range";
     if (info.longName == "keyTimeValue") {
-        // Key values are in the file's units; the keys' times or driver values stay as written.
+        // Key values are in the file's units, key times in frames of its time unit (which a
+        // referenced file may not share with the scene); driver values stay as written.
         const std::string type = mayastub::nodeType(node);
         const bool linear = type == "animCurveTL" || type == "animCurveUL";
         const bool angular = type == "animCurveTA" || type == "animCurveUA";
         const double factor = linear ? linearFactor : angular ? angularFactor : 1.0;
-        for (size_t i = 1; i < numbers.size(); i += 2)
-            numbers[i] *= factor;
+        const double keyFactor = type.compare(0, 10, "animCurveT") == 0 ? timeFactor : 1.0;
+        for (size_t i = 0; i + 1 < numbers.size(); i += 2) {
+            numbers[i] *= keyFactor;
+            numbers[i + 1] *= factor;
+        }
     }
     if (!mayastub::setAttrElements(node, range.name, int32_t(range.first), int32_t(range.last),
                                    numbers))

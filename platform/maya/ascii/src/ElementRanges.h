@@ -15,8 +15,10 @@ namespace mayaascii::detail {
 bool keepsElementRange(const MObject& node, const std::string& plugPath);
 
 // Stores the numbers (file units; curve key values are converted to internal units with the
-// factors given). Returns "" when stored, otherwise why not.
+// factors given, key times of time-driven curves to frames of the scene's time unit with
+// timeFactor). Returns "" when stored, otherwise why not.
 std::string setElementRange(const MObject& node, const std::string& plugPath,
-                            std::vector<double> numbers, double linearFactor, double angularFactor);
+                            std::vector<double> numbers, double linearFactor, double angularFactor,
+                            double timeFactor = 1.0);
 
 }  // namespace mayaascii::detail

@@ -125,6 +125,7 @@ class Reader {
     MObject current_;
     double linearFactor_ = 1.0;           // centimetres per file unit
     double angularFactor_ = kPi / 180.0;  // radians per file unit
+    double keyTimeFactor_ = 1.0;          // scene frames per frame of a reference's time unit
     std::set<std::string> referencesWarned_;
     std::map<std::string, UnitKind> dynamicUnits_;  // "node.longName"
     std::vector<Item> values_;                      // doSetAttr's values

@@ -464,6 +464,14 @@ void Reader::doCurrentUnit(const ParsedArgs& parsed) {
         if (!mayastub::timeUnitFromString(value->text, unit) || !mayastub::setTimeUnit(unit)) {
             warn("time unit '" + value->text + "' not known; the time unit is unchanged");
         }
+    } else if (value != nullptr) {
+        // Its keys still sit at the seconds it gave them.
+        MTime::Unit unit = MTime::kFilm;
+        if (mayastub::timeUnitFromString(value->text, unit)) {
+            keyTimeFactor_ = MTime(1.0, unit).asUnits(MTime::uiUnit());
+        } else {
+            warn("time unit '" + value->text + "' not known; its keys are read in the scene's");
+        }
     }
 }
 

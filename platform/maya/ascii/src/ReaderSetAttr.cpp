@@ -273,8 +273,8 @@ void Reader::setRange(const MObject& node, const std::string& plugPath,
             return;
         }
     }
-    const std::string why =
-        setElementRange(node, plugPath, std::move(numbers), linearFactor_, angularFactor_);
+    const std::string why = setElementRange(node, plugPath, std::move(numbers), linearFactor_,
+                                            angularFactor_, keyTimeFactor_);
     if (!why.empty()) {
         warn("setAttr " + mayastub::nodeName(node) + "." + plugPath + ": " + why);
     }
