@@ -19,6 +19,15 @@ bool MemorySource::read(uint64_t offset, size_t n, char* out) {
 }
 
 bool FileSource::open(const std::string& path, std::string& error) {
+    // A FIFO or a device (a referenced path, say) would block or never end: refused unopened.
+    std::error_code ignored;
+    const auto type = std::filesystem::status(std::filesystem::u8path(path), ignored).type();
+    if (type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::not_found) {
+        error = type == std::filesystem::file_type::directory ? "it is a folder"
+                                                              : "it is not a regular file";
+        return false;
+    }
     // UTF-8 names, also where the system's narrow file names are not (Windows).
     file_.open(std::filesystem::u8path(path), std::ios::binary);
     if (!file_) {
