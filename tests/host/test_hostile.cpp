@@ -284,6 +284,19 @@ TEST(Hostile_BlockFolder, LongNamesAreCutWithAHashOfTheFullPath) {
                       name[0] == '0' ? "0__" + std::string(20, 'n') : "1__" + std::string(20, 'n'));
         }
     }
+    // The frame in front of the name counts too.
+    const std::string frames = folder + "/frames";
+    run = runToolWithin(kSeconds,
+                        {"translate", scene, "--frames", "-1001.25:-1001.25", "--blocks", frames});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    size_t cut = 0;
+    for (const auto& entry : fs::directory_iterator(fs::u8path(frames))) {
+        const std::string name = entry.path().filename().u8string();
+        EXPECT_LE(name.size(), 200u) << name;
+        EXPECT_EQ(name.rfind("-1001.25_", 0), 0u) << name;
+        cut += name.size() == 200 ? 1 : 0;
+    }
+    EXPECT_EQ(cut, 2u);
 }
 
 }  // namespace

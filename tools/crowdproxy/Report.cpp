@@ -119,8 +119,8 @@ std::string itemValueText(const BlockItem& item) {
     return std::string();
 }
 
-std::string blockFileName(uint64_t index, std::string_view nodeName) {
-    std::string name = std::to_string(index) + "_";
+std::string blockFileName(uint64_t index, std::string_view nodeName, std::string_view prefix) {
+    std::string name = std::string(prefix) + std::to_string(index) + "_";
     for (size_t i = 0; i < nodeName.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(nodeName[i]);
         bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||

@@ -21,11 +21,13 @@ void writeParams(JsonWriter& json, const std::vector<mvk::redshiftplugin::BlockI
 // One line's worth of an item's value for the annotated listing.
 std::string itemValueText(const mvk::redshiftplugin::BlockItem& item);
 
-// "<index>_<node with every byte outside [A-Za-z0-9_.-] replaced by _>.block": never a path.
-// A name longer than kMaxBlockFileNameBytes keeps its start and ends in '-', 16 hex digits of
-// the FNV-1a hash of the full DAG path and ".block", that many bytes in all.
+// "<prefix><index>_<node with every byte outside [A-Za-z0-9_.-] replaced by _>.block": never a
+// path. A name longer than kMaxBlockFileNameBytes, prefix (a frame, "12_") included, keeps its
+// start and ends in '-', 16 hex digits of the FNV-1a hash of the full DAG path and ".block",
+// that many bytes in all.
 constexpr size_t kMaxBlockFileNameBytes = 200;
-std::string blockFileName(uint64_t index, std::string_view nodeName);
+std::string blockFileName(uint64_t index, std::string_view nodeName,
+                          std::string_view prefix = std::string_view());
 
 // Text safe to print: control bytes shown as \xNN, everything else as is.
 std::string quoted(const std::string& text);

@@ -229,7 +229,7 @@ bool writeBlocks(const std::string& dir, const std::string& prefix, const String
             continue;
         }
         // The name is built from the index and a cleaned node name only, so it stays in DIR.
-        const std::string name = prefix + blockFileName(i, nodes[i]);
+        const std::string name = blockFileName(i, nodes[i], prefix);
         if (!replaceFileInFolder(dir, name, procedural->block(),
                                  static_cast<size_t>(procedural->blockSize()), reason)) {
             error = "cannot write the block file " +
