@@ -751,6 +751,8 @@ TEST(CommandLine, HelpForEveryCommandAndVersion) {
         {{"translate", "--json", "-h"}, "--extension PATH"},
         {{"inspect", "--help"}, "Usage: crowdproxy inspect BLOCKFILE"},
         {{"help", "inspect"}, "Usage: crowdproxy inspect BLOCKFILE"},
+        {{"inspect", "--help"}, "3 the listing could not be written"},
+        {{"scene", "--help"}, "3 the listing could not be written"},
         {{"--version"}, "crowdproxy 0."},
     };
     for (const Case& c : cases) {

@@ -416,8 +416,8 @@ const char* mainHelpText() {
            "       crowdproxy --help | --version\n"
            "\n"
            "Plays the renderer's plug-in for crowd render proxies without Maya or a renderer:\n"
-           "loads the extension, translates a Maya ASCII scene and reports what the procedural\n"
-           "of every proxy node would receive.\n"
+           "loads the extension, translates a Maya ASCII or binary scene and reports what the\n"
+           "procedural of every proxy node would receive.\n"
            "\n"
            "Commands:\n"
            "  translate   translate a scene (the bundled example when none is given)\n"
@@ -488,8 +488,8 @@ const char* inspectHelpText() {
            "  -h, --help   show this help\n"
            "\n"
            "Exit status: 0 the block is whole, 1 the file cannot be read or the block ends early\n"
-           "or runs past its items (the message names the item and the byte offset), 2 wrong "
-           "usage.\n";
+           "or runs past its items (the message names the item and the byte offset), 2 wrong\n"
+           "usage, 3 the listing could not be written.\n";
 }
 
 }  // namespace crowdproxy

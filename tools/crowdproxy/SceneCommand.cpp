@@ -172,7 +172,7 @@ const char* sceneHelpText() {
            "\n"
            "Reader warnings go to stderr. Exit status: 0 read, 1 the scene or the node type\n"
            "file could not be read (the message names the file and the line or byte), 2 wrong\n"
-           "usage.\n";
+           "usage, 3 the listing could not be written.\n";
 }
 
 int runScene(const SceneOptions& options) {
