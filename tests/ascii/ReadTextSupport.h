@@ -4,9 +4,12 @@
 
 #include <mayaascii/MayaAsciiReader.h>
 
+#include <maya/MPlug.h>
+#include <maya/MString.h>
 #include <mayastub/Scene.h>
 
 #include <string>
+#include <vector>
 
 namespace asciitest {
 
@@ -22,6 +25,16 @@ inline std::string warningsOf(const mayaascii::ReadResult& result) {
         all += w.text + "\n";
     }
     return all;
+}
+
+// "src -> dst" for every connection of the scene, in order.
+inline std::vector<std::string> connectionList() {
+    std::vector<std::string> out;
+    for (const mayastub::Connection& c : mayastub::connections()) {
+        out.push_back(std::string(c.source.name().asChar()) + " -> " +
+                      c.destination.name().asChar());
+    }
+    return out;
 }
 
 }  // namespace asciitest

@@ -26,6 +26,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+using asciitest::connectionList;
 using asciitest::readText;
 using asciitest::warningsOf;
 
@@ -41,19 +42,6 @@ Value attr(const std::string& nodeDotPlug) {
     Value value = mayastub::getAttr(nodeDotPlug, &status);
     EXPECT_TRUE(status) << nodeDotPlug;
     return value;
-}
-
-std::string plugName(const MPlug& plug) {
-    return plug.name().asChar();
-}
-
-// "src -> dst" for every connection of the scene, in order.
-std::vector<std::string> connectionList() {
-    std::vector<std::string> out;
-    for (const mayastub::Connection& c : mayastub::connections()) {
-        out.push_back(plugName(c.source) + " -> " + plugName(c.destination));
-    }
-    return out;
 }
 
 MMatrix worldMatrix(const std::string& path) {

@@ -11,6 +11,7 @@
 
 #include "ByteSource.h"
 #include "ReaderInternal.h"
+#include "ReadTextSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -41,14 +42,7 @@ ReadResult readScene(const std::string& file) {
     return mayaascii::readMayaAsciiFile(scenePath(file));
 }
 
-std::vector<std::string> connectionList() {
-    std::vector<std::string> out;
-    for (const mayastub::Connection& c : mayastub::connections()) {
-        out.push_back(std::string(c.source.name().asChar()) + " -> " +
-                      c.destination.name().asChar());
-    }
-    return out;
-}
+using asciitest::connectionList;
 
 mayastub::Value attr(const std::string& nodeDotPlug) {
     MStatus status;

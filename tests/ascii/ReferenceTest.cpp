@@ -11,6 +11,7 @@
 
 #include "ReferenceEdits.h"
 #include "References.h"
+#include "ReadTextSupport.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -53,14 +54,7 @@ bool exists(const std::string& name) {
     return bool(status);
 }
 
-std::vector<std::string> connectionList() {
-    std::vector<std::string> out;
-    for (const mayastub::Connection& c : mayastub::connections()) {
-        out.push_back(std::string(c.source.name().asChar()) + " -> " +
-                      c.destination.name().asChar());
-    }
-    return out;
-}
+using asciitest::connectionList;
 
 std::vector<std::string> warningTexts(const ReadResult& result) {
     std::vector<std::string> out;
