@@ -1,5 +1,7 @@
 #include "Arguments.h"
 
+#include <utility>
+
 namespace mayaascii::detail {
 
 const FlagUse* ParsedArgs::find(std::string_view shortName) const {
@@ -26,19 +28,26 @@ bool ParsedArgs::ambiguous() const {
 }
 
 void parseArguments(const std::vector<Item>& items, const CommandSpec& command, ParsedArgs& out) {
+    std::vector<Item> copy(items);
+    parseArguments(std::move(copy), command, out);
+}
+
+void parseArguments(std::vector<Item>&& items, const CommandSpec& command, ParsedArgs& out) {
     const size_t count = items.size();
+    out.flags.reserve(count < 8 ? count : 8);
     for (size_t i = 0; i < count; ++i) {
-        const Item& item = items[i];
+        Item& item = items[i];
         if (item.kind != TokenKind::Flag) {
-            out.args.push_back(item);
+            out.args.push_back(std::move(items[i]));
             continue;
         }
         const FlagSpec* spec = findFlag(command, item.text);
         if (spec != nullptr) {
             FlagUse use{spec, {}, item.line};
+            use.values.reserve(size_t(spec->arity));
             while (use.values.size() < size_t(spec->arity) && i + 1 < count &&
                    items[i + 1].kind != TokenKind::Flag) {
-                use.values.push_back(items[++i]);
+                use.values.push_back(std::move(items[++i]));
             }
             if (use.values.size() < size_t(spec->arity)) {
                 out.withoutValues.push_back(item.text);

@@ -56,5 +56,7 @@ struct ParsedArgs {
 // the values of an unknown flag are therefore the tokens up to the next flag, and they are only
 // uncertain when they run to the end of a statement whose arguments have not been seen yet.
 void parseArguments(const std::vector<Item>& items, const CommandSpec& command, ParsedArgs& out);
+// The same, taking the items' texts instead of copying them.
+void parseArguments(std::vector<Item>&& items, const CommandSpec& command, ParsedArgs& out);
 
 }  // namespace mayaascii::detail

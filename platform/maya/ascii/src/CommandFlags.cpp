@@ -300,6 +300,15 @@ const CommandSpec* findCommand(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+// Most flags differ from the one sought in length or first letter: no call to memcmp for those.
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && a[0] == b[0] && a == b;
+}
+
+}  // namespace
+
 const FlagSpec* findFlag(const CommandSpec& command, std::string_view flag) {
     if (flag.size() < 2 || flag[0] != '-') {
         return nullptr;
@@ -307,7 +316,7 @@ const FlagSpec* findFlag(const CommandSpec& command, std::string_view flag) {
     const std::string_view name = flag.substr(1);
     for (size_t i = 0; i < command.flagCount; ++i) {
         const FlagSpec& spec = command.flags[i];
-        if (name == spec.shortName || name == spec.longName) {
+        if (sameName(name, spec.shortName) || sameName(name, spec.longName)) {
             return &spec;
         }
     }

@@ -237,6 +237,7 @@ void Reader::warnUnknownFlag(std::string_view command, const std::string& flag, 
 
 bool Reader::runCommand(std::string_view command, void (Reader::*handler)(const ParsedArgs&)) {
     std::vector<Item> items;
+    items.reserve(16);
     if (!collect(items)) {
         return false;
     }
@@ -244,7 +245,7 @@ bool Reader::runCommand(std::string_view command, void (Reader::*handler)(const 
         return true;
     }
     ParsedArgs parsed;
-    parseArguments(items, *findCommand(command), parsed);
+    parseArguments(std::move(items), *findCommand(command), parsed);
     const bool skipped = parsed.ambiguous();
     for (const UnknownFlag& flag : parsed.unknown) {
         warnUnknownFlag(command, flag.flag, flag.line, skipped);
