@@ -257,6 +257,17 @@ TEST(HtmlPage, OnlyAWholePageEverTakesTheName) {
               std::string::npos)
         << run.err;
     EXPECT_TRUE(run.out.empty());
+    // `--html shot.ma` without the page's name: the scene is never replaced, whatever its name.
+    const std::string example =
+        hosttest::readFile(hosttest::binFolder() + "/examples/crowdExample.ma");
+    for (const char* name : {"shot.ma", "shot.html"}) {
+        const std::string scene = folder + "/" + name;
+        hosttest::writeFile(scene, example);
+        run = runTool({"translate", "--html", scene});
+        EXPECT_EQ(run.exitCode, 3) << name;
+        EXPECT_NE(run.err.find(": it is a Maya scene, not replaced"), std::string::npos) << run.err;
+        EXPECT_EQ(hosttest::readFile(scene), example) << name;
+    }
     run = runTool({"translate", "--html", folder + "/no/such/folder/page.html"});
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.err.find("cannot write the HTML report"), std::string::npos) << run.err;

@@ -1,7 +1,12 @@
 #include "HtmlReportWriter.h"
 
+#include <mayabinary/MayaBinaryReader.h>
+
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace crowdproxy {
@@ -13,6 +18,23 @@ namespace {
 html::Message messageOf(const LogEntry& entry) {
     return {entry.module, entry.severity,          std::string(entry.function),
             entry.line,   std::string(entry.file), std::string(entry.text)};
+}
+
+// The scene is optional, so `translate --html shot.ma` takes shot.ma for the page: a Maya
+// scene found there is never replaced.
+bool isMayaScene(const fs::path& file) {
+    std::string extension = file.extension().u8string();
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (extension == ".ma" || extension == ".mb") {
+        return true;
+    }
+    char start[16] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(start, sizeof start);
+    const std::string_view head(start, static_cast<size_t>(in.gcount()));
+    return head.rfind("//Maya", 0) == 0 || mayabinary::looksLikeMayaBinary(head);
 }
 
 }  // namespace
@@ -51,6 +73,10 @@ HtmlReportWriter::HtmlReportWriter(const std::string& file) : file_(file) {
     const fs::file_status linked = fs::is_symlink(named) ? fs::status(target, ec) : named;
     if (fs::exists(linked) && !fs::is_regular_file(linked)) {
         openError_ = "cannot write the HTML report " + file + ": not a regular file";
+        return;
+    }
+    if (fs::exists(linked) && isMayaScene(target)) {
+        openError_ = "cannot write the HTML report " + file + ": it is a Maya scene, not replaced";
         return;
     }
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
