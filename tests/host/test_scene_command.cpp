@@ -98,6 +98,20 @@ TEST(SceneCommand, TimeEvaluatesAnimatedPlugs) {
     const Json& b = (*nodeNamed(later, "pCube1"))["attributes"];
     ASSERT_TRUE(b.contains("translateZ"));
     EXPECT_NE(a["translateZ"], b["translateZ"]);
+    // A plug the stand-in cannot compute keeps its stored value, and the listing says so once.
+    const std::string folder = hosttest::freshFolder("scene-expression");
+    const std::string expression = folder + "/expression.ma";
+    hosttest::writeFile(expression,
+                        "createNode transform -n \"t\";\n"
+                        "\tsetAttr \".tx\" 7;\n"
+                        "createNode expression -n \"expression1\";\n"
+                        "connectAttr \"expression1.out[0]\" \"t.tx\";\n");
+    ToolRun run;
+    const Json listed = sceneJson({expression}, &run);
+    EXPECT_EQ((*nodeNamed(listed, "t"))["attributes"]["translateX"], 7.0);
+    EXPECT_EQ(run.err,
+              "crowdproxy: warning: t.translateX is driven by expression1 (expression), which is "
+              "not evaluated: its stored value is used\n");
 }
 
 TEST(SceneCommand, UsageAndInputErrors) {

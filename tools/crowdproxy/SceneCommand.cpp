@@ -170,9 +170,9 @@ const char* sceneHelpText() {
            "                      0x00115C00 = aiStandardSurface\n"
            "  -h, --help          show this help\n"
            "\n"
-           "Reader warnings go to stderr. Exit status: 0 read, 1 the scene or the node type\n"
-           "file could not be read (the message names the file and the line or byte), 2 wrong\n"
-           "usage, 3 the listing could not be written.\n";
+           "Reader and evaluation warnings go to stderr. Exit status: 0 read, 1 the scene or\n"
+           "the node type file could not be read (the message names the file and the line or\n"
+           "byte), 2 wrong usage, 3 the listing could not be written.\n";
 }
 
 int runScene(const SceneOptions& options) {
@@ -203,6 +203,11 @@ int runScene(const SceneOptions& options) {
 
     const std::vector<MObject> nodes = mayastub::allNodes();
     const std::vector<mayastub::Connection> connections = mayastub::connections();
+    // A driven plug listed with its stored value says why, as translate does.
+    auto evaluationWarnings = [] {
+        for (const std::string& text : mayastub::evaluationWarnings())
+            std::cerr << "crowdproxy: warning: " << text << "\n";
+    };
     if (options.json) {
         JsonWriter json(std::cout);
         json.beginObject();
@@ -250,6 +255,7 @@ int runScene(const SceneOptions& options) {
         json.endObject();
         json.endLine();
         json.flush();
+        evaluationWarnings();
         return kExitOk;
     }
     std::cout << "scene " << quoted(options.scene) << " (" << read.format << "), time unit "
@@ -272,6 +278,7 @@ int runScene(const SceneOptions& options) {
     for (const mayastub::Connection& c : connections)
         std::cout << "  " << mayastub::longPlugName(c.source) << " -> "
                   << mayastub::longPlugName(c.destination) << "\n";
+    evaluationWarnings();
     return kExitOk;
 }
 
