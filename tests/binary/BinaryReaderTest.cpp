@@ -117,7 +117,8 @@ TEST(MayaBinaryReader, PlugInIdsNamedByTheTableElseUnknownWithOneWarningEach) {
     mayabinary::NodeTypeTable types;
     std::string error;
     ASSERT_TRUE(mayabinary::parseNodeTypes(
-        "# Arnold\n0x00115C00 = aiOptions\n\n0x00115c03=aiAOVDriver\n", "types.txt", types, error))
+        "\xEF\xBB\xBF# Arnold\r\n0x00115C00 = aiOptions\r\n\n0x00115c03=aiAOVDriver\n", "types.txt",
+        types, error))
         << error;
     r = read(bytes, types);
     ASSERT_TRUE(r.ok);

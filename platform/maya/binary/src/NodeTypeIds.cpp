@@ -111,7 +111,8 @@ const char* builtInNodeType(uint32_t id) {
 bool parseNodeTypes(std::string_view text, const std::string& nameForMessages, NodeTypeTable& table,
                     std::string& error) {
     int lineNo = 0;
-    size_t begin = 0;
+    // Windows editors may start a UTF-8 file with a byte order mark.
+    size_t begin = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     while (begin <= text.size()) {
         size_t end = text.find('\n', begin);
         if (end == std::string_view::npos)
