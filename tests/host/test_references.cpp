@@ -113,12 +113,31 @@ TEST(References, SummaryListsTheReferencesAfterTheScene) {
         << run.out;
 }
 
+TEST(References, SceneCommandFindsReferencesThroughTheSameOptions) {
+    const std::vector<std::vector<std::string>> ways = {
+        {}, {"--map", "//studio/proj=" + kData}, {"--search-path", kData + "/assets"}};
+    for (size_t w = 0; w < ways.size(); ++w) {
+        std::vector<std::string> args = {"scene", kData + "/shot.ma", "--json"};
+        args.insert(args.end(), ways[w].begin(), ways[w].end());
+        const ToolRun run = runTool(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const Json listed = Json::parse(run.out);
+        bool rig = false;
+        for (const Json& node : listed["nodes"]) {
+            rig = rig || node["name"] == "cam:shotCam";
+        }
+        EXPECT_EQ(rig, w > 0) << w;
+    }
+}
+
 TEST(References, MapAndSearchPathNeedValues) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"translate", "--map", "=x"},
           std::vector<std::string>{"translate", "--map", "nothing"},
           std::vector<std::string>{"translate", "--search-path", ""},
-          std::vector<std::string>{"translate", "--search-path"}}) {
+          std::vector<std::string>{"translate", "--search-path"},
+          std::vector<std::string>{"scene", kData + "/shot.ma", "--map", "nothing"},
+          std::vector<std::string>{"scene", kData + "/shot.ma", "--search-path", ""}}) {
         const ToolRun run = runTool(args);
         EXPECT_EQ(run.exitCode, 2) << args[1] << " " << (args.size() > 2 ? args[2] : "");
     }

@@ -178,16 +178,9 @@ bool parseTranslate(const std::vector<std::string>& args, size_t first, ParsedCo
             }
             options.searchPaths.push_back(value);
         } else if (!positionalOnly && optionMatches(arg, "--map")) {
-            if (!takeValue(args, i, "--map", value, error)) {
+            if (!takeMapping(args, i, options.mappings, error)) {
                 return false;
             }
-            const size_t equals = value.find('=');
-            if (equals == std::string::npos || equals == 0) {
-                error = "--map needs FROM=TO with a non-empty FROM, not \"" + value + "\"";
-                return false;
-            }
-            options.mappings.emplace_back(value.substr(0, equals),
-                                          mappedFolder(value.substr(equals + 1)));
         } else if (!positionalOnly && optionMatches(arg, "--log-level")) {
             if (!takeValue(args, i, "--log-level", value, error)) {
                 return false;
@@ -326,6 +319,21 @@ bool takeNonEmpty(const std::vector<std::string>& args, size_t& i, const std::st
     return true;
 }
 
+bool takeMapping(const std::vector<std::string>& args, size_t& i,
+                 std::vector<std::pair<std::string, std::string>>& mappings, std::string& error) {
+    std::string value;
+    if (!takeValue(args, i, "--map", value, error)) {
+        return false;
+    }
+    const size_t equals = value.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        error = "--map needs FROM=TO with a non-empty FROM, not \"" + value + "\"";
+        return false;
+    }
+    mappings.emplace_back(value.substr(0, equals), mappedFolder(value.substr(equals + 1)));
+    return true;
+}
+
 bool takePositional(const std::string& arg, const char* oneOnly, const char* emptyName,
                     std::string& stored, bool& given, std::string& error) {
     if (given) {
@@ -413,6 +421,7 @@ const char* mainHelpText() {
     return "Usage: crowdproxy translate [SCENE.ma|SCENE.mb] [options]\n"
            "       crowdproxy inspect BLOCKFILE [--json]\n"
            "       crowdproxy scene SCENE.ma|SCENE.mb [--json] [--time FRAME] [--node-types FILE]\n"
+           "                        [--search-path DIR]... [--map FROM=TO]...\n"
            "       crowdproxy --help | --version\n"
            "\n"
            "Plays the renderer's plug-in for crowd render proxies without Maya or a renderer:\n"

@@ -84,6 +84,9 @@ bool takeFrame(const std::vector<std::string>& args, size_t& i, const std::strin
 // "--name VALUE" with a VALUE that is not empty; otherwise "--name needs " + what.
 bool takeNonEmpty(const std::vector<std::string>& args, size_t& i, const std::string& name,
                   const char* what, std::string& value, std::string& error);
+// "--map FROM=TO" appended to mappings (a relative TO made absolute from the current folder).
+bool takeMapping(const std::vector<std::string>& args, size_t& i,
+                 std::vector<std::pair<std::string, std::string>>& mappings, std::string& error);
 // The one positional argument of a command, refused when empty or when one came already
 // (oneOnly: "inspect takes one block file").
 bool takePositional(const std::string& arg, const char* oneOnly, const char* emptyName,

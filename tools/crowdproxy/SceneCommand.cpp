@@ -136,6 +136,13 @@ bool parseSceneArguments(const std::vector<std::string>& args, size_t first,
             if (!takeNonEmpty(args, i, "--node-types", "a file", value, error))
                 return false;
             options.nodeTypesFile = value;
+        } else if (!positionalOnly && optionMatches(arg, "--search-path")) {
+            if (!takeNonEmpty(args, i, "--search-path", "a folder", value, error))
+                return false;
+            options.searchPaths.push_back(value);
+        } else if (!positionalOnly && optionMatches(arg, "--map")) {
+            if (!takeMapping(args, i, options.mappings, error))
+                return false;
         } else if (!positionalOnly && arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + arg + " for scene";
             return false;
@@ -155,7 +162,7 @@ bool parseSceneArguments(const std::vector<std::string>& args, size_t first,
 
 const char* sceneHelpText() {
     return "Usage: crowdproxy scene SCENE.ma|SCENE.mb [--json] [--time FRAME]\n"
-           "                        [--node-types FILE]\n"
+           "                        [--node-types FILE] [--search-path DIR]... [--map FROM=TO]...\n"
            "\n"
            "Reads a Maya ASCII or Maya binary scene and prints what the reader built: every\n"
            "node (name, type, DAG parents, UUID) with the attributes the file set, in\n"
@@ -168,6 +175,9 @@ const char* sceneHelpText() {
            "  --time FRAME        evaluate at this frame of the scene's time unit\n"
            "  --node-types FILE   node type names of plug-in ids in .mb files, one per line:\n"
            "                      0x00115C00 = aiStandardSurface\n"
+           "  --search-path DIR   also look for referenced files in DIR (repeatable)\n"
+           "  --map FROM=TO       read a referenced file whose path starts with FROM as\n"
+           "                      starting with TO instead (repeatable), as translate does\n"
            "  -h, --help          show this help\n"
            "\n"
            "Reader and evaluation warnings go to stderr. Exit status: 0 read, 1 the scene or\n"
@@ -189,7 +199,12 @@ int runScene(const SceneOptions& options) {
     }
     mayastub::resetScene();
     mayastub::addDefaultNodes();
-    SceneRead read = readSceneFile(options.scene, types);
+    mayaascii::ReadOptions readOptions;
+    readOptions.resolver.searchPaths = options.searchPaths;
+    for (const auto& mapping : options.mappings)
+        readOptions.resolver.mappings.push_back(
+            mayaascii::PathMapping{mapping.first, mapping.second});
+    SceneRead read = readSceneFile(options.scene, types, readOptions);
     for (const SceneWarning& w : read.warnings)
         std::cerr << "crowdproxy: warning: " << w.text << "\n";
     if (!read.ok) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace crowdproxy {
@@ -12,6 +13,8 @@ struct SceneOptions {
     double time = 1.0;
     bool timeGiven = false;
     std::string nodeTypesFile;
+    std::vector<std::string> searchPaths;                       // --search-path DIR, in order
+    std::vector<std::pair<std::string, std::string>> mappings;  // --map FROM=TO, in order
 };
 
 struct ParsedCommandLine;

@@ -35,12 +35,13 @@ bool isMayaBinaryFile(const std::string& path) {
     return mayabinary::looksLikeMayaBinary(std::string_view(start, 4));
 }
 
-SceneRead readSceneFile(const std::string& path, const mayabinary::NodeTypeTable& plugInTypes) {
+SceneRead readSceneFile(const std::string& path, const mayabinary::NodeTypeTable& plugInTypes,
+                        const mayaascii::ReadOptions& options) {
     SceneRead out;
     const bool binary = isMayaBinaryFile(path);
     out.format = binary ? "mayaBinary" : "mayaAscii";
-    // References of either format are followed, with the default resolver.
-    mayaascii::ReadResult read = mayabinary::readMayaScene(path, {}, plugInTypes);
+    // References of either format are followed.
+    mayaascii::ReadResult read = mayabinary::readMayaScene(path, options, plugInTypes);
     for (mayaascii::Diagnostic& w : read.warnings)
         out.warnings.push_back(
             {std::move(w.text), w.line, w.line > 0 ? "readMayaAsciiFile" : "readMayaBinaryFile"});

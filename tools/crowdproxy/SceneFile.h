@@ -1,6 +1,7 @@
 // Reading a scene file of either format into the stand-in scene.
 #pragma once
 
+#include <mayaascii/MayaAsciiReader.h>
 #include <mayabinary/MayaBinaryReader.h>
 
 #include <string>
@@ -32,6 +33,7 @@ bool isMayaBinaryFile(const std::string& path);
 
 // Reads path into the current scene: Maya binary when the file opens with a FOR4/FOR8 group,
 // Maya ASCII otherwise, whatever its name ends with.
-SceneRead readSceneFile(const std::string& path, const mayabinary::NodeTypeTable& plugInTypes);
+SceneRead readSceneFile(const std::string& path, const mayabinary::NodeTypeTable& plugInTypes,
+                        const mayaascii::ReadOptions& options = {});
 
 }  // namespace crowdproxy
