@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 namespace mayaascii::detail {
@@ -292,7 +293,7 @@ void Reader::doConnectAttr(const ParsedArgs& parsed) {
 }
 
 bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind& unit) {
-    static const std::pair<const char*, AttrType> kAttributeTypes[] = {
+    static constexpr std::pair<std::string_view, AttrType> kAttributeTypes[] = {
         {"bool", AttrType::kBool},
         {"byte", AttrType::kShort},
         {"char", AttrType::kShort},
@@ -326,7 +327,7 @@ bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind
         {"generic", AttrType::kMessage},
         {"typed", AttrType::kMessage},
     };
-    static const std::pair<const char*, AttrType> kDataTypes[] = {
+    static constexpr std::pair<std::string_view, AttrType> kDataTypes[] = {
         {"string", AttrType::kString},
         {"stringArray", AttrType::kStringArray},
         {"componentList", AttrType::kStringArray},
@@ -340,6 +341,8 @@ bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind
         {"short2", AttrType::kShort2},
         {"short3", AttrType::kShort3},
     };
+    // Views compare lengths before bytes: no strlen per table entry.
+    const std::string_view view(name);
     unit = UnitKind::kNone;
     if (!dataType) {
         if (name == "doubleLinear" || name == "floatLinear") {
@@ -348,7 +351,7 @@ bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind
             unit = UnitKind::kAngular;
         }
         for (const auto& entry : kAttributeTypes) {
-            if (name == entry.first) {
+            if (view == entry.first) {
                 type = entry.second;
                 return true;
             }
@@ -356,7 +359,7 @@ bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind
         return false;
     }
     for (const auto& entry : kDataTypes) {
-        if (name == entry.first) {
+        if (view == entry.first) {
             type = entry.second;
             return true;
         }
