@@ -21,6 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BlockReadError listError;
     const bool listed = readBlockItems(data, size, items, &listError);
     FUZZ_CHECK(read == listed, "the checked reader and the item lister agree");
+    BlockReadError checkError;
+    const bool checked = checkProxyRenderParams(data, size, &checkError);
+    FUZZ_CHECK(read == checked && checkError.item == error.item &&
+                   checkError.offset == error.offset && checkError.message == error.message,
+               "the check alone agrees with the checked reader");
 
     if (!read) {
         FUZZ_CHECK(params == ProxyRenderParams(), "a failed read leaves the record untouched");

@@ -99,7 +99,14 @@ TEST(CheckedReader, EveryProperPrefixFailsAtTheItemItCutsAndLeavesTheTargetAlone
             EXPECT_EQ(listed.offset, error.offset);
             EXPECT_EQ(listed.message, error.message);
             EXPECT_EQ(items.size(), stop.itemsBefore);
+
+            BlockReadError checked;
+            EXPECT_FALSE(checkProxyRenderParams(prefix.data(), length, &checked));
+            EXPECT_EQ(checked.item, error.item);
+            EXPECT_EQ(checked.offset, error.offset);
+            EXPECT_EQ(checked.message, error.message);
         }
+        EXPECT_TRUE(checkProxyRenderParams(block.data(), block.size())) << sample.first;
     }
 }
 

@@ -77,11 +77,9 @@ MMatrix projection(const MFnCamera& camera) {
 }  // namespace
 
 CrowdProcedural::CrowdProcedural(const RSProceduralInfo& info) : RSProcedural(info) {
-    // The record itself is not kept: the report reads the core's copy of the block again.
-    mvk::redshiftplugin::ProxyRenderParams params;
+    // Only whether the block reads is kept: the report reads the core's copy of the block again.
     mvk::redshiftplugin::BlockReadError error;
-    if (!mvk::redshiftplugin::deserializeProxyRenderParamsChecked(params, block(), blockSize(),
-                                                                  &error)) {
+    if (!mvk::redshiftplugin::checkProxyRenderParams(block(), blockSize(), &error)) {
         blockError_.reset(new mvk::redshiftplugin::BlockReadError(std::move(error)));
     }
 }

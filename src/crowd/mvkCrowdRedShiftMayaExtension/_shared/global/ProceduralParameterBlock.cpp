@@ -473,6 +473,11 @@ bool deserializeProxyRenderParamsChecked(ProxyRenderParams& params, const uint8_
     return true;
 }
 
+bool checkProxyRenderParams(const uint8_t* data, uint64_t size, BlockReadError* error) {
+    NoSink sink;
+    return checkBlock(data, size, sink, error);
+}
+
 bool readBlockItems(const uint8_t* data, uint64_t size, std::vector<BlockItem>& items,
                     BlockReadError* error) {
     items.clear();

@@ -34,6 +34,10 @@ struct BlockReadError {
 bool deserializeProxyRenderParamsChecked(ProxyRenderParams& params, const uint8_t* data,
                                          uint64_t size, BlockReadError* error = nullptr);
 
+// The checks of deserializeProxyRenderParamsChecked alone, with the same result and error,
+// for a caller that needs no record.
+bool checkProxyRenderParams(const uint8_t* data, uint64_t size, BlockReadError* error = nullptr);
+
 enum class BlockItemKind { U8, Bool, I16, I32, U32, F32, String, Matrix, Vector3, Map };
 
 // "u8", "bool", "i16", "i32", "u32", "f32", "string", "matrix", "vec3", "map".
