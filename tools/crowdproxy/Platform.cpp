@@ -14,6 +14,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #endif
 
 #include <cerrno>
@@ -240,6 +243,15 @@ unsigned long processNumber() {
 void setBinaryStandardStreams() {}
 
 #endif
+
+void tuneHeap() {
+#if defined(__GLIBC__)
+    // Without fast bins a freed block joins its free neighbours at once. With them, the
+    // extension's purge leaves a million small blocks whose merging the next large free then
+    // pays for in one go: measured 4% slower on a 10,000-proxy scene.
+    mallopt(M_MXFAST, 0);
+#endif
+}
 
 bool makeFolder(const std::string& utf8Path, std::string& reason) {
     const std::filesystem::path folder = std::filesystem::u8path(utf8Path);

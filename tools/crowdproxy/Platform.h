@@ -66,4 +66,7 @@ class ReplacingFile {
 // Puts stdout and stderr in binary mode so reports carry the same bytes on every platform.
 void setBinaryStandardStreams();
 
+// Heap settings for a run that makes and frees millions of small blocks. Changes no output.
+void tuneHeap();
+
 }  // namespace crowdproxy

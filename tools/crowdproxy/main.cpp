@@ -62,6 +62,7 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
     // Whatever still escapes is reported, never a crash.
     try {
+        crowdproxy::tuneHeap();
         errno = 0;
         int status = run(argc, argv);
         std::cout.flush();
