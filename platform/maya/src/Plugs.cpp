@@ -445,11 +445,17 @@ using namespace detail;
 
 namespace {
 
+// ASCII letters, digits and '_', as the C library's classification in the "C" locale the tool
+// runs in, without a call per byte.
+bool attrNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 bool validAttrName(const std::string& name) {
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
         return false;
     for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+        if (!attrNameByte(c))
             return false;
     return true;
 }
