@@ -278,3 +278,55 @@ TEST(CheckedReader, ManyEntriesReadBackLikeTheTrustingReader) {
         EXPECT_EQ(trusting, p) << count << " entries";
     }
 }
+
+namespace {
+
+void expectSameItems(const std::vector<BlockItem>& a, const std::vector<BlockItem>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "item " << i);
+        EXPECT_EQ(a[i].name, b[i].name);
+        EXPECT_EQ(a[i].offset, b[i].offset);
+        EXPECT_EQ(a[i].size, b[i].size);
+        EXPECT_EQ(a[i].kind, b[i].kind);
+        EXPECT_EQ(a[i].integer, b[i].integer);
+        EXPECT_EQ(a[i].floats, b[i].floats);
+        EXPECT_EQ(a[i].text, b[i].text);
+        ASSERT_EQ(a[i].entries.size(), b[i].entries.size());
+        for (size_t e = 0; e < a[i].entries.size(); ++e) {
+            EXPECT_EQ(a[i].entries[e].key, b[i].entries[e].key);
+            EXPECT_EQ(a[i].entries[e].value, b[i].entries[e].value);
+            EXPECT_EQ(a[i].entries[e].offset, b[i].entries[e].offset);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(CheckedReader, ListingIntoAVectorThatHeldAnotherBlockGivesTheFreshListing) {
+    const auto samples = sampleRecords();
+    std::vector<std::vector<uint8_t>> blocks;
+    for (const auto& sample : samples) {
+        blocks.push_back(write(sample.second));
+    }
+    ProxyRenderParams fewEntries = blocktest::richRecord();
+    fewEntries.shadingEngineNames = {{"a", "b"}};
+    blocks.push_back(write(fewEntries));
+    for (const auto& before : blocks) {
+        for (const auto& block : blocks) {
+            // Whole blocks and a damaged prefix, after a listing of another block.
+            for (const uint64_t length : {uint64_t(block.size()), uint64_t(block.size() / 2)}) {
+                std::vector<BlockItem> reused;
+                readBlockItems(before.data(), before.size(), reused);
+                std::vector<BlockItem> fresh;
+                BlockReadError freshError;
+                BlockReadError reusedError;
+                const bool freshRead = readBlockItems(block.data(), length, fresh, &freshError);
+                EXPECT_EQ(readBlockItems(block.data(), length, reused, &reusedError), freshRead);
+                EXPECT_EQ(reusedError.item, freshError.item);
+                EXPECT_EQ(reusedError.offset, freshError.offset);
+                expectSameItems(reused, fresh);
+            }
+        }
+    }
+}

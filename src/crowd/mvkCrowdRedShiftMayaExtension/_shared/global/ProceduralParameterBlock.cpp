@@ -226,6 +226,8 @@ struct LengthSink : NoSink {
     }
 };
 
+// Items already in the vector are written over in place, keeping their strings' storage: a
+// caller listing one block after another allocates only for what grew.
 class ItemSink {
   public:
     static constexpr bool kWantsValues = true;
@@ -250,30 +252,49 @@ class ItemSink {
     }
     void mapEntry(uint64_t offset, const char* key, size_t keyLength, const char* value,
                   size_t valueLength) {
-        BlockMapEntry entry;
+        if (entryCount_ == entries_.size()) {
+            entries_.emplace_back();
+        }
+        BlockMapEntry& entry = entries_[entryCount_++];
         entry.key.assign(key, keyLength);
         entry.value.assign(value, valueLength);
         entry.offset = offset;
-        entries_.push_back(std::move(entry));
     }
     void map(const char* name, uint64_t offset, uint64_t size) {
-        add(name, offset, size, BlockItemKind::Map).entries = std::move(entries_);
-        entries_.clear();
+        entries_.resize(entryCount_);
+        BlockItem& item = add(name, offset, size, BlockItemKind::Map);
+        // The item's old entries become the scratch for the next map.
+        item.entries.swap(entries_);
+        entryCount_ = 0;
+    }
+    // Drops what an earlier, longer listing left behind.
+    void finish() {
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(used_), items_.end());
     }
 
   private:
     BlockItem& add(const char* name, uint64_t offset, uint64_t size, BlockItemKind kind) {
-        items_.emplace_back();
-        BlockItem& item = items_.back();
+        if (used_ == items_.size()) {
+            items_.emplace_back();
+        }
+        BlockItem& item = items_[used_++];
         item.name = name;
         item.offset = offset;
         item.size = size;
         item.kind = kind;
+        item.integer = 0;
+        item.floats.clear();
+        item.text.clear();
+        if (kind != BlockItemKind::Map) {
+            item.entries.clear();
+        }
         return item;
     }
 
     std::vector<BlockItem>& items_;
+    size_t used_ = 0;
     std::vector<BlockMapEntry> entries_;
+    size_t entryCount_ = 0;
 };
 
 template <class Sink>
@@ -480,9 +501,10 @@ bool checkProxyRenderParams(const uint8_t* data, uint64_t size, BlockReadError* 
 
 bool readBlockItems(const uint8_t* data, uint64_t size, std::vector<BlockItem>& items,
                     BlockReadError* error) {
-    items.clear();
     ItemSink sink(items);
-    return checkBlock(data, size, sink, error);
+    const bool read = checkBlock(data, size, sink, error);
+    sink.finish();
+    return read;
 }
 
 }  // namespace redshiftplugin
