@@ -72,4 +72,58 @@ TEST_F(SceneTest, AddedAttributes_AlikeNodesShareYetStayApart) {
     EXPECT_EQ(longNames(b), withExtra);
 }
 
+TEST_F(SceneTest, AddedAttributes_ANodeAddingTheFirstOnesOfAnotherSeesOnlyItsOwn) {
+    MObject a = createNode("CrowdProxyStub", "a");
+    ASSERT_TRUE(addAttribute(a, {"cacheName", "cnm", AttrType::kString}));
+    ASSERT_TRUE(addAttribute(a, {"frame", "fra", AttrType::kFloat}));
+    ASSERT_TRUE(addAttribute(a, {"layers", "ly", AttrType::kFloat, true}));
+    ASSERT_TRUE(addAttribute(a, {"seed", "sd", AttrType::kInt}));
+
+    // b adds a's first two, then asks for and adds others; a keeps its four.
+    MObject b = createNode("CrowdProxyStub", "b");
+    ASSERT_TRUE(addAttribute(b, {"cacheName", "cnm", AttrType::kString}));
+    ASSERT_TRUE(addAttribute(b, {"frame", "fra", AttrType::kFloat}));
+    EXPECT_EQ(longNames(b), (std::vector<std::string>{"cacheName", "frame"}));
+    EXPECT_FALSE(hasAttribute(b, "ly"));
+    EXPECT_FALSE(hasAttribute(b, "seed"));
+    EXPECT_TRUE(findPlug(b, "layers").isNull());
+    ASSERT_TRUE(setAttr(b, "fra", 3.0));
+    EXPECT_EQ(getAttr(b, "frame").asDouble(), 3.0);
+    ASSERT_TRUE(addAttribute(b, {"seed", "sd", AttrType::kString}));
+    AttrInfo info;
+    ASSERT_EQ(attributeInfo(b, "seed", info), MS::kSuccess);
+    EXPECT_EQ(info.type, AttrType::kString);
+    ASSERT_EQ(attributeInfo(a, "seed", info), MS::kSuccess);
+    EXPECT_EQ(info.type, AttrType::kInt);
+    EXPECT_EQ(longNames(b), (std::vector<std::string>{"cacheName", "frame", "seed"}));
+    EXPECT_EQ(longNames(a), (std::vector<std::string>{"cacheName", "frame", "layers", "seed"}));
+
+    // c stops after one and the next node goes on: c keeps its one.
+    MObject c = createNode("CrowdProxyStub", "c");
+    ASSERT_TRUE(addAttribute(c, {"cacheName", "cnm", AttrType::kString}));
+    MObject d = createNode("CrowdProxyStub", "d");
+    ASSERT_TRUE(addAttribute(d, {"cacheName", "cnm", AttrType::kString}));
+    ASSERT_TRUE(addAttribute(d, {"frame", "fra", AttrType::kFloat}));
+    EXPECT_EQ(longNames(c), (std::vector<std::string>{"cacheName"}));
+    EXPECT_EQ(longNames(d), (std::vector<std::string>{"cacheName", "frame"}));
+
+    // A default given, even the zero one, is another build: the multi one and the rest as well.
+    MObject e = createNode("CrowdProxyStub", "e");
+    ASSERT_TRUE(addAttribute(e, {"cacheName", "cnm", AttrType::kString}));
+    ASSERT_TRUE(addAttribute(e, {"frame", "fra", AttrType::kFloat, false, "", Value(0.0)}));
+    ASSERT_TRUE(addAttribute(e, {"layers", "ly", AttrType::kFloat, true}));
+    EXPECT_EQ(longNames(e), (std::vector<std::string>{"cacheName", "frame", "layers"}));
+    ASSERT_TRUE(setAttr(e, "ly[1]", 0.5));
+    EXPECT_EQ(findPlug(a, "ly").numElements(), 0u);
+
+    // Removing one of a follower's attributes leaves the followed node alone.
+    MObject f = createNode("CrowdProxyStub", "f");
+    ASSERT_TRUE(addAttribute(f, {"cacheName", "cnm", AttrType::kString}));
+    ASSERT_TRUE(addAttribute(f, {"frame", "fra", AttrType::kFloat}));
+    ASSERT_EQ(removeAttribute(f, "frame"), MS::kSuccess);
+    EXPECT_EQ(longNames(f), (std::vector<std::string>{"cacheName"}));
+    EXPECT_TRUE(hasAttribute(a, "frame"));
+    EXPECT_TRUE(hasAttribute(d, "frame"));
+}
+
 }  // namespace

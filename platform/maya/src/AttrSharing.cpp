@@ -31,6 +31,32 @@ uint64_t mixValue(uint64_t hash, const Value& value) {
     return mixText(hash, value.asString());
 }
 
+uint64_t signatureAfter(uint64_t signature, const AttrDef& def, bool defaultGiven) {
+    uint64_t h = mixText(mixText(signature, def.longName), def.shortName);
+    h = mix(h, static_cast<uint64_t>(def.type) * 4 + (def.multi ? 2 : 0) + (defaultGiven ? 1 : 0));
+    h = mix(h, static_cast<uint64_t>(static_cast<int64_t>(def.parent)));
+    return mixValue(h, def.defaultValue);
+}
+
+// A table of the node's own with the definitions it followed, as it would have built it.
+void stopFollowing(Node& node) {
+    const AttrTable& from = *node.dynamic;
+    const size_t n = node.followed;
+    auto own = std::make_shared<AttrTable>();
+    own->defs.assign(from.defs.begin(), from.defs.begin() + static_cast<std::ptrdiff_t>(n));
+    own->prefixSignature.assign(from.prefixSignature.begin(),
+                                from.prefixSignature.begin() + static_cast<std::ptrdiff_t>(n));
+    own->signature = from.prefixSignature[n - 1];
+    own->baseCount = from.baseCount;
+    const size_t end = node.staticCount() + n;
+    own->byName.reserve(2 * n);
+    for (const auto& entry : from.byName)
+        if (entry.second < end)
+            own->byName.insert(entry);
+    node.dynamic = std::move(own);
+    node.followed = 0;
+}
+
 }  // namespace
 
 bool operator==(const AttrDef& a, const AttrDef& b) {
@@ -43,9 +69,14 @@ bool operator==(const AttrDef& a, const AttrDef& b) {
 
 AttrTable& ownAttrTable(Node& node) {
     Scene& s = scene();
+    if (node.followed != 0) {
+        stopFollowing(node);
+        return *node.dynamic;
+    }
     if (!node.dynamic) {
         node.dynamic = std::make_shared<AttrTable>();
         node.dynamic->signature = mix(0, node.staticCount());
+        node.dynamic->baseCount = node.staticCount();
         // Most likely this node adds what the one before it did: room for as many at once
         // (within reason: a node of thousands must not make every next one reserve as much).
         const size_t expected = s.lastAttrCount < 64 ? s.lastAttrCount : 64;
@@ -75,16 +106,18 @@ AttrTable& ownAttrTable(Node& node) {
 }
 
 void noteAddedAttr(AttrTable& table, const AttrDef& def, bool defaultGiven) {
-    uint64_t h = mixText(mixText(table.signature, def.longName), def.shortName);
-    h = mix(h, static_cast<uint64_t>(def.type) * 4 + (def.multi ? 2 : 0) + (defaultGiven ? 1 : 0));
-    h = mix(h, static_cast<uint64_t>(static_cast<int64_t>(def.parent)));
-    table.signature = mixValue(h, def.defaultValue);
+    table.signature = signatureAfter(table.signature, def, defaultGiven);
+    table.prefixSignature.push_back(table.signature);
 }
 
 void shareAttrTable(Node& node) {
+    if (node.followed != 0)
+        stopFollowing(node);
+    Scene& s = scene();
+    if (node.dynamic && node.dynamic->shared)
+        s.lastShared = node.dynamic;
     if (!node.dynamic || node.dynamic->shared)
         return;
-    Scene& s = scene();
     s.lastAttrCount = node.dynamic->defs.size();
     const uint64_t signature = node.dynamic->signature;
     auto range = s.sharedTables.equal_range(signature);
@@ -96,12 +129,39 @@ void shareAttrTable(Node& node) {
         }
         if (other->defs == node.dynamic->defs) {
             node.dynamic = std::move(other);
+            s.lastShared = node.dynamic;
             return;
         }
         ++it;
     }
     node.dynamic->shared = true;
     s.sharedTables.emplace(signature, node.dynamic);
+    s.lastShared = node.dynamic;
+}
+
+bool followSharedTable(Node& node, const AttrDef& def, bool defaultGiven) {
+    std::shared_ptr<AttrTable> table;
+    size_t k = 0;
+    if (!node.dynamic) {
+        table = scene().lastShared.lock();
+    } else if (node.followed != 0) {
+        table = node.dynamic;
+        k = node.followed;
+    }
+    if (!table || !table->shared || k >= table->defs.size() ||
+        table->prefixSignature.size() != table->defs.size() ||
+        table->baseCount != node.staticCount())
+        return false;
+    const AttrDef& next = table->defs[k];
+    // A parent's definition changes as its children come: those are built as usual.
+    if (def.parent != kNoAttr || !next.children.empty() || !(next == def))
+        return false;
+    const uint64_t before = k == 0 ? mix(0, node.staticCount()) : table->prefixSignature[k - 1];
+    if (signatureAfter(before, def, defaultGiven) != table->prefixSignature[k])
+        return false;
+    node.followed = k + 1 == table->defs.size() ? 0 : static_cast<uint32_t>(k + 1);
+    node.dynamic = std::move(table);
+    return true;
 }
 
 void attrsMoveTo(Node& node) {

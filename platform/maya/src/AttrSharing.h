@@ -17,6 +17,9 @@ void noteAddedAttr(AttrTable& table, const AttrDef& def, bool defaultGiven);
 void shareAttrTable(Node& node);
 // To be called before adding to node: the node given attributes before it is done with them.
 void attrsMoveTo(Node& node);
+// Adds def (no parent, complete) by following a shared table whose next definition it is, built
+// the same way: no table of its own until the node adds something else. False: add it as usual.
+bool followSharedTable(Node& node, const AttrDef& def, bool defaultGiven);
 
 }  // namespace detail
 }  // namespace mayastub

@@ -551,8 +551,14 @@ MStatus addAttribute(const MObject& object, const AttrSpec& spec) {
             return MS::kInvalidParameter;
     }
     attrsMoveTo(*node);
+    const uint32_t index = static_cast<uint32_t>(node->attrCount());
+    if (parent == kNoAttr) {
+        if (d.multi)
+            d.multiChain.push_back(index);
+        if (followSharedTable(*node, d, !spec.defaultValue.isEmpty()))
+            return MS::kSuccess;
+    }
     AttrTable& table = ownAttrTable(*node);
-    uint32_t index = static_cast<uint32_t>(node->attrCount());
     if (parent != kNoAttr) {
         AttrDef& p = table.defs[static_cast<size_t>(parent) - node->staticCount()];
         d.multiChain = p.multiChain;
@@ -564,9 +570,9 @@ MStatus addAttribute(const MObject& object, const AttrSpec& spec) {
                                   d.defaultValue.asDouble());
         }
         p.children.push_back(index);
+        if (d.multi)
+            d.multiChain.push_back(index);
     }
-    if (d.multi)
-        d.multiChain.push_back(index);
     noteAddedAttr(table, d, !spec.defaultValue.isEmpty());
     table.byName.emplace(d.longName, index);
     table.byName.emplace(d.shortName, index);

@@ -124,8 +124,11 @@ const std::vector<uint32_t>* connectionsAt(const Node& node, const PlugKey& key)
 
 int32_t Node::findAttr(const std::string& attrName) const {
     int32_t i = type->attrs.find(attrName);
-    if (i == kNoAttr && dynamic)
+    if (i == kNoAttr && dynamic) {
         i = dynamic->find(attrName);
+        if (followed != 0 && i != kNoAttr && static_cast<size_t>(i) >= staticCount() + followed)
+            i = kNoAttr;  // a later definition of the table this node follows
+    }
     return i;
 }
 
@@ -566,6 +569,7 @@ void resetScene() {
     s.lastAttrSlot = UINT32_MAX;
     s.lastAttrSerial = 0;
     s.lastAttrCount = 0;
+    s.lastShared.reset();
     s.liveNodes = 0;
     s.ordinals = 0;
     s.unit = MTime::kFilm;

@@ -53,6 +53,10 @@ struct AttrTable {
     // Of a node's added attributes: a hash of how they were built, and whether nodes share it.
     uint64_t signature = 0;
     bool shared = false;
+    // The signature after each definition, and the static attribute count it started from: what
+    // a node following the table through its first definitions needs to know (AttrSharing.h).
+    std::vector<uint64_t> prefixSignature;
+    size_t baseCount = 0;
 
     int32_t find(const std::string& name) const {
         auto it = byName.find(name);
@@ -125,6 +129,8 @@ struct Node {
     std::vector<uint32_t> children;  // slots
     // Added attributes. Nodes that added the same ones alike share one table (see AttrSharing.h).
     std::shared_ptr<AttrTable> dynamic;
+    // Not 0: only that many of the shared table's first definitions are this node's so far.
+    uint32_t followed = 0;
     std::vector<std::pair<PlugKey, Value>> values;    // sorted by key
     std::vector<uint32_t> connections;                // ids into Scene::connections
     std::map<PlugKey, std::vector<uint32_t>> byPlug;  // the same ids by the plug they touch
@@ -134,7 +140,10 @@ struct Node {
     mutable uint64_t pathsRevision = UINT64_MAX;
 
     size_t staticCount() const { return type->attrs.defs.size(); }
-    size_t attrCount() const { return staticCount() + (dynamic ? dynamic->defs.size() : 0); }
+    size_t dynamicCount() const {
+        return !dynamic ? 0 : followed != 0 ? followed : dynamic->defs.size();
+    }
+    size_t attrCount() const { return staticCount() + dynamicCount(); }
     const AttrDef& attr(uint32_t i) const {
         return i < staticCount() ? type->attrs.defs[i] : dynamic->defs[i - staticCount()];
     }
@@ -174,7 +183,8 @@ struct Scene {
     std::unordered_multimap<uint64_t, std::weak_ptr<AttrTable>> sharedTables;
     uint32_t lastAttrSlot = UINT32_MAX;
     uint32_t lastAttrSerial = 0;
-    size_t lastAttrCount = 0;  // how many that node added
+    size_t lastAttrCount = 0;             // how many that node added
+    std::weak_ptr<AttrTable> lastShared;  // the table the last node done with added ones holds
 };
 
 Scene& scene();
