@@ -6,6 +6,7 @@
 #include <mayabinary/MayaBinaryReader.h>
 #include <mayastub/Scene.h>
 #include <mayastub/SceneDump.h>
+#include <mvkCore/FileRead.h>
 
 #include <cmath>
 #include <cstdio>
@@ -193,7 +194,7 @@ int runScene(const SceneOptions& options) {
         return kExitInputError;
     }
     std::string why;
-    if (!isReadableSceneFile(options.scene, why)) {
+    if (!mvk::isRegularFile(options.scene, why)) {
         std::cerr << "crowdproxy: cannot read scene " << options.scene << ": " << why << "\n";
         return kExitInputError;
     }

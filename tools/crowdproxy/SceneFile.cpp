@@ -9,15 +9,6 @@
 
 namespace crowdproxy {
 
-bool isReadableSceneFile(const std::string& path, std::string& why) {
-    const mvk::FileKind kind = mvk::fileKind(path, &why);
-    if (kind == mvk::FileKind::Regular)
-        return true;
-    if (kind != mvk::FileKind::Missing)
-        why = std::string("it is ") + mvk::fileKindName(kind) + ", not a regular file";
-    return false;
-}
-
 bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, std::string& error) {
     std::string text;
     std::string reason;

@@ -22,9 +22,6 @@ struct SceneRead {
     std::vector<SceneWarning> warnings;
 };
 
-// False with why when path is not a regular file (a FIFO is refused without being opened).
-bool isReadableSceneFile(const std::string& path, std::string& why);
-
 // The --node-types file (at most 1 MiB); false with "<file>[:<line>]: <what>" in error.
 bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, std::string& error);
 

@@ -123,16 +123,11 @@ bool resolve(const Extension& extension, const char* name, Fn& fn, const std::st
 
 bool loadExtension(const std::string& path, Extension& extension, std::string& error) {
     // Asked by name first: the loader would wait forever on a FIFO.
-    std::string why;
-    const mvk::FileKind kind = mvk::fileKind(path, &why);
-    if (kind != mvk::FileKind::Regular) {
-        error = "cannot load the extension " + path + ": " +
-                (kind == mvk::FileKind::Missing
-                     ? why
-                     : std::string("it is ") + mvk::fileKindName(kind) + ", not a regular file");
+    std::string reason;
+    if (!mvk::isRegularFile(path, reason)) {
+        error = "cannot load the extension " + path + ": " + reason;
         return false;
     }
-    std::string reason;
     if (!extension.library.open(path, reason)) {
         error = "cannot load the extension " + path + ": " + reason;
         return false;
@@ -263,11 +258,7 @@ int runTranslate(const TranslateOptions& options) {
 
     // Asked by name: a FIFO or a device named by mistake is refused, never opened.
     std::string reason;
-    const mvk::FileKind sceneKind = mvk::fileKind(t.scene, &reason);
-    if (sceneKind != mvk::FileKind::Regular) {
-        if (sceneKind != mvk::FileKind::Missing) {
-            reason = std::string("it is ") + mvk::fileKindName(sceneKind) + ", not a regular file";
-        }
+    if (!mvk::isRegularFile(t.scene, reason)) {
         std::cerr << "crowdproxy: cannot read scene " << t.scene << ": " << reason << "\n";
         return kExitInputError;
     }

@@ -134,6 +134,14 @@ const char* fileKindName(FileKind kind) {
     return "not a regular file";
 }
 
+bool isRegularFile(const std::string& utf8Path, std::string& reason) {
+    const FileKind kind = fileKind(utf8Path, &reason);
+    if (kind != FileKind::Regular && kind != FileKind::Missing) {
+        reason = notRegular(kind);
+    }
+    return kind == FileKind::Regular;
+}
+
 std::string byteCountText(uint64_t bytes) {
     const uint64_t gib = uint64_t(1) << 30;
     const uint64_t mib = uint64_t(1) << 20;
@@ -149,12 +157,7 @@ std::string byteCountText(uint64_t bytes) {
 bool readRegularFile(const std::string& utf8Path, uint64_t maxBytes, std::string& contents,
                      std::string& reason) {
     // Asked by name first: a FIFO or a device is never opened at all.
-    const FileKind kind = fileKind(utf8Path, &reason);
-    if (kind == FileKind::Missing) {
-        return false;
-    }
-    if (kind != FileKind::Regular) {
-        reason = notRegular(kind);
+    if (!isRegularFile(utf8Path, reason)) {
         return false;
     }
     const int fd = openForReading(utf8Path);

@@ -19,6 +19,10 @@ MVK_CORE_API FileKind fileKind(const std::string& utf8Path, std::string* reason 
 // "a folder", "a FIFO", "a device", "a socket", "not a regular file".
 MVK_CORE_API const char* fileKindName(FileKind kind);
 
+// Whether the path names a regular file, asked by name as fileKind does. When not, reason says
+// why in readRegularFile's words ("it is a FIFO, not a regular file", or the system's reason).
+MVK_CORE_API bool isRegularFile(const std::string& utf8Path, std::string& reason);
+
 // Reads a whole regular file of at most maxBytes. A folder, FIFO, device or socket is refused
 // without waiting on it, a larger file is refused before it is read; reason then says why
 // ("it is a FIFO, not a regular file", "it is N bytes, more than the 64 MiB limit", or the
