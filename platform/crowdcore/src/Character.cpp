@@ -103,7 +103,8 @@ std::string mapped(const std::string& given,
 
 std::string resolve(const std::string& given, const CharacterCache& state) {
     namespace fs = std::filesystem;
-    fs::path path = fs::u8path(mapped(given, state.mappings));
+    const fs::path written = fs::u8path(mapped(given, state.mappings));
+    fs::path path = written;
     if (path.is_relative() && !state.baseFolder.empty()) {
         path = fs::u8path(state.baseFolder) / path;
     }
@@ -112,7 +113,6 @@ std::string resolve(const std::string& given, const CharacterCache& state) {
         return path.lexically_normal().u8string();
     }
     // Not beside the scene: the search folders, by the path as given, then by file name.
-    const fs::path written = fs::u8path(mapped(given, state.mappings));
     const fs::path relative = written.has_root_path() ? written.relative_path() : written;
     for (int byName = 0; byName < 2; ++byName) {
         for (const std::string& folder : state.searchFolders) {
