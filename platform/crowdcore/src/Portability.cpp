@@ -191,8 +191,7 @@ bool readRegularFile(const std::string& utf8Path, uint64_t maxBytes, std::string
     for (;;) {
         if (have == bytes.size()) {
             if (have > maxBytes) {
-                reason = "it grew past the " + byteCountText(maxBytes) + " limit while read";
-                return false;
+                break;  // one byte past the limit is proof enough
             }
             const uint64_t grown = have + (have < 65536 ? 65536 : have / 2);
             bytes.resize(static_cast<size_t>(grown < maxBytes + 1 ? grown : maxBytes + 1));
