@@ -278,8 +278,7 @@ uint64_t Evaluation::cyclesMet() {
 }
 
 void Evaluation::warn(const std::string& text) const {
-    if (state().warned.insert(text).second)
-        evaluationWarning(text);
+    evaluationWarningOnce(text);
 }
 
 }  // namespace detail
