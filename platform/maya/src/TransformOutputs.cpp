@@ -37,7 +37,7 @@ Output outputOf(const AttrDef& def) {
 
 }  // namespace
 
-bool computeDagOutputs(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out) {
+bool computeDagOutputs(Evaluation&, const Node& node, const PlugKey& plug, Value& out) {
     const Output output = outputOf(node.attr(plug.attr));
     if (output == Output::kNone)
         return false;
@@ -52,7 +52,7 @@ bool computeDagOutputs(Evaluation& eval, const Node& node, const PlugKey& plug, 
     std::vector<uint32_t> chain;
     if (node.dag && pathChain(node, instance, chain)) {
         if (output == Output::kWorld || output == Output::kWorldInverse) {
-            m = eval.worldMatrix(node, instance);
+            m = chainMatrix(chain, true);
         } else if (chain.size() > 1) {
             chain.pop_back();
             m = chainMatrix(chain, true);
