@@ -97,6 +97,23 @@ std::string folderOf(const std::string& path) {
 ReferenceSession::ReferenceSession(const ReadOptions& options)
     : resolver(options.resolver), readBinary(options.readBinary) {}
 
+void ReferenceSession::openScene(const std::string& path) {
+    FileRecord scene;
+    scene.path = path;
+    scene.resolved = path;
+    scene.loaded = true;
+    files.push_back(scene);
+    reading.push_back(identityOf(path));
+    readingShown.push_back(path);
+}
+
+void ReferenceSession::closeScene(ReadResult& result) {
+    if (!result.ok) {
+        files[0].reason = result.error;
+    }
+    result.files = std::move(files);
+}
+
 FileScope::FileScope(ReferenceSession& session, std::string file)
     : session_(session), file_(std::move(file)), folder_(folderOf(file_)) {}
 
@@ -355,13 +372,7 @@ ReadResult readMayaAsciiFile(const std::string& path, const ReadOptions& options
         return result;
     }
     detail::ReferenceSession session(options);
-    FileRecord scene;
-    scene.path = path;
-    scene.resolved = path;
-    scene.loaded = true;
-    session.files.push_back(scene);
-    session.reading.push_back(detail::identityOf(path));
-    session.readingShown.push_back(path);
+    session.openScene(path);
     ReadResult result;
     if (options.followReferences) {
         detail::FileScope scope(session, path);
@@ -369,10 +380,7 @@ ReadResult readMayaAsciiFile(const std::string& path, const ReadOptions& options
     } else {
         result = detail::readFromSource(source, path, detail::Lexer::kDefaultChunk);
     }
-    if (!result.ok) {
-        session.files[0].reason = result.error;
-    }
-    result.files = std::move(session.files);
+    session.closeScene(result);
     return result;
 }
 

@@ -120,6 +120,11 @@ class ReferenceSession {
   public:
     explicit ReferenceSession(const ReadOptions& options);
 
+    // The outermost scene: the first file record, and the first file being read.
+    void openScene(const std::string& path);
+    // Hands the files to the outermost read's result, with the scene's failure if it failed.
+    void closeScene(ReadResult& result);
+
     PathResolver resolver;
     BinaryReferenceReader readBinary;
     std::vector<FileRecord> files;

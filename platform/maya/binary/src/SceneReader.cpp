@@ -59,19 +59,11 @@ mayaascii::ReadResult readMayaScene(const std::string& path, const mayaascii::Re
         return mayaascii::readMayaAsciiFile(path, options);
 
     mayaascii::detail::ReferenceSession session(options);
-    mayaascii::FileRecord scene;
-    scene.path = path;
-    scene.resolved = path;
-    scene.loaded = true;
-    session.files.push_back(scene);
-    session.reading.push_back(mayaascii::detail::identityOf(path));
-    session.readingShown.push_back(path);
+    session.openScene(path);
     FileScope scope(session, path);
     mayaascii::ReadResult result = asAsciiResult(
         readBinaryFile(path, plugInTypes, options.followReferences ? &scope : nullptr), path);
-    if (!result.ok)
-        session.files[0].reason = result.error;
-    result.files = std::move(session.files);
+    session.closeScene(result);
     return result;
 }
 
