@@ -743,6 +743,18 @@ ReadResult readBinary(ChunkSource& source, const std::string& name,
     return Reader(source, name, plugInTypes, scope).run();
 }
 
+ReadResult readBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes,
+                          FileScope* scope) {
+    FileSource source;
+    std::string why;
+    if (!source.open(path, why)) {
+        ReadResult result;
+        result.error = path + ": " + why;
+        return result;
+    }
+    return readBinary(source, path, plugInTypes, scope);
+}
+
 }  // namespace detail
 
 bool looksLikeMayaBinary(std::string_view start) {
@@ -750,14 +762,7 @@ bool looksLikeMayaBinary(std::string_view start) {
 }
 
 ReadResult readMayaBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes) {
-    detail::FileSource source;
-    std::string why;
-    if (!source.open(path, why)) {
-        ReadResult result;
-        result.error = path + ": " + why;
-        return result;
-    }
-    return detail::readBinary(source, path, plugInTypes, nullptr);
+    return detail::readBinaryFile(path, plugInTypes, nullptr);
 }
 
 ReadResult readMayaBinaryBytes(std::string_view bytes, const std::string& nameForMessages,

@@ -16,5 +16,8 @@ namespace mayabinary::detail {
 
 ReadResult readBinary(ChunkSource& source, const std::string& name,
                       const NodeTypeTable& plugInTypes, mayaascii::detail::FileScope* scope);
+// The same for a file on disk; a file that cannot be opened is the result's error.
+ReadResult readBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes,
+                          mayaascii::detail::FileScope* scope);
 
 }  // namespace mayabinary::detail

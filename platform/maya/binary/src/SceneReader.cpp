@@ -10,6 +10,7 @@ namespace mayabinary {
 
 namespace {
 
+using detail::readBinaryFile;
 using mayaascii::detail::FileScope;
 
 mayaascii::ReadResult asAsciiResult(ReadResult read, const std::string& path) {
@@ -25,18 +26,6 @@ mayaascii::ReadResult asAsciiResult(ReadResult read, const std::string& path) {
         out.warnings.push_back(std::move(d));
     }
     return out;
-}
-
-ReadResult readBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes,
-                          FileScope* scope) {
-    detail::FileSource source;
-    std::string why;
-    if (!source.open(path, why)) {
-        ReadResult result;
-        result.error = path + ": " + why;
-        return result;
-    }
-    return detail::readBinary(source, path, plugInTypes, scope);
 }
 
 bool startsBinary(const std::string& path) {
