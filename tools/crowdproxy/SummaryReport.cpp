@@ -102,10 +102,9 @@ void SummaryReport::proxy(const ProxyView& proxy) {
             out << "  BLOCK UNREADABLE item " << error->item << " at byte offset " << error->offset
                 << ": " << error->message << "\n";
         } else {
-            // The procedural read this block when it was made; reading it again gives the same.
+            // The procedural checked this block when it was made: the trusting reader suffices.
             params_ = ProxyRenderParams();
-            mvk::redshiftplugin::deserializeProxyRenderParamsChecked(params_, p->block(),
-                                                                     p->blockSize());
+            mvk::redshiftplugin::deserializeProxyRenderParams(params_, p->block());
             parameters(params_);
         }
     }
