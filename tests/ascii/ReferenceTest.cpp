@@ -12,6 +12,7 @@
 #include "ReferenceEdits.h"
 #include "References.h"
 #include "ReadTextSupport.h"
+#include "SceneFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -306,27 +307,13 @@ TEST(PathResolver, TriesWrittenThenOwnFolderThenSearchPathsThenNameAlone) {
 namespace {
 
 // Scenes written for one test into a folder of their own.
-class ReferenceFolder : public ::testing::Test {
+class ReferenceFolder : public asciitest::SceneFolder {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("mvk_reference_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(folder_ / name, std::ios::binary) << text;
-    }
+    ReferenceFolder() : SceneFolder("mvk_reference_") {}
     ReadResult read(const std::string& name) {
         mayastub::resetScene();
-        return mayaascii::readMayaAsciiFile((folder_ / name).generic_u8string());
+        return mayaascii::readMayaAsciiFile(path(name));
     }
-    fs::path folder_;
 };
 
 TEST_F(ReferenceFolder, LoadStateComesFromTheDepthLinesOfTheOutermostFile) {

@@ -18,6 +18,7 @@
 
 #include "IffBuilder.h"
 #include "ReferenceChunks.h"
+#include "SceneFolder.h"
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
@@ -71,23 +72,9 @@ std::string vec(double x, double y, double z) {
     return iff::f64(x) + iff::f64(y) + iff::f64(z);
 }
 
-class BinaryReferences : public ::testing::Test {
+class BinaryReferences : public asciitest::SceneFolder {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("mvk_binref_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-    }
-    std::string path(const std::string& name) const { return (folder_ / name).generic_u8string(); }
+    BinaryReferences() : SceneFolder("mvk_binref_") {}
     mayaascii::ReadResult read(const std::string& name, mayaascii::ReadOptions options = {}) {
         mayastub::resetScene();
         mayastub::addDefaultNodes();
@@ -112,8 +99,6 @@ class BinaryReferences : public ::testing::Test {
         groups.push_back(w.node("XFRM", "crate", "", kUuid, {w.attr("DBL3", "t", vec(1, 0, 0))}));
         write("crate.mb", w.scene("2020", groups, 2));
     }
-
-    fs::path folder_;
 };
 
 TEST_F(BinaryReferences, BinaryShotReadsAsciiAndBinaryAssetsInTheirNamespaces) {

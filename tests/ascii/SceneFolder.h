@@ -1,0 +1,42 @@
+#pragma once
+
+// A folder of scenes written for one test, named after the test, removed afterwards.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace asciitest {
+
+class SceneFolder : public ::testing::Test {
+  protected:
+    // The prefix keeps apart test programs that run at once and share test names.
+    explicit SceneFolder(std::string prefix) : prefix_(std::move(prefix)) {}
+
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  (prefix_ +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+    std::string path(const std::string& name) const { return (folder_ / name).generic_u8string(); }
+
+    std::filesystem::path folder_;
+
+  private:
+    std::string prefix_;
+};
+
+}  // namespace asciitest
