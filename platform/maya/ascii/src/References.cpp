@@ -40,18 +40,6 @@ bool endsWithNoCase(const std::string& text, const std::string& tail) {
     return true;
 }
 
-// Maya binary files are IFF: "FOR4" or "FOR8" first.
-bool startsLikeBinary(const std::string& path) {
-    FileSource source;
-    std::string why;
-    if (!source.open(path, why)) {
-        return false;
-    }
-    char head[4] = {};
-    return source.read(head, 4) == 4 && head[0] == 'F' && head[1] == 'O' && head[2] == 'R' &&
-           (head[3] == '4' || head[3] == '8');
-}
-
 bool looksBinary(const std::string& path, const std::string& type) {
     return type == "mayaBinary" || endsWithNoCase(path, ".mb") || startsLikeBinary(path);
 }
@@ -82,6 +70,18 @@ std::string baseNameOf(const std::string& written) {
 }
 
 }  // namespace
+
+// Maya binary files are IFF: "FOR4" or "FOR8" first.
+bool startsLikeBinary(const std::string& path) {
+    FileSource source;
+    std::string why;
+    if (!source.open(path, why)) {
+        return false;
+    }
+    char head[4] = {};
+    return source.read(head, 4) == 4 && head[0] == 'F' && head[1] == 'O' && head[2] == 'R' &&
+           (head[3] == '4' || head[3] == '8');
+}
 
 std::string identityOf(const std::string& path) {
     std::error_code ec;

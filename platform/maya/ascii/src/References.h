@@ -138,5 +138,7 @@ class ReferenceSession {
 std::string folderOf(const std::string& path);
 // One identity per file however it was reached ("a/../b.ma", a link).
 std::string identityOf(const std::string& path);
+// Whether a file opens as a Maya binary file does, whatever its name says.
+bool startsLikeBinary(const std::string& path);
 
 }  // namespace mayaascii::detail

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "ChunkSource.h"
 #include "ReaderEntry.h"
 #include "References.h"
 
@@ -28,14 +27,6 @@ mayaascii::ReadResult asAsciiResult(ReadResult read, const std::string& path) {
     return out;
 }
 
-bool startsBinary(const std::string& path) {
-    detail::FileSource source;
-    std::string why;
-    char head[4] = {};
-    return source.open(path, why) && source.size() >= 4 && source.read(0, 4, head) &&
-           looksLikeMayaBinary(std::string_view(head, 4));
-}
-
 }  // namespace
 
 mayaascii::ReadResult readMayaScene(const std::string& path, const mayaascii::ReadOptions& given,
@@ -44,7 +35,7 @@ mayaascii::ReadResult readMayaScene(const std::string& path, const mayaascii::Re
     options.readBinary = [plugInTypes](const std::string& file, FileScope& scope) {
         return asAsciiResult(readBinaryFile(file, plugInTypes, &scope), file);
     };
-    if (!startsBinary(path))
+    if (!mayaascii::detail::startsLikeBinary(path))
         return mayaascii::readMayaAsciiFile(path, options);
 
     mayaascii::detail::ReferenceSession session(options);
