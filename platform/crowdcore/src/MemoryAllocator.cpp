@@ -14,8 +14,7 @@ void* MemoryAllocator::allocate(size_t bytes) {
     if (pointer == nullptr) {
         throw std::bad_alloc();
     }
-    live_.fetch_add(1, std::memory_order_relaxed);
-    total_.fetch_add(1, std::memory_order_relaxed);
+    given_.fetch_add(1, std::memory_order_relaxed);
     return pointer;
 }
 
@@ -24,15 +23,18 @@ void MemoryAllocator::deallocate(void* pointer) {
         return;
     }
     std::free(pointer);
-    live_.fetch_sub(1, std::memory_order_relaxed);
+    taken_.fetch_add(1, std::memory_order_release);
 }
 
 uint64_t MemoryAllocator::liveAllocations() const {
-    return live_.load(std::memory_order_relaxed);
+    // Taken first, and given back with release: whatever block the first load counts as taken
+    // is then counted as given too, so the difference never goes below zero.
+    const uint64_t taken = taken_.load(std::memory_order_acquire);
+    return given_.load(std::memory_order_acquire) - taken;
 }
 
 uint64_t MemoryAllocator::totalAllocations() const {
-    return total_.load(std::memory_order_relaxed);
+    return given_.load(std::memory_order_relaxed);
 }
 
 // Never destroyed: strings in other libraries' static objects may still be released after this

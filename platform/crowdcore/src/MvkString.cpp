@@ -90,10 +90,6 @@ MvkString& MvkString::operator+=(const MvkString& other) {
     return *this;
 }
 
-const char* MvkString::c_str() const {
-    return data_ != nullptr ? data_ : "";
-}
-
 // The text may point into this string's own storage, so the old block goes only after the copy.
 void MvkString::assign(const char* text, size_t length) {
     if (length == 0) {
@@ -126,20 +122,6 @@ void MvkString::append(const char* text, size_t length) {
     allocator_->deallocate(data_);
     data_ = fresh;
     size_ += length;
-}
-
-bool operator<(const MvkString& left, const MvkString& right) {
-    const size_t shorter = left.size() < right.size() ? left.size() : right.size();
-    const int order = std::memcmp(left.c_str(), right.c_str(), shorter);
-    if (order != 0) {
-        return order < 0;
-    }
-    return left.size() < right.size();
-}
-
-bool operator==(const MvkString& left, const MvkString& right) {
-    return left.size() == right.size() &&
-           std::memcmp(left.c_str(), right.c_str(), left.size()) == 0;
 }
 
 }  // namespace mvk

@@ -29,8 +29,10 @@ class MVK_CORE_API MemoryAllocator {
 
   private:
     const char* name_;
-    std::atomic<uint64_t> live_{0};
-    std::atomic<uint64_t> total_{0};
+    // One counter per direction, so each call pays for a single atomic step; live is their
+    // difference.
+    std::atomic<uint64_t> given_{0};
+    std::atomic<uint64_t> taken_{0};
 };
 
 // Process-wide allocators; callers pass them on and never release them.

@@ -4,6 +4,7 @@
 #include <mvkCore/MemoryAllocator.h>
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace mvk {
@@ -28,7 +29,7 @@ class MVK_CORE_API MvkString {
     MvkString& operator+=(const MvkString& other);
 
     // NUL-terminated; valid while the string is unchanged. Never null.
-    const char* c_str() const;
+    const char* c_str() const { return data_ != nullptr ? data_ : ""; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     MemoryAllocator* allocator() const { return allocator_; }
@@ -42,9 +43,33 @@ class MVK_CORE_API MvkString {
     size_t size_;
 };
 
-// Order of unsigned bytes, a shorter prefix first.
-MVK_CORE_API bool operator<(const MvkString& left, const MvkString& right);
-MVK_CORE_API bool operator==(const MvkString& left, const MvkString& right);
+// Order of unsigned bytes, a shorter prefix first. Inline: map lookups compare short names
+// many times over, where a call into the library and one into memcmp cost more than the bytes.
+inline bool operator<(const MvkString& left, const MvkString& right) {
+    const size_t shorter = left.size() < right.size() ? left.size() : right.size();
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(left.c_str());
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(right.c_str());
+    // Names usually differ early; a long common prefix goes to memcmp.
+    const size_t head = shorter < 16 ? shorter : 16;
+    for (size_t i = 0; i < head; ++i) {
+        if (a[i] != b[i]) {
+            return a[i] < b[i];
+        }
+    }
+    if (shorter > head) {
+        const int order = std::memcmp(a + head, b + head, shorter - head);
+        if (order != 0) {
+            return order < 0;
+        }
+    }
+    return left.size() < right.size();
+}
+
+inline bool operator==(const MvkString& left, const MvkString& right) {
+    return left.size() == right.size() &&
+           std::memcmp(left.c_str(), right.c_str(), left.size()) == 0;
+}
+
 inline bool operator!=(const MvkString& left, const MvkString& right) {
     return !(left == right);
 }
