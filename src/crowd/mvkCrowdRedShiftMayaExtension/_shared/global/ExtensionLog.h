@@ -69,6 +69,20 @@ void logMessage(int severity, int line, const char* function, Compose&& compose)
     log.trace(module, level, text.str().c_str(), kExtensionLogFile, line, function);
 }
 
+// The same, for a message whose text the caller keeps from one emission to the next: text()
+// gives it as a std::string, and is only asked for when the log wants the message.
+template <class Text>
+void logText(int severity, int line, const char* function, Text&& text) {
+    mvk::Log& log = mvk::getLog();
+    const auto module = static_cast<mvk::LogModule>(kExtensionLogModule);
+    const auto level = static_cast<mvk::LogSeverity>(severity);
+    if (!log.mustLog(module, level)) {
+        return;
+    }
+    const std::string& composed = std::forward<Text>(text)();
+    log.trace(module, level, composed.c_str(), kExtensionLogFile, line, function);
+}
+
 namespace detail {
 inline void reportEscapedException(const char* entryPoint, const char* what) noexcept {
     try {

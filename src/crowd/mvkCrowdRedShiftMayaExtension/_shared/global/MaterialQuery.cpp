@@ -53,23 +53,56 @@ struct CharacterArray {
     }
 };
 
-// The shading engines behind each shading group name, in the order the scene yields them. The
-// scene does not change during one call, so a name resolves the same way for every context that
-// reaches it: resolving it once keeps a crowd of many proxies sharing characters linear in time.
+// One shading engine as the scene names it. The scene does not change during one call, so its
+// names and its message are the same every time a context reaches it.
+struct ResolvedEngine {
+    MObject engine;
+    std::string name;
+    std::string uniqueName;
+    // Composed the first time the log wants it.
+    std::string message;
+    bool composed = false;
+};
+
+// The shading engines behind each shading group name, in the order the scene yields them.
+// Resolving a name once keeps a crowd of many proxies sharing characters linear in time.
 class EngineResolver {
   public:
-    const std::vector<MObject>& enginesFor(const char* groupName) {
+    std::vector<ResolvedEngine>& enginesFor(const char* groupName) {
         auto found = m_resolved.find(groupName);
         if (found != m_resolved.end()) {
             return found->second;
         }
-        std::vector<MObject>& engines = m_resolved[groupName];
+        std::vector<ResolvedEngine>& engines = m_resolved[groupName];
         resolve(groupName, engines);
         return engines;
     }
 
+    // The engines of each of the character's groups, in group order. Characters stay in the
+    // crowd core's cache for the whole call, so contexts sharing one look its groups up once;
+    // the group storage is compared too, so a character rebuilt at the same address is redone.
+    const std::vector<std::vector<ResolvedEngine>*>& groupsOf(
+        const mvk::MirvakCharacter& character) {
+        CharacterGroups& known = m_characters[&character];
+        if (known.storage != character.shadingGroups.storage ||
+            known.engines.size() != character.shadingGroups.count) {
+            known.storage = character.shadingGroups.storage;
+            known.engines.clear();
+            known.engines.reserve(character.shadingGroups.count);
+            for (uint64_t g = 0; g < character.shadingGroups.count; ++g) {
+                known.engines.push_back(&enginesFor(character.shadingGroups[g].name.c_str()));
+            }
+        }
+        return known.engines;
+    }
+
   private:
-    static void resolve(const char* groupName, std::vector<MObject>& engines) {
+    struct CharacterGroups {
+        const mvk::ShadingGroup* storage = nullptr;
+        std::vector<std::vector<ResolvedEngine>*> engines;
+    };
+
+    void resolve(const char* groupName, std::vector<ResolvedEngine>& engines) {
         MObject holder;
         MSelectionList list;
         // Characters name their groups without the namespace a reference put them under.
@@ -82,35 +115,46 @@ class EngineResolver {
             ConnectedNodeArray connected;
             collectConnectedNodes(holder, MFn::kShadingEngine, connected);
             for (uint64_t e = 0; e < connected.count; ++e) {
-                engines.push_back(connected[e]);
+                ResolvedEngine resolved;
+                resolved.engine = connected[e];
+                m_engineFn.setObject(resolved.engine);
+                resolved.name = m_engineFn.name().asChar();
+                resolved.uniqueName = uniqueShadingEngineName(resolved.engine).asUTF8();
+                engines.push_back(std::move(resolved));
             }
             connected.release();
         }
     }
 
-    std::unordered_map<std::string, std::vector<MObject>> m_resolved;
+    MFnDependencyNode m_engineFn;
+    std::unordered_map<std::string, std::vector<ResolvedEngine>> m_resolved;
+    std::unordered_map<const mvk::MirvakCharacter*, CharacterGroups> m_characters;
 };
 
-void offerEngine(const MObject& engine, MFnDependencyNode& engineFn, MObjectArray& materials,
+void offerEngine(ResolvedEngine& resolved, MObjectArray& materials,
                  ShadingEngineMap& shadingEngines) {
-    engineFn.setObject(engine);
-    materials.append(engine);
+    materials.append(resolved.engine);
 
-    const mvk::MvkString key = makeShadingEngineString(engineFn.name().asChar());
-    auto entry = shadingEngines.find(key);
-    if (entry == shadingEngines.end()) {
-        entry = shadingEngines.emplace(key, mvk::MvkString(mvk::getStringAllocator())).first;
+    mvk::MvkString key = makeShadingEngineString(resolved.name.c_str());
+    auto entry = shadingEngines.lower_bound(key);
+    if (entry == shadingEngines.end() || key < entry->first) {
+        // The key made for the lookup becomes the entry's own.
+        entry = shadingEngines.emplace_hint(entry, std::move(key),
+                                            mvk::MvkString(mvk::getStringAllocator()));
     }
-    entry->second = uniqueShadingEngineName(engine).asUTF8();
+    entry->second = resolved.uniqueName.c_str();
 
-    logMessage(kLogProgress, kEngineAddedLine, kFunctionName, [&](std::ostream& s) {
-        s << "Adding shading engine " << engineFn.name().asChar()
-          << " to available materials for Redshift.";
+    logText(kLogProgress, kEngineAddedLine, kFunctionName, [&]() -> const std::string& {
+        if (!resolved.composed) {
+            resolved.message =
+                "Adding shading engine " + resolved.name + " to available materials for Redshift.";
+            resolved.composed = true;
+        }
+        return resolved.message;
     });
 }
 
-void queryContext(RedShiftContext& context, EngineResolver& resolver, MFnDependencyNode& engineFn,
-                  MObjectArray& materials) {
+void queryContext(RedShiftContext& context, EngineResolver& resolver, MObjectArray& materials) {
     CharacterArray loaded;
     {
         const mvk::MvkString characterFiles(context.params.characterFiles,
@@ -124,10 +168,9 @@ void queryContext(RedShiftContext& context, EngineResolver& resolver, MFnDepende
         if (character == nullptr) {
             continue;
         }
-        for (uint64_t g = 0; g < character->shadingGroups.count; ++g) {
-            const char* groupName = character->shadingGroups[g].name.c_str();
-            for (const MObject& engine : resolver.enginesFor(groupName)) {
-                offerEngine(engine, engineFn, materials, context.shadingEngines);
+        for (std::vector<ResolvedEngine>* engines : resolver.groupsOf(*character)) {
+            for (ResolvedEngine& engine : *engines) {
+                offerEngine(engine, materials, context.shadingEngines);
             }
         }
     }
@@ -149,9 +192,8 @@ extern "C" MVK_EXTENSION_API void QueryMaterials(const ProxyNodeEntry* /*entries
         // container has no context to fill.
         const uint64_t visited = count < container.count() ? count : container.count();
         EngineResolver resolver;
-        MFnDependencyNode engineFn;
         for (uint64_t i = 0; i < visited; ++i) {
-            queryContext(container[i], resolver, engineFn, materials);
+            queryContext(container[i], resolver, materials);
         }
     });
 }

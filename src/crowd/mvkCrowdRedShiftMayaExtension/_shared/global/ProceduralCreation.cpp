@@ -106,6 +106,10 @@ void completeCameraData(ProxyRenderParams& params, const mvk::Matrix4& proxyInve
 
 void copyShadingEngineNames(const ShadingEngineMap& engines, ProxyRenderParams& params) {
     ShadingEngineNameMap& names = params.shadingEngineNames;
+    if (names.empty()) {
+        // Exactly the room needed: the record lives as long as its context.
+        names.reserve(engines.size());
+    }
     for (const auto& entry : engines) {
         // A key the record already holds keeps its value there, and then neither text is
         // copied nor the value even read: from the second Create on every key is present, and

@@ -147,6 +147,11 @@ class ShadingEngineNameMap {
 
   private:
     size_type lowerIndex(std::string_view key) const {
+        // Keys past the last one (a copy walking an ordered map, a block being read) need no
+        // search.
+        if (entries_.empty() || std::string_view(entries_.back().first) < key) {
+            return entries_.size();
+        }
         const auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
                                          [](const value_type& entry, std::string_view k) {
                                              return std::string_view(entry.first) < k;
