@@ -1,9 +1,12 @@
 #include "SceneFixture.h"
 
 #include <maya/MFnDependencyNode.h>
+#include <maya/MObjectArray.h>
 #include <maya/MPlug.h>
+#include <maya/MString.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace mayastub;
@@ -205,6 +208,49 @@ TEST_F(SceneTest, LiveCounts_ReturnToWhereTheyWere) {
     }
     EXPECT_EQ(liveCount(Counted::kObject), objects);
     EXPECT_EQ(liveCount(Counted::kPlug), plugs);
+}
+
+// Values made on one thread and dropped on another, by threads that end and threads that start
+// later, several at once: the counts stay exact.
+TEST_F(SceneTest, LiveCounts_StayExactAcrossThreads) {
+    const Counted kinds[] = {Counted::kObject, Counted::kString, Counted::kArray};
+    auto counts = [&] {
+        std::vector<int64_t> out;
+        for (Counted k : kinds)
+            out.push_back(liveCount(k));
+        return out;
+    };
+    const std::vector<int64_t> before = counts();
+    struct Held {
+        std::vector<MObject> objects;
+        std::vector<MString> strings;
+        std::vector<MObjectArray> arrays;
+    } held;
+    std::thread maker([&] {
+        held.objects.assign(100, MObject::kNullObj);
+        held.strings.assign(60, MString("x"));
+        held.arrays.assign(30, MObjectArray());
+    });
+    maker.join();
+    EXPECT_EQ(counts(), (std::vector<int64_t>{before[0] + 100, before[1] + 60, before[2] + 30}));
+    held.objects.resize(40);
+    EXPECT_EQ(liveCount(Counted::kObject), before[0] + 40);
+    std::thread dropper([&] { held = Held(); });
+    dropper.join();
+    EXPECT_EQ(counts(), before);
+
+    std::vector<std::thread> busy;
+    for (int t = 0; t < 4; ++t)
+        busy.emplace_back([] {
+            for (int i = 0; i < 2000; ++i) {
+                MObjectArray a(3, MObject::kNullObj);
+                MString text("t");
+                text += i;
+            }
+        });
+    for (std::thread& t : busy)
+        t.join();
+    EXPECT_EQ(counts(), before);
 }
 
 TEST_F(SceneTest, ManyNodes_StayCheapToBuildAndFind) {

@@ -4,10 +4,10 @@
 #include <mayastub/Strings.h>
 
 #include "FoundationCounts.h"
+#include "LiveTally.h"
 
 #include <cctype>
 #include <cstdio>
-#include <atomic>
 #include <cstdlib>
 #include <ostream>
 
@@ -15,13 +15,12 @@ using mayastub::toMString;
 
 namespace {
 
-std::atomic<int64_t> g_liveStrings{0};
-
+using StringTally = mayastub::detail::LiveTally<struct StringTallyOwner>;
 void countUp() {
-    g_liveStrings.fetch_add(1, std::memory_order_relaxed);
+    StringTally::add(0, 1);
 }
 void countDown() {
-    g_liveStrings.fetch_sub(1, std::memory_order_relaxed);
+    StringTally::add(0, -1);
 }
 
 template <class T>
@@ -226,5 +225,5 @@ std::ostream& operator<<(std::ostream& os, const MString& s) {
 }
 
 int64_t mayastub::detail::liveStringCount() {
-    return g_liveStrings.load(std::memory_order_relaxed);
+    return StringTally::live(0);
 }

@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -16,8 +15,6 @@ namespace mayastub {
 namespace detail {
 
 namespace {
-
-std::atomic<int64_t> g_live[7];
 
 // Serial numbers are never reused within the process, so an MObject made before a reset or a
 // deletion can never name a newer node.
@@ -42,13 +39,6 @@ bool nameCharOk(char c) {
 }
 
 }  // namespace
-
-void countUp(Counted kind) {
-    g_live[static_cast<int>(kind)].fetch_add(1, std::memory_order_relaxed);
-}
-void countDown(Counted kind) {
-    g_live[static_cast<int>(kind)].fetch_sub(1, std::memory_order_relaxed);
-}
 
 Scene& scene() {
     // Never destroyed: objects in other libraries' statics may still ask about it at exit.
@@ -553,7 +543,7 @@ using namespace detail;
 int64_t liveCount(Counted kind) {
     if (kind == Counted::kString)
         return liveStringCount();
-    return g_live[static_cast<int>(kind)].load(std::memory_order_relaxed);
+    return ValueTally::live(static_cast<int>(kind));
 }
 
 void resetScene() {

@@ -12,6 +12,7 @@
 #include <maya/MTime.h>
 
 #include "Internals.h"
+#include "LiveTally.h"
 
 #include <cstdint>
 #include <map>
@@ -238,8 +239,13 @@ AttrInfo attrInfoOf(const Node& node, uint32_t index);
 MStatus resolveNode(const std::string& text, Node*& node, int32_t& instance);
 bool splitNamespaces(const std::string& name, std::vector<std::string>& segments);
 
-void countUp(Counted kind);
-void countDown(Counted kind);
+using ValueTally = LiveTally<struct ValueTallyOwner>;
+inline void countUp(Counted kind) {
+    ValueTally::add(static_cast<int>(kind), 1);
+}
+inline void countDown(Counted kind) {
+    ValueTally::add(static_cast<int>(kind), -1);
+}
 
 // Fills an optional status out-parameter and hands the status on.
 inline MStatus setStatus(MStatus* status, MStatus value) {
