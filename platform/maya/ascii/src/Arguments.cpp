@@ -1,12 +1,26 @@
 #include "Arguments.h"
 
-#include <utility>
+#include <cstdint>
 
 namespace mayaascii::detail {
 
+Item& ItemList::slot(TokenKind kind, int line) {
+    if (count_ == slots_.size()) {
+        slots_.push_back(Item{kind, std::string(), 0.0, line});
+        return slots_[count_++];
+    }
+    Item& item = slots_[count_++];
+    item.kind = kind;
+    item.text.clear();
+    item.number = 0.0;
+    item.line = line;
+    return item;
+}
+
 const FlagUse* ParsedArgs::find(std::string_view shortName) const {
+    const uint64_t key = packedName(shortName);
     for (auto it = flags.rbegin(); it != flags.rend(); ++it) {
-        if (it->spec->shortName == shortName) {
+        if (key != 0 ? it->spec->shortKey == key : it->spec->shortName == shortName) {
             return &*it;
         }
     }
@@ -15,7 +29,7 @@ const FlagUse* ParsedArgs::find(std::string_view shortName) const {
 
 const Item* ParsedArgs::value(std::string_view shortName) const {
     const FlagUse* use = find(shortName);
-    return use == nullptr || use->values.empty() ? nullptr : &use->values.front();
+    return use == nullptr || use->count == 0 ? nullptr : use->values;
 }
 
 bool ParsedArgs::ambiguous() const {
@@ -27,32 +41,30 @@ bool ParsedArgs::ambiguous() const {
     return false;
 }
 
-void parseArguments(const std::vector<Item>& items, const CommandSpec& command, ParsedArgs& out) {
-    std::vector<Item> copy(items);
-    parseArguments(std::move(copy), command, out);
-}
-
-void parseArguments(std::vector<Item>&& items, const CommandSpec& command, ParsedArgs& out) {
+void parseArguments(const ItemList& items, const CommandSpec& command, ParsedArgs& out) {
+    out.flags.clear();
+    out.args.clear();
+    out.unknown.clear();
+    out.withoutValues.clear();
     const size_t count = items.size();
-    out.flags.reserve(count < 8 ? count : 8);
     for (size_t i = 0; i < count; ++i) {
-        Item& item = items[i];
+        const Item& item = items[i];
         if (item.kind != TokenKind::Flag) {
-            out.args.push_back(std::move(items[i]));
+            out.args.push_back(item);
             continue;
         }
         const FlagSpec* spec = findFlag(command, item.text);
         if (spec != nullptr) {
-            FlagUse use{spec, {}, item.line};
-            use.values.reserve(size_t(spec->arity));
-            while (use.values.size() < size_t(spec->arity) && i + 1 < count &&
-                   items[i + 1].kind != TokenKind::Flag) {
-                use.values.push_back(std::move(items[++i]));
+            const size_t arity = size_t(spec->arity);
+            size_t taken = 0;
+            while (taken < arity && i + 1 < count && items[i + 1].kind != TokenKind::Flag) {
+                ++taken;
+                ++i;
             }
-            if (use.values.size() < size_t(spec->arity)) {
+            if (taken < arity) {
                 out.withoutValues.push_back(item.text);
             }
-            out.flags.push_back(std::move(use));
+            out.flags.push_back(FlagUse{spec, &item + 1, taken, item.line});
             continue;
         }
         size_t end = i + 1;

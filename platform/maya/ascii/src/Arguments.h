@@ -3,6 +3,7 @@
 // A statement's tokens sorted into flags with their values and positional arguments, by the
 // command's flag table.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,13 +21,70 @@ struct Item {
     int line;
 };
 
-inline Item itemOf(const Token& token) {
-    return Item{token.kind, token.text, token.number, token.line};
-}
+// The items of one statement. Slots outlive the statement so that their strings keep their
+// storage: a statement no longer than the ones before it allocates nothing.
+class ItemList {
+  public:
+    void clear() { count_ = 0; }
+    void add(const Token& token) {
+        Item& item = slot(token.kind, token.line);
+        item.text.assign(token.text);
+        item.number = token.number;
+    }
+    void add(const Item& from) {
+        Item& item = slot(from.kind, from.line);
+        item.text.assign(from.text);
+        item.number = from.number;
+    }
+    // A new item with empty text, for the caller to fill.
+    Item& slot(TokenKind kind, int line);
+
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Item& operator[](size_t i) const { return slots_[i]; }
+    const Item& back() const { return slots_[count_ - 1]; }
+    const Item* begin() const { return slots_.data(); }
+    const Item* end() const { return slots_.data() + count_; }
+
+  private:
+    std::vector<Item> slots_;
+    size_t count_ = 0;
+};
+
+// Items of an ItemList picked out in order: the positional arguments of a statement.
+class ItemRefs {
+  public:
+    class Iterator {
+      public:
+        explicit Iterator(const Item* const* at) : at_(at) {}
+        const Item& operator*() const { return **at_; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+      private:
+        const Item* const* at_;
+    };
+
+    void clear() { refs_.clear(); }
+    void push_back(const Item& item) { refs_.push_back(&item); }
+    size_t size() const { return refs_.size(); }
+    bool empty() const { return refs_.empty(); }
+    const Item& operator[](size_t i) const { return *refs_[i]; }
+    const Item& back() const { return *refs_.back(); }
+    Iterator begin() const { return Iterator(refs_.data()); }
+    Iterator end() const { return Iterator(refs_.data() + refs_.size()); }
+
+  private:
+    std::vector<const Item*> refs_;
+};
 
 struct FlagUse {
     const FlagSpec* spec;
-    std::vector<Item> values;  // as many as the flag's arity, unless the statement ran short
+    const Item* values;  // the items after the flag
+    size_t count;        // as many as the flag's arity, unless the statement ran short
     int line;
 };
 
@@ -37,9 +95,10 @@ struct UnknownFlag {
     bool ambiguous;
 };
 
+// Valid while the ItemList it was parsed from is unchanged.
 struct ParsedArgs {
     std::vector<FlagUse> flags;  // in the order written; a flag may be given more than once
-    std::vector<Item> args;
+    ItemRefs args;
     std::vector<UnknownFlag> unknown;
     std::vector<std::string> withoutValues;  // flags the statement ended or interrupted too early
 
@@ -55,8 +114,7 @@ struct ParsedArgs {
 // Maya writes a command's positional arguments together, either before its flags or after them;
 // the values of an unknown flag are therefore the tokens up to the next flag, and they are only
 // uncertain when they run to the end of a statement whose arguments have not been seen yet.
-void parseArguments(const std::vector<Item>& items, const CommandSpec& command, ParsedArgs& out);
-// The same, taking the items' texts instead of copying them.
-void parseArguments(std::vector<Item>&& items, const CommandSpec& command, ParsedArgs& out);
+// out is cleared first; it keeps its storage for the next statement.
+void parseArguments(const ItemList& items, const CommandSpec& command, ParsedArgs& out);
 
 }  // namespace mayaascii::detail

@@ -300,23 +300,23 @@ const CommandSpec* findCommand(std::string_view name) {
     return nullptr;
 }
 
-namespace {
-
-// Most flags differ from the one sought in length or first letter: no call to memcmp for those.
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && a[0] == b[0] && a == b;
-}
-
-}  // namespace
-
 const FlagSpec* findFlag(const CommandSpec& command, std::string_view flag) {
     if (flag.size() < 2 || flag[0] != '-') {
         return nullptr;
     }
     const std::string_view name = flag.substr(1);
+    if (const uint64_t key = packedName(name); key != 0) {
+        for (size_t i = 0; i < command.flagCount; ++i) {
+            const FlagSpec& spec = command.flags[i];
+            if (spec.shortKey == key || spec.longKey == key) {
+                return &spec;
+            }
+        }
+        return nullptr;
+    }
     for (size_t i = 0; i < command.flagCount; ++i) {
         const FlagSpec& spec = command.flags[i];
-        if (sameName(name, spec.shortName) || sameName(name, spec.longName)) {
+        if (spec.longName == name || spec.shortName == name) {
             return &spec;
         }
     }

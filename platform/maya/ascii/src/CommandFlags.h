@@ -5,14 +5,37 @@
 // safely when it is plain where its values end, so the tables are complete rather than minimal.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace mayaascii::detail {
 
+// A name of up to seven bytes and its length in one word, so that a flag is found with one
+// comparison per name; 0 for longer names, which are compared in full.
+constexpr uint64_t packedName(std::string_view name) {
+    if (name.empty() || name.size() > 7) {
+        return 0;
+    }
+    uint64_t key = uint64_t(name.size()) << 56;
+    for (size_t i = 0; i < name.size(); ++i) {
+        key |= uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    }
+    return key;
+}
+
 struct FlagSpec {
+    constexpr FlagSpec(std::string_view shortName_, std::string_view longName_, int arity_)
+        : shortName(shortName_),
+          longName(longName_),
+          arity(arity_),
+          shortKey(packedName(shortName_)),
+          longKey(packedName(longName_)) {}
+
     std::string_view shortName;
     std::string_view longName;
     int arity;  // values that follow the flag: 0 for a switch
+    uint64_t shortKey;
+    uint64_t longKey;
 };
 
 struct CommandSpec {

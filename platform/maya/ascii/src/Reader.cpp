@@ -42,6 +42,28 @@ PlugShape shapeOf(const std::string& plugPath) {
     return shape;
 }
 
+// The other commands (plug-ins, file information, locks, light links, metadata) give nothing the
+// graph keeps, but their flags are checked like any other command's.
+Reader::Handler Reader::handlerOf(std::string_view command) {
+    static const std::pair<std::string_view, Handler> kHandlers[] = {
+        {"connectAttr", &Reader::doConnectAttr},
+        {"createNode", &Reader::doCreateNode},
+        {"rename", &Reader::doRename},
+        {"select", &Reader::doSelect},
+        {"addAttr", &Reader::doAddAttr},
+        {"parent", &Reader::doParent},
+        {"disconnectAttr", &Reader::doDisconnectAttr},
+        {"currentUnit", &Reader::doCurrentUnit},
+        {"file", &Reader::doFile},
+    };
+    for (const auto& entry : kHandlers) {
+        if (entry.first == command) {
+            return entry.second;
+        }
+    }
+    return &Reader::doNothing;
+}
+
 ReadResult Reader::run() {
     for (;;) {
         const Token& token = lexer_.next();
@@ -68,37 +90,13 @@ ReadResult Reader::run() {
         if (token.kind != TokenKind::Word) {
             warn("a statement cannot start with '" + token.text + "'; skipped");
             going = skipRest();
+        } else if (const CommandSpec* command = findCommand(token.text); command == nullptr) {
+            warn("command '" + token.text + "' is not read; statement skipped");
+            going = skipRest();
+        } else if (command == setAttrSpec_) {
+            going = doSetAttr();
         } else {
-            const std::string command = token.text;
-            const std::string_view name = command;
-            if (name == "setAttr") {
-                going = doSetAttr();
-            } else if (name == "connectAttr") {
-                going = runCommand(command, &Reader::doConnectAttr);
-            } else if (name == "createNode") {
-                going = runCommand(command, &Reader::doCreateNode);
-            } else if (name == "rename") {
-                going = runCommand(command, &Reader::doRename);
-            } else if (name == "select") {
-                going = runCommand(command, &Reader::doSelect);
-            } else if (name == "addAttr") {
-                going = runCommand(command, &Reader::doAddAttr);
-            } else if (name == "parent") {
-                going = runCommand(command, &Reader::doParent);
-            } else if (name == "disconnectAttr") {
-                going = runCommand(command, &Reader::doDisconnectAttr);
-            } else if (name == "currentUnit") {
-                going = runCommand(command, &Reader::doCurrentUnit);
-            } else if (name == "file") {
-                going = runCommand(command, &Reader::doFile);
-            } else if (findCommand(command) != nullptr) {
-                // Plug-ins, file information, locks, light links, metadata: nothing the graph
-                // keeps, but their flags are checked like any other command's.
-                going = runCommand(command, &Reader::doNothing);
-            } else {
-                warn("command '" + command + "' is not read; statement skipped");
-                going = skipRest();
-            }
+            going = runCommand(*command, handlerOf(command->name));
         }
         if (!going) {
             break;
@@ -163,7 +161,7 @@ bool Reader::skipRest() {
 }
 
 // The tokens up to the ';', with ( "a" + "b" ) joins folded into one string.
-bool Reader::collect(std::vector<Item>& items) {
+bool Reader::collect(ItemList& items) {
     abandoned_ = false;
     for (;;) {
         const Token& token = lexer_.next();
@@ -174,7 +172,7 @@ bool Reader::collect(std::vector<Item>& items) {
             case TokenKind::Error:
                 return lexerFailure();
             case TokenKind::LParen: {
-                Item joined{TokenKind::String, std::string(), 0.0, token.line};
+                Item& joined = items.slot(TokenKind::String, token.line);
                 bool expectString = true;
                 for (;;) {
                     const Token& part = lexer_.next();
@@ -204,11 +202,10 @@ bool Reader::collect(std::vector<Item>& items) {
                         return skipRest();
                     }
                 }
-                items.push_back(std::move(joined));
                 break;
             }
             default:
-                items.push_back(itemOf(token));
+                items.add(token);
                 break;
         }
         if (items.size() > kMaxStatementTokens) {
@@ -235,23 +232,22 @@ void Reader::warnUnknownFlag(std::string_view command, const std::string& flag, 
                      (skipped ? "statement skipped" : "ignored"));
 }
 
-bool Reader::runCommand(std::string_view command, void (Reader::*handler)(const ParsedArgs&)) {
-    std::vector<Item> items;
-    items.reserve(16);
-    if (!collect(items)) {
+bool Reader::runCommand(const CommandSpec& command, Handler handler) {
+    items_.clear();
+    if (!collect(items_)) {
         return false;
     }
     if (abandoned_) {
         return true;
     }
-    ParsedArgs parsed;
-    parseArguments(std::move(items), *findCommand(command), parsed);
+    ParsedArgs& parsed = parsed_;
+    parseArguments(items_, command, parsed);
     const bool skipped = parsed.ambiguous();
     for (const UnknownFlag& flag : parsed.unknown) {
-        warnUnknownFlag(command, flag.flag, flag.line, skipped);
+        warnUnknownFlag(command.name, flag.flag, flag.line, skipped);
     }
     for (const std::string& flag : parsed.withoutValues) {
-        warn(std::string(command) + ": flag " + flag + " has no value");
+        warn(std::string(command.name) + ": flag " + flag + " has no value");
     }
     if (!skipped) {
         (this->*handler)(parsed);

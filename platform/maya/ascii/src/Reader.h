@@ -67,7 +67,7 @@ class Reader {
     bool fatal(const std::string& what, int line);
     bool lexerFailure();
     bool skipRest();
-    bool collect(std::vector<Item>& items);
+    bool collect(ItemList& items);
     void warn(const std::string& what) { warnAt(statementLine_, what); }
     void warnAt(int line, const std::string& what, bool info = false);
     // Names as this file wrote them, as the scene holds them (namespaces of references).
@@ -89,7 +89,9 @@ class Reader {
     // of later statements is added to it at the end.
     void warnUnknownFlag(std::string_view command, const std::string& flag, int line, bool skipped);
     // Reads a whole statement and hands its arguments to a command that only warns, never stops.
-    bool runCommand(std::string_view command, void (Reader::*handler)(const ParsedArgs&));
+    using Handler = void (Reader::*)(const ParsedArgs&);
+    static Handler handlerOf(std::string_view command);
+    bool runCommand(const CommandSpec& command, Handler handler);
 
     void doNothing(const ParsedArgs&) {}
     void doCreateNode(const ParsedArgs& parsed);
@@ -104,10 +106,9 @@ class Reader {
     void doFile(const ParsedArgs& parsed);
     bool doSetAttr();
 
-    void setRange(const MObject& node, const std::string& plugPath,
-                  const std::vector<Item>& values);
+    void setRange(const MObject& node, const std::string& plugPath, const ItemList& values);
     void setValue(const MObject& node, const std::string& nodeRef, const std::string& plugPath,
-                  const std::string& type, const std::vector<Item>& values);
+                  const std::string& type, const ItemList& values);
     bool isGeometryNode(const MObject& node);
     Value inInternalUnits(const MObject& node, const std::string& leaf, const Value& value);
     MObject resolveNode(const std::string& name, std::string& why);
@@ -128,8 +129,13 @@ class Reader {
     double keyTimeFactor_ = 1.0;          // scene frames per frame of a reference's time unit
     std::set<std::string> referencesWarned_;
     std::map<std::string, UnitKind> dynamicUnits_;  // "node.longName"
-    std::vector<Item> values_;                      // doSetAttr's values
-    MObject geometryCheckNode_;                     // the node isGeometryNode() answered for last
+    // Reused by every statement, so that their strings keep their storage.
+    ItemList items_;
+    ParsedArgs parsed_;
+    ItemList values_;  // doSetAttr's values
+    ItemList joined_;  // doSetAttr's values from a ( "a" + "b" ) on
+    mayastub::AttrSpec addedSpec_;
+    MObject geometryCheckNode_;  // the node isGeometryNode() answered for last
     bool geometryCheckResult_ = false;
     struct UnknownFlagSeen {
         size_t warning;  // index in result_.warnings, or npos when it was left out

@@ -9,6 +9,7 @@
 #include "GeometryData.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -345,9 +346,9 @@ bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind
     const std::string_view view(name);
     unit = UnitKind::kNone;
     if (!dataType) {
-        if (name == "doubleLinear" || name == "floatLinear") {
+        if (view == "doubleLinear" || view == "floatLinear") {
             unit = UnitKind::kLinear;
-        } else if (name == "doubleAngle" || name == "floatAngle") {
+        } else if (view == "doubleAngle" || view == "floatAngle") {
             unit = UnitKind::kAngular;
         }
         for (const auto& entry : kAttributeTypes) {
@@ -369,55 +370,64 @@ bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind
 }
 
 void Reader::doAddAttr(const ParsedArgs& parsed) {
-    MObject node = current_;
+    // The current node is not copied: every MObject copy counts itself.
+    const MObject* target = &current_;
+    std::optional<MObject> named;
     if (parsed.args.empty() ? currentForeign_ : foreign(parsed.args.back().text)) {
         return;  // the scene's node: a referenced file adds nothing to it
     }
     if (!parsed.args.empty()) {
         std::string why;
-        node = resolveNode(scened(parsed.args.back().text), why);
-        if (node.isNull()) {
+        named.emplace(resolveNode(scened(parsed.args.back().text), why));
+        target = &*named;
+        if (target->isNull()) {
             warn("addAttr: " + why);
             return;
         }
     }
+    const MObject& node = *target;
     if (node.isNull()) {
         warn("addAttr with no current node");
         return;
     }
-    auto flagText = [&parsed](const char* name, std::string& out) {
-        const Item* value = parsed.value(name);
-        if (value == nullptr) {
-            return false;
-        }
-        out = value->text;
-        return true;
-    };
-    mayastub::AttrSpec spec;
-    std::string shortName;
-    flagText("ln", spec.longName);
-    flagText("sn", shortName);
-    if (spec.longName.empty()) {
-        spec.longName = shortName;
+    // Reused: its strings keep their storage from one attribute to the next.
+    mayastub::AttrSpec& spec = addedSpec_;
+    const Item* longName = parsed.value("ln");
+    const Item* shortName = parsed.value("sn");
+    if (longName != nullptr && !longName->text.empty()) {
+        spec.longName = longName->text;
+    } else if (shortName != nullptr) {
+        spec.longName = shortName->text;
+    } else {
+        spec.longName.clear();
     }
     if (spec.longName.empty()) {
         warn("addAttr needs -ln or -sn");
         return;
     }
-    spec.shortName = shortName == spec.longName ? std::string() : shortName;
+    if (shortName == nullptr || shortName->text == spec.longName) {
+        spec.shortName.clear();
+    } else {
+        spec.shortName = shortName->text;
+    }
     UnitKind unit = UnitKind::kNone;
-    std::string typeName;
     spec.type = AttrType::kDouble;
-    if (flagText("at", typeName)) {
-        if (!attrTypeOf(typeName, false, spec.type, unit)) {
-            warn("addAttr " + spec.longName + ": attribute type '" + typeName + "' not known");
+    if (const Item* typeName = parsed.value("at")) {
+        if (!attrTypeOf(typeName->text, false, spec.type, unit)) {
+            warn("addAttr " + spec.longName + ": attribute type '" + typeName->text +
+                 "' not known");
             return;
         }
-    } else if (flagText("dt", typeName)) {
-        attrTypeOf(typeName, true, spec.type, unit);
+    } else if (const Item* dataName = parsed.value("dt")) {
+        attrTypeOf(dataName->text, true, spec.type, unit);
     }
     spec.multi = parsed.has("m");
-    flagText("p", spec.parent);
+    if (const Item* parent = parsed.value("p")) {
+        spec.parent = parent->text;
+    } else {
+        spec.parent.clear();
+    }
+    spec.defaultValue = Value();
     if (const Item* value = parsed.value("dv")) {
         if (value->kind == TokenKind::Number) {
             double number = value->number;

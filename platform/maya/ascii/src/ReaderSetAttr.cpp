@@ -69,7 +69,7 @@ Value Reader::inInternalUnits(const MObject& node, const std::string& leaf, cons
 }
 
 void Reader::setValue(const MObject& node, const std::string& nodeRef, const std::string& plugPath,
-                      const std::string& type, const std::vector<Item>& values) {
+                      const std::string& type, const ItemList& values) {
     const bool byPath = !nodeRef.empty();
     auto label = [&]() { return byPath ? nodeRef : mayastub::nodeName(node); };
     Value value;
@@ -215,7 +215,7 @@ bool Reader::doSetAttr() {
     }
     const bool isArray = type == "stringArray" || type == "componentList";
     const size_t limit = isArray || keptRange ? kMaxArrayItems : kMaxUntypedNumbers;
-    std::vector<Item>& values = values_;  // reused: most statements are short
+    ItemList& values = values_;
     values.clear();
     for (;;) {
         const Token& token = lexer_.next();
@@ -227,14 +227,17 @@ bool Reader::doSetAttr() {
         }
         if (token.kind == TokenKind::LParen) {
             lexer_.unget();
-            std::vector<Item> rest;
+            ItemList& rest = joined_;
+            rest.clear();
             if (!collect(rest)) {
                 return false;
             }
             if (abandoned_) {
                 return true;
             }
-            values.insert(values.end(), rest.begin(), rest.end());
+            for (const Item& item : rest) {
+                values.add(item);
+            }
             break;
         }
         if (values.size() == limit) {
@@ -246,7 +249,7 @@ bool Reader::doSetAttr() {
             }
             return skipRest();
         }
-        values.push_back(itemOf(token));
+        values.add(token);
     }
     if (keptRange) {
         setRange(*node, plugPath, values);
@@ -256,8 +259,7 @@ bool Reader::doSetAttr() {
     return true;
 }
 
-void Reader::setRange(const MObject& node, const std::string& plugPath,
-                      const std::vector<Item>& values) {
+void Reader::setRange(const MObject& node, const std::string& plugPath, const ItemList& values) {
     std::vector<double> numbers;
     numbers.reserve(values.size());
     for (const Item& item : values) {

@@ -40,8 +40,7 @@ bool isBoolWord(const std::string& word, bool& value) {
 
 }  // namespace
 
-bool buildValue(const std::string& type, const std::vector<Item>& values, Value& out,
-                std::string& why) {
+bool buildValue(const std::string& type, const ItemList& values, Value& out, std::string& why) {
     auto numbers = [&values, &why](size_t count, double* into) {
         if (values.size() != count) {
             std::ostringstream text;

@@ -16,7 +16,7 @@ constexpr size_t kMaxArrayItems = 1u << 20;
 
 // The value of type (as -type names it; "" for an untyped list) the tokens give. False with why
 // when they do not make one; false with why empty for forms that are read but not kept.
-bool buildValue(const std::string& type, const std::vector<Item>& values, mayastub::Value& out,
+bool buildValue(const std::string& type, const ItemList& values, mayastub::Value& out,
                 std::string& why);
 
 // The -type names buildValue makes values of.
