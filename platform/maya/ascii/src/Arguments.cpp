@@ -1,35 +1,10 @@
 #include "Arguments.h"
 
-#include <cstdint>
-
 namespace mayaascii::detail {
 
-Item& ItemList::slot(TokenKind kind, int line) {
-    if (count_ == slots_.size()) {
-        slots_.push_back(Item{kind, std::string(), 0.0, line});
-        return slots_[count_++];
-    }
-    Item& item = slots_[count_++];
-    item.kind = kind;
-    item.text.clear();
-    item.number = 0.0;
-    item.line = line;
-    return item;
-}
-
-const FlagUse* ParsedArgs::find(std::string_view shortName) const {
-    const uint64_t key = packedName(shortName);
-    for (auto it = flags.rbegin(); it != flags.rend(); ++it) {
-        if (key != 0 ? it->spec->shortKey == key : it->spec->shortName == shortName) {
-            return &*it;
-        }
-    }
-    return nullptr;
-}
-
-const Item* ParsedArgs::value(std::string_view shortName) const {
-    const FlagUse* use = find(shortName);
-    return use == nullptr || use->count == 0 ? nullptr : use->values;
+Item& ItemList::grow(TokenKind kind, int line) {
+    slots_.push_back(Item{kind, std::string(), 0.0, line});
+    return slots_[count_++];
 }
 
 bool ParsedArgs::ambiguous() const {

@@ -4,6 +4,7 @@
 // command's flag table.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,11 @@ struct Item {
 class ItemList {
   public:
     void clear() { count_ = 0; }
-    void add(const Token& token) {
+    // The lexer's last token, its text taken over: the token is not read again.
+    void take(Lexer& lexer, const Token& token) {
         Item& item = slot(token.kind, token.line);
-        item.text.assign(token.text);
         item.number = token.number;
+        lexer.giveText(item.text);
     }
     void add(const Item& from) {
         Item& item = slot(from.kind, from.line);
@@ -37,7 +39,17 @@ class ItemList {
         item.number = from.number;
     }
     // A new item with empty text, for the caller to fill.
-    Item& slot(TokenKind kind, int line);
+    Item& slot(TokenKind kind, int line) {
+        if (count_ == slots_.size()) {
+            return grow(kind, line);
+        }
+        Item& item = slots_[count_++];
+        item.kind = kind;
+        item.text.clear();
+        item.number = 0.0;
+        item.line = line;
+        return item;
+    }
 
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -47,6 +59,8 @@ class ItemList {
     const Item* end() const { return slots_.data() + count_; }
 
   private:
+    Item& grow(TokenKind kind, int line);
+
     std::vector<Item> slots_;
     size_t count_ = 0;
 };
@@ -103,10 +117,21 @@ struct ParsedArgs {
     std::vector<std::string> withoutValues;  // flags the statement ended or interrupted too early
 
     // The last use of the flag named by its short name, or nullptr.
-    const FlagUse* find(std::string_view shortName) const;
+    const FlagUse* find(std::string_view shortName) const {
+        const uint64_t key = packedName(shortName);  // a constant for the names handlers ask
+        for (auto it = flags.rbegin(); it != flags.rend(); ++it) {
+            if (key != 0 ? it->spec->shortKey == key : it->spec->shortName == shortName) {
+                return &*it;
+            }
+        }
+        return nullptr;
+    }
     bool has(std::string_view shortName) const { return find(shortName) != nullptr; }
     // The first value of the last use, or nullptr when the flag is absent or has no value.
-    const Item* value(std::string_view shortName) const;
+    const Item* value(std::string_view shortName) const {
+        const FlagUse* use = find(shortName);
+        return use == nullptr || use->count == 0 ? nullptr : use->values;
+    }
     // True when an unknown flag makes it unclear which tokens are arguments.
     bool ambiguous() const;
 };

@@ -50,6 +50,9 @@ class Lexer {
     const Token& next();
     // Puts the last token back, so that the following next() returns it once more.
     void unget() { pushedBack_ = true; }
+    // Swaps the last token's text into `into` (whose storage the lexer then reuses); the token
+    // is not to be read or put back after this.
+    void giveText(std::string& into) { into.swap(token_.text); }
     // Passes over everything up to and including the next ';' outside strings and comments.
     // False at the end of the input (or on an error), with error() set.
     bool skipStatement();

@@ -205,7 +205,7 @@ bool Reader::collect(ItemList& items) {
                 break;
             }
             default:
-                items.add(token);
+                items.take(lexer_, token);
                 break;
         }
         if (items.size() > kMaxStatementTokens) {

@@ -249,7 +249,7 @@ bool Reader::doSetAttr() {
             }
             return skipRest();
         }
-        values.add(token);
+        values.take(lexer_, token);
     }
     if (keptRange) {
         setRange(*node, plugPath, values);
