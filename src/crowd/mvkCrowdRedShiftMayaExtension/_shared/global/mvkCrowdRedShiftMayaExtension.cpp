@@ -197,10 +197,110 @@ void RedShiftContextContainer::grow(uint64_t newCapacity) {
 
 namespace {
 
+// The attributes Eval reads, in the order it reads them.
+enum AttributeIndex : int {
+    kAttrFrame,
+    kAttrCrowdFields,
+    kAttrCacheName,
+    kAttrCacheFileDir,
+    kAttrCharacterFiles,
+    kAttrInstancingEnabled,
+    kAttrMotionBlur,
+    kAttrMotionBlurStart,
+    kAttrMotionBlurWindowSize,
+    kAttrMotionBlurSamples,
+    kAttrEnableFrustumCulling,
+    kAttrFrustumMargin,
+    kAttrCameraMargin,
+    kAttrEnableLOD,
+    kAttrObjectIDBase,
+    kAttrObjectIDMode,
+    kAttrRenderEntityPercent,
+    kAttrGeometryTag,
+    kAttrDirmap,
+    kAttrShadingNamespaces,
+    kAttrLogLevel,
+    kAttrEnableLayout,
+    kAttrLayoutFile,
+    kAttrTerrainFile,
+    kAttrPrimaryVisibility,
+    kAttrCastsShadows,
+    kAttrReceiveShadows,
+    kAttrVisibleInReflections,
+    kAttrVisibleInRefractions,
+    kAttrRsEnableTesselation,
+    kAttrRsSubdivisionRule,
+    kAttrRsScreenSpaceAdaptive,
+    kAttrRsSmoothSubdiv,
+    kAttrRsMinEdgeLength,
+    kAttrRsMaxSubdivisions,
+    kAttrRsOutOfFrustumFactor,
+    kAttrRsEnableMatte,
+    kAttrRsMatteShowBackground,
+    kAttrRsMatteAlpha,
+    kAttributeCount
+};
+
+constexpr const char* kAttributeNames[kAttributeCount] = {
+    "frame",
+    "crowdFields",
+    "cacheName",
+    "cacheFileDir",
+    "characterFiles",
+    "instancingEnabled",
+    "motionBlur",
+    "motionBlurStart",
+    "motionBlurWindowSize",
+    "motionBlurSamples",
+    "enableFrustumCulling",
+    "frustumMargin",
+    "cameraMargin",
+    "enableLOD",
+    "objectIDBase",
+    "objectIDMode",
+    "renderEntityPercent",
+    "geometryTag",
+    "dirmap",
+    "shadingNamespaces",
+    "logLevel",
+    "enableLayout",
+    "layoutFile",
+    "terrainFile",
+    "primaryVisibility",
+    "castsShadows",
+    "receiveShadows",
+    "visibleInReflections",
+    "visibleInRefractions",
+    "rsEnableTesselation",
+    "rsSubdivisionRule",
+    "rsScreenSpaceAdaptive",
+    "rsSmoothSubdiv",
+    "rsMinEdgeLength",
+    "rsMaxSubdivisions",
+    "rsOutOfFrustumFactor",
+    "rsEnableMatte",
+    "rsMatteShowBackground",
+    "rsMatteAlpha",
+};
+
+// The names as Maya strings, made once per Eval call instead of once per lookup.
+class AttributeNames {
+  public:
+    AttributeNames() {
+        for (int i = 0; i < kAttributeCount; ++i) {
+            m_names[i] = kAttributeNames[i];
+        }
+    }
+    const MString& operator[](AttributeIndex i) const { return m_names[i]; }
+
+  private:
+    MString m_names[kAttributeCount];
+};
+
 MVK_BEGIN_OBSOLETE_MAYA_CALLS
 // Reads one proxy node's attributes into its context. status is shared by the whole Eval call.
 void evaluateProxyNode(RedShiftContext& context, const MDagPath& entryPath, const MTime& time,
-                       MStatus& status) {
+                       const AttributeNames& names, MStatus& status) {
     ProxyRenderParams& params = context.params;
     MDagPath path(entryPath);
     MObject nodeObject = path.node(&status);
@@ -209,8 +309,8 @@ void evaluateProxyNode(RedShiftContext& context, const MDagPath& entryPath, cons
     MPlug plug;
 
     // True when the attribute exists (plug then holds it); otherwise reports it as missing.
-    auto find = [&](const char* attribute, int line, const char* reportedName) {
-        plug = fn.findPlug(MString(attribute), &status);
+    auto find = [&](AttributeIndex attribute, int line, const char* reportedName) {
+        plug = fn.findPlug(names[attribute], &status);
         if (status) {
             return true;
         }
@@ -220,28 +320,30 @@ void evaluateProxyNode(RedShiftContext& context, const MDagPath& entryPath, cons
         });
         return false;
     };
-    auto found = [&](const char* attribute, int line) { return find(attribute, line, attribute); };
+    auto found = [&](AttributeIndex attribute, int line) {
+        return find(attribute, line, kAttributeNames[attribute]);
+    };
     const MDGContext& normal = MDGContext::fsNormal;
     auto asText = [&]() { return std::string(plug.asString(normal, &status).asChar()); };
 
     params.frame = static_cast<float>(time.asUnits(MTime::uiUnit()));
-    if (found("frame", 129)) {
+    if (found(kAttrFrame, 129)) {
         params.frame = plug.asFloat(normal, &status);
     }
-    if (found("crowdFields", 136)) {
+    if (found(kAttrCrowdFields, 136)) {
         params.crowdFields = asText();
     }
-    if (found("cacheName", 143)) {
+    if (found(kAttrCacheName, 143)) {
         params.cacheName = asText();
     }
-    if (find("cacheFileDir", 150, "cacheDirs")) {
+    if (find(kAttrCacheFileDir, 150, "cacheDirs")) {
         params.cacheFileDir = asText();
     }
-    if (found("characterFiles", 156)) {
+    if (found(kAttrCharacterFiles, 156)) {
         params.characterFiles = asText();
     }
     params.instancingEnabled = false;
-    if (found("instancingEnabled", 166)) {
+    if (found(kAttrInstancingEnabled, 166)) {
         params.instancingEnabled = plug.asBool(normal, &status);
     }
 
@@ -249,17 +351,17 @@ void evaluateProxyNode(RedShiftContext& context, const MDagPath& entryPath, cons
     params.motionBlurStart = 0.0f;
     params.motionBlurWindowSize = 1.0f;
     params.motionBlurSamples = 2;
-    if (found("motionBlur", 179)) {
+    if (found(kAttrMotionBlur, 179)) {
         params.motionBlur = plug.asBool(normal, &status);
     }
     if (params.motionBlur) {
-        if (found("motionBlurStart", 187)) {
+        if (found(kAttrMotionBlurStart, 187)) {
             params.motionBlurStart = plug.asFloat(normal, &status);
         }
-        if (found("motionBlurWindowSize", 193)) {
+        if (found(kAttrMotionBlurWindowSize, 193)) {
             params.motionBlurWindowSize = plug.asFloat(normal, &status);
         }
-        if (found("motionBlurSamples", 199)) {
+        if (found(kAttrMotionBlurSamples, 199)) {
             params.motionBlurSamples = static_cast<uint32_t>(plug.asInt(normal, &status));
         }
         // Redshift cannot deformation-blur more than 3 samples; instanced meshes would mix
@@ -281,36 +383,36 @@ void evaluateProxyNode(RedShiftContext& context, const MDagPath& entryPath, cons
     params.frustumMargin = 0.0f;
     params.cameraMargin = 0.0f;
     params.enableLOD = false;
-    if (found("enableFrustumCulling", 220)) {
+    if (found(kAttrEnableFrustumCulling, 220)) {
         params.enableFrustumCulling = plug.asBool(normal, &status);
     }
-    if (found("frustumMargin", 227)) {
+    if (found(kAttrFrustumMargin, 227)) {
         params.frustumMargin = plug.asFloat(normal, &status);
     }
-    if (found("cameraMargin", 234)) {
+    if (found(kAttrCameraMargin, 234)) {
         params.cameraMargin = plug.asFloat(normal, &status);
     }
-    if (found("enableLOD", 241)) {
+    if (found(kAttrEnableLOD, 241)) {
         params.enableLOD = plug.asBool(normal, &status);
     }
-    if (found("objectIDBase", 248)) {
+    if (found(kAttrObjectIDBase, 248)) {
         params.objectIDBase = plug.asInt(normal, &status);
     }
-    if (found("objectIDMode", 255)) {
+    if (found(kAttrObjectIDMode, 255)) {
         params.objectIDMode = plug.asInt(normal, &status);
     }
     params.renderEntityFraction = 1.0f;
-    if (found("renderEntityPercent", 266)) {
+    if (found(kAttrRenderEntityPercent, 266)) {
         params.renderEntityFraction = static_cast<float>(plug.asFloat(normal, &status) / 100.0);
     }
     params.geometryTag = 0;
-    if (found("geometryTag", 273)) {
+    if (found(kAttrGeometryTag, 273)) {
         params.geometryTag = plug.asInt(normal, &status);
     }
-    if (found("dirmap", 280)) {
+    if (found(kAttrDirmap, 280)) {
         params.dirmap = asText();
     }
-    if (found("shadingNamespaces", 287)) {
+    if (found(kAttrShadingNamespaces, 287)) {
         params.shadingNamespaces = asText();
     }
 
@@ -327,61 +429,61 @@ void evaluateProxyNode(RedShiftContext& context, const MDagPath& entryPath, cons
         }
     }
 
-    if (found("logLevel", 304)) {
+    if (found(kAttrLogLevel, 304)) {
         params.logLevel = plug.asInt(normal, &status);
     }
-    if (found("enableLayout", 311)) {
+    if (found(kAttrEnableLayout, 311)) {
         params.enableLayout = plug.asBool(normal, &status);
     }
-    if (found("layoutFile", 318)) {
+    if (found(kAttrLayoutFile, 318)) {
         params.layoutFile = asText();
     }
-    if (found("terrainFile", 325)) {
+    if (found(kAttrTerrainFile, 325)) {
         params.terrainFile = asText();
     }
-    if (found("primaryVisibility", 332)) {
+    if (found(kAttrPrimaryVisibility, 332)) {
         params.primaryVisibility = plug.asBool(normal, &status);
     }
-    if (found("castsShadows", 338)) {
+    if (found(kAttrCastsShadows, 338)) {
         params.castsShadows = plug.asBool(normal, &status);
     }
-    if (found("receiveShadows", 344)) {
+    if (found(kAttrReceiveShadows, 344)) {
         params.receiveShadows = plug.asBool(normal, &status);
     }
-    if (found("visibleInReflections", 350)) {
+    if (found(kAttrVisibleInReflections, 350)) {
         params.visibleInReflections = plug.asBool(normal, &status);
     }
-    if (found("visibleInRefractions", 356)) {
+    if (found(kAttrVisibleInRefractions, 356)) {
         params.visibleInRefractions = plug.asBool(normal, &status);
     }
-    if (found("rsEnableTesselation", 363)) {
+    if (found(kAttrRsEnableTesselation, 363)) {
         params.rsEnableTesselation = plug.asBool(normal, &status);
     }
-    if (found("rsSubdivisionRule", 369)) {
+    if (found(kAttrRsSubdivisionRule, 369)) {
         params.rsSubdivisionRule = plug.asShort(normal, &status);
     }
-    if (found("rsScreenSpaceAdaptive", 375)) {
+    if (found(kAttrRsScreenSpaceAdaptive, 375)) {
         params.rsScreenSpaceAdaptive = plug.asBool(normal, &status);
     }
-    if (found("rsSmoothSubdiv", 381)) {
+    if (found(kAttrRsSmoothSubdiv, 381)) {
         params.rsSmoothSubdiv = plug.asBool(normal, &status);
     }
-    if (found("rsMinEdgeLength", 387)) {
+    if (found(kAttrRsMinEdgeLength, 387)) {
         params.rsMinEdgeLength = plug.asFloat(normal, &status);
     }
-    if (found("rsMaxSubdivisions", 393)) {
+    if (found(kAttrRsMaxSubdivisions, 393)) {
         params.rsMaxSubdivisions = plug.asInt(normal, &status);
     }
-    if (found("rsOutOfFrustumFactor", 399)) {
+    if (found(kAttrRsOutOfFrustumFactor, 399)) {
         params.rsOutOfFrustumFactor = plug.asFloat(normal, &status);
     }
-    if (found("rsEnableMatte", 404)) {
+    if (found(kAttrRsEnableMatte, 404)) {
         params.rsEnableMatte = plug.asBool(normal, &status);
     }
-    if (found("rsMatteShowBackground", 408)) {
+    if (found(kAttrRsMatteShowBackground, 408)) {
         params.rsMatteShowBackground = plug.asBool(normal, &status);
     }
-    if (found("rsMatteAlpha", 412)) {
+    if (found(kAttrRsMatteAlpha, 412)) {
         params.rsMatteAlpha = plug.asFloat(normal, &status);
     }
 }
@@ -468,8 +570,10 @@ extern "C" MVK_EXTENSION_API void Eval(const ProxyNodeEntry* entries, uint64_t c
         }
         container.resize(count);
         MStatus status = MS::kSuccess;
+        const mvk::redshiftplugin::AttributeNames names;
         for (uint64_t i = 0; i < count; ++i) {
-            mvk::redshiftplugin::evaluateProxyNode(container[i], entries[i].path, time, status);
+            mvk::redshiftplugin::evaluateProxyNode(container[i], entries[i].path, time, names,
+                                                   status);
         }
     });
 }
