@@ -46,6 +46,12 @@ Scene& scene() {
     return *s;
 }
 
+const std::vector<uint32_t>* nodesNamed(const std::string& name) {
+    Scene& s = scene();
+    auto it = s.names.find(name);
+    return it == s.names.end() ? nullptr : &it->second.whole;
+}
+
 Node* nodeAt(uint32_t slot) {
     Scene& s = scene();
     return slot < s.slots.size() ? s.slots[slot].get() : nullptr;
@@ -167,17 +173,16 @@ bool shareParent(const Node& a, const std::vector<uint32_t>& parents) {
 bool nameTaken(const std::string& name, bool dag, const std::vector<uint32_t>& parents,
                const Node* self) {
     Scene& s = scene();
-    auto it = s.byName.find(name);
-    if (it == s.byName.end())
+    auto it = s.names.find(name);
+    if (it == s.names.end())
         return false;
-    const std::vector<uint32_t>& same = it->second;
+    const std::vector<uint32_t>& same = it->second.whole;
     size_t others = same.size() - (self && self->name == name ? 1 : 0);
     if (others == 0)
         return false;
     if (!dag)
         return true;
-    auto dg = s.dgNames.find(name);
-    if (dg != s.dgNames.end() && dg->second > (self && !self->dag && self->name == name ? 1u : 0u))
+    if (it->second.dgCount > (self && !self->dag && self->name == name ? 1u : 0u))
         return true;
     // Only siblings clash now; look at whichever is shorter, the siblings or the namesakes.
     size_t siblings = 0;
@@ -229,24 +234,36 @@ std::string uniqueName(const std::string& wanted, bool dag, const std::vector<ui
     }
 }
 
-std::string leafOf(const std::string& name) {
+// The name's last namespace segment, as a part of it.
+std::pair<size_t, size_t> leafOf(const std::string& name) {
     size_t colon = name.rfind(':');
-    return colon == std::string::npos ? name : name.substr(colon + 1);
+    return colon == std::string::npos ? std::make_pair(size_t(0), name.size())
+                                      : std::make_pair(colon + 1, name.size() - colon - 1);
 }
 
 void indexName(Node& n) {
     Scene& s = scene();
-    s.byName[n.name].push_back(n.slot);
-    s.byLeaf[leafOf(n.name)].push_back(n.slot);
+    NameEntry& whole = s.names[n.name];
+    whole.whole.push_back(n.slot);
     if (!n.dag)
-        ++s.dgNames[n.name];
+        ++whole.dgCount;
+    const auto [start, length] = leafOf(n.name);
+    NameEntry& leaf = start == 0 ? whole : s.names[n.name.substr(start, length)];
+    leaf.leaf.push_back(n.slot);
+}
+
+void dropIfUnused(std::unordered_map<std::string, NameEntry>::iterator it) {
+    if (it->second.unused())
+        scene().names.erase(it);
 }
 
 void uncountDg(Node& n) {
     Scene& s = scene();
-    auto it = s.dgNames.find(n.name);
-    if (it != s.dgNames.end() && --it->second == 0)
-        s.dgNames.erase(it);
+    auto it = s.names.find(n.name);
+    if (it != s.names.end() && it->second.dgCount > 0) {
+        --it->second.dgCount;
+        dropIfUnused(it);
+    }
 }
 
 // A node of an unknown type joins the DAG.
@@ -257,22 +274,21 @@ void makeDag(Node& n) {
     n.dag = true;
 }
 
-void unindexFrom(std::unordered_map<std::string, std::vector<uint32_t>>& index,
-                 const std::string& key, uint32_t slot) {
-    auto it = index.find(key);
-    if (it == index.end())
-        return;
-    eraseValue(it->second, slot);
-    if (it->second.empty())
-        index.erase(it);
-}
-
 void unindexName(Node& n) {
     Scene& s = scene();
-    unindexFrom(s.byName, n.name, n.slot);
-    unindexFrom(s.byLeaf, leafOf(n.name), n.slot);
-    if (!n.dag)
-        uncountDg(n);
+    auto it = s.names.find(n.name);
+    if (it != s.names.end()) {
+        eraseValue(it->second.whole, n.slot);
+        if (!n.dag && it->second.dgCount > 0)
+            --it->second.dgCount;
+        dropIfUnused(it);
+    }
+    const auto [start, length] = leafOf(n.name);
+    it = s.names.find(n.name.substr(start, length));
+    if (it != s.names.end()) {
+        eraseValue(it->second.leaf, n.slot);
+        dropIfUnused(it);
+    }
 }
 
 // A node of a type the stand-in does not know turns into a DAG node when it takes part in the
@@ -452,7 +468,6 @@ namespace {
 
 // Candidate chains for the '|' components of a path.
 MStatus resolvePath(const std::string& text, std::vector<uint32_t>& chainOut) {
-    Scene& s = scene();
     std::vector<std::string> comps;
     size_t start = 0;
     bool absolute = !text.empty() && text[0] == '|';
@@ -470,9 +485,8 @@ MStatus resolvePath(const std::string& text, std::vector<uint32_t>& chainOut) {
         start = bar + 1;
     }
     std::vector<std::vector<uint32_t>> chains;
-    auto it = s.byName.find(comps[0]);
-    if (it != s.byName.end()) {
-        for (uint32_t slot : it->second) {
+    if (const std::vector<uint32_t>* named = nodesNamed(comps[0])) {
+        for (uint32_t slot : *named) {
             const Node* n = nodeAt(slot);
             if (!n || !n->dag)
                 continue;
@@ -526,13 +540,12 @@ MStatus resolveNode(const std::string& text, Node*& node, int32_t& instance) {
         instance = static_cast<int32_t>(inst);
         return MS::kSuccess;
     }
-    Scene& s = scene();
-    auto it = s.byName.find(stripRoot(text));
-    if (it == s.byName.end() || it->second.empty())
+    const std::vector<uint32_t>* named = nodesNamed(stripRoot(text));
+    if (!named || named->empty())
         return MS::kNotFound;
-    if (it->second.size() > 1)
+    if (named->size() > 1)
         return MS::kInvalidParameter;
-    node = nodeAt(it->second[0]);
+    node = nodeAt((*named)[0]);
     return node ? MS::kSuccess : MS::kNotFound;
 }
 
@@ -549,9 +562,7 @@ int64_t liveCount(Counted kind) {
 void resetScene() {
     Scene& s = scene();
     s.slots.clear();
-    s.byName.clear();
-    s.byLeaf.clear();
-    s.dgNames.clear();
+    s.names.clear();
     s.connections.clear();
     s.nextSuffix.clear();
     s.sharedTables.clear();

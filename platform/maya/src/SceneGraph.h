@@ -159,13 +159,22 @@ struct ConnectionRec {
     bool alive = true;
 };
 
+// What the scene knows of one text: the nodes named so, the nodes whose name's last namespace
+// segment it is (for selections that search every namespace), and how many of the first are
+// not in the DAG (a DAG node may never take their name). One table for the three, so that a new
+// node costs one lookup instead of three.
+struct NameEntry {
+    std::vector<uint32_t> whole;  // slots, in the order the nodes took the name
+    std::vector<uint32_t> leaf;
+    uint32_t dgCount = 0;
+
+    bool unused() const { return whole.empty() && leaf.empty() && dgCount == 0; }
+};
+
 struct Scene {
     std::vector<std::unique_ptr<Node>> slots;
-    std::unordered_map<std::string, std::vector<uint32_t>> byName;
-    // By the name's last namespace segment, for selections that search every namespace.
-    std::unordered_map<std::string, std::vector<uint32_t>> byLeaf;
-    // How many non-DAG nodes hold each name (a DAG node may never take one).
-    std::unordered_map<std::string, uint32_t> dgNames;
+    // Every name in use, whole or as a last namespace segment (NameEntry).
+    std::unordered_map<std::string, NameEntry> names;
     std::vector<ConnectionRec> connections;
     // Where the search for a free "<stem><number>" name resumes, so that thousands of unnamed
     // nodes of one type do not each walk every number taken before them.
@@ -189,6 +198,8 @@ struct Scene {
 };
 
 Scene& scene();
+// The nodes named so (null for none).
+const std::vector<uint32_t>* nodesNamed(const std::string& name);
 
 // Connection bookkeeping: every change of a connection goes through these.
 void addConnection(Node& src, const PlugKey& srcKey, Node& dst, const PlugKey& dstKey);
