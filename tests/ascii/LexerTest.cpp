@@ -19,13 +19,13 @@ const size_t kChunks[] = {16, 17, 31, Lexer::kDefaultChunk};
 std::string describe(const Token& t) {
     switch (t.kind) {
         case TokenKind::Word:
-            return "W:" + t.text;
+            return "W:" + std::string(t.text);
         case TokenKind::Flag:
-            return "F:" + t.text;
+            return "F:" + std::string(t.text);
         case TokenKind::Number:
-            return "N:" + t.text;
+            return "N:" + std::string(t.text);
         case TokenKind::String:
-            return "S:" + t.text;
+            return "S:" + std::string(t.text);
         case TokenKind::LParen:
             return "(";
         case TokenKind::RParen:

@@ -27,11 +27,10 @@ struct Item {
 class ItemList {
   public:
     void clear() { count_ = 0; }
-    // The lexer's last token, its text taken over: the token is not read again.
-    void take(Lexer& lexer, const Token& token) {
+    void add(const Token& token) {
         Item& item = slot(token.kind, token.line);
+        item.text.assign(token.text.data(), token.text.size());
         item.number = token.number;
-        lexer.giveText(item.text);
     }
     void add(const Item& from) {
         Item& item = slot(from.kind, from.line);

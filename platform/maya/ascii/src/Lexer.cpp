@@ -44,7 +44,7 @@ constexpr ByteTable kBareWordEnds = bareWordEnds();
 constexpr ByteTable kStringRunEnds = stringRunEnds();
 
 // Only these can begin "inf", "nan" or "1.#INF", after an optional sign.
-bool maybeSpecialNumber(const std::string& s) {
+bool maybeSpecialNumber(std::string_view s) {
     const size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
     if (i >= s.size()) {
         return false;
@@ -61,7 +61,7 @@ bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool looksNumeric(const std::string& s) {
+bool looksNumeric(std::string_view s) {
     size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
     if (i < s.size() && s[i] == '.') {
         ++i;
@@ -206,7 +206,7 @@ const Token& Lexer::next() {
         pushedBack_ = false;
         return token_;
     }
-    token_.text.clear();
+    token_.text = std::string_view();
     token_.number = 0.0;
     if (failed()) {
         token_.kind = TokenKind::Error;
@@ -304,13 +304,13 @@ void Lexer::scanBare(Token& t) {
             break;
         }
     }
-    t.text.assign(buffer_.data() + pos_, length);
-    pos_ += length;
     t.kind = TokenKind::Word;
-    if (isNanWord(t.text)) {
-        scanNanPayload(t);
+    if (isNanWord(std::string_view(buffer_.data() + pos_, length))) {
+        length += nanPayload(length);
     }
-    const std::string& s = t.text;
+    const std::string_view s(buffer_.data() + pos_, length);
+    t.text = s;
+    pos_ += length;
     if (looksNumeric(s)) {
         const char* first = s.data() + (s[0] == '+' ? 1 : 0);
         const char* last = s.data() + s.size();
@@ -329,31 +329,71 @@ void Lexer::scanBare(Token& t) {
     }
 }
 
-// "nan(ind)": the parentheses belong to the number when they hold a short word.
-void Lexer::scanNanPayload(Token& t) {
+// "nan(ind)": the parentheses belong to the number when they hold a short word. The length of
+// the payload after the word's first `length` bytes, 0 for none.
+size_t Lexer::nanPayload(size_t length) {
     constexpr size_t kLongest = 32;
-    while (end_ - pos_ < kLongest + 2 && more()) {
+    while (end_ - pos_ - length < kLongest + 2 && more()) {
     }
-    if (pos_ == end_ || buffer_[pos_] != '(') {
-        return;
+    const size_t open = pos_ + length;
+    if (open == end_ || buffer_[open] != '(') {
+        return 0;
     }
-    for (size_t i = pos_ + 1; i < end_ && i <= pos_ + kLongest + 1; ++i) {
+    for (size_t i = open + 1; i < end_ && i <= open + kLongest + 1; ++i) {
         const char c = buffer_[i];
         if (c == ')') {
-            t.text.append(buffer_.data() + pos_, i + 1 - pos_);
-            pos_ = i + 1;
-            return;
+            return i + 1 - open;
         }
         if (!isLetter(c) && !isDigit(c) && c != '_') {
-            return;
+            return 0;
         }
     }
+    return 0;
 }
 
 bool Lexer::scanString(Token& t) {
     const int startLine = line_;
     t.kind = TokenKind::String;
-    ++pos_;
+    // Most strings hold no escape: their text stays where it lies, the quote kept in the buffer.
+    size_t length = 0;
+    for (;;) {
+        const char* const text = buffer_.data() + pos_ + 1;
+        const char* p = text + length;
+        const char* const e = buffer_.data() + end_;
+        while (p < e && !kStringRunEnds[*p]) {
+            ++p;
+        }
+        length = size_t(p - text);
+        if (length > kMaxToken) {
+            return fail("a string is longer than 16 MiB", startLine);
+        }
+        if (p == e) {
+            if (!more()) {
+                return failed() ? false : fail("unterminated string", startLine);
+            }
+            continue;
+        }
+        if (*p == '"') {
+            t.text = std::string_view(text, length);
+            pos_ += length + 2;
+            return true;
+        }
+        if (*p == '\n') {
+            // Maya writes line breaks in strings as \n; a raw one means the quote was never closed.
+            return fail("unterminated string", startLine);
+        }
+        decoded_.assign(text, length);
+        pos_ += 1 + length;
+        if (!decodeString(startLine)) {
+            return false;
+        }
+        t.text = decoded_;
+        return true;
+    }
+}
+
+// The rest of a string from its first escape on, into decoded_.
+bool Lexer::decodeString(int startLine) {
     for (;;) {
         if (pos_ == end_ && !more()) {
             return failed() ? false : fail("unterminated string", startLine);
@@ -364,9 +404,9 @@ bool Lexer::scanString(Token& t) {
             ++p;
         }
         const size_t run = size_t(p - buffer_.data());
-        t.text.append(buffer_.data() + pos_, run - pos_);
+        decoded_.append(buffer_.data() + pos_, run - pos_);
         pos_ = run;
-        if (t.text.size() > kMaxToken) {
+        if (decoded_.size() > kMaxToken) {
             return fail("a string is longer than 16 MiB", startLine);
         }
         if (pos_ == end_) {
@@ -378,7 +418,6 @@ bool Lexer::scanString(Token& t) {
             return true;
         }
         if (c == '\n') {
-            // Maya writes line breaks in strings as \n; a raw one means the quote was never closed.
             return fail("unterminated string", startLine);
         }
         if (pos_ + 1 == end_ && !more()) {
@@ -388,19 +427,19 @@ bool Lexer::scanString(Token& t) {
         pos_ += 2;
         switch (escaped) {
             case 'n':
-                t.text.push_back('\n');
+                decoded_.push_back('\n');
                 break;
             case 't':
-                t.text.push_back('\t');
+                decoded_.push_back('\t');
                 break;
             case 'r':
-                t.text.push_back('\r');
+                decoded_.push_back('\r');
                 break;
             case '\n':
                 ++line_;  // a continued line adds nothing to the string
                 break;
             default:
-                t.text.push_back(escaped);
+                decoded_.push_back(escaped);
                 break;
         }
     }

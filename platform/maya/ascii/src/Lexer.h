@@ -29,7 +29,9 @@ enum class TokenKind {
 
 struct Token {
     TokenKind kind = TokenKind::EndOfFile;
-    std::string text;  // the word, the flag with its '-', the number as written, the decoded string
+    // The word, the flag with its '-', the number as written, the decoded string; it lies in the
+    // lexer's buffer, valid up to the next call of next() or skipStatement().
+    std::string_view text;
     double number = 0.0;
     int line = 0;
 };
@@ -50,9 +52,6 @@ class Lexer {
     const Token& next();
     // Puts the last token back, so that the following next() returns it once more.
     void unget() { pushedBack_ = true; }
-    // Swaps the last token's text into `into` (whose storage the lexer then reuses); the token
-    // is not to be read or put back after this.
-    void giveText(std::string& into) { into.swap(token_.text); }
     // Passes over everything up to and including the next ';' outside strings and comments.
     // False at the end of the input (or on an error), with error() set.
     bool skipStatement();
@@ -66,8 +65,9 @@ class Lexer {
     bool more();  // appends input after end_, keeping [pos_, end_); false at the end
     bool fail(const std::string& what, int line);
     bool scanString(Token& t);
+    bool decodeString(int startLine);
     void scanBare(Token& t);
-    void scanNanPayload(Token& t);
+    size_t nanPayload(size_t length);
     bool skipString();
 
     ByteSource& source_;
@@ -79,6 +79,7 @@ class Lexer {
     bool atStart_ = true;
     int line_ = 1;
     Token token_;
+    std::string decoded_;  // the text of a string with escapes
     bool pushedBack_ = false;
     std::string error_;
     int errorLine_ = 0;

@@ -21,13 +21,13 @@ std::string statusText(const MStatus& status) {
     return chars != nullptr ? std::string(chars) : std::string();
 }
 
-bool splitPlug(const std::string& nodeDotPlug, std::string& node, std::string& plug) {
+bool splitPlug(std::string_view nodeDotPlug, std::string& node, std::string& plug) {
     const size_t dot = nodeDotPlug.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == nodeDotPlug.size()) {
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == nodeDotPlug.size()) {
         return false;
     }
-    node = nodeDotPlug.substr(0, dot);
-    plug = nodeDotPlug.substr(dot + 1);
+    node.assign(nodeDotPlug.data(), dot);
+    plug.assign(nodeDotPlug.data() + dot + 1, nodeDotPlug.size() - dot - 1);
     return true;
 }
 
@@ -88,10 +88,10 @@ ReadResult Reader::run() {
         statementLine_ = token.line;
         bool going = true;
         if (token.kind != TokenKind::Word) {
-            warn("a statement cannot start with '" + token.text + "'; skipped");
+            warn("a statement cannot start with '" + std::string(token.text) + "'; skipped");
             going = skipRest();
         } else if (const CommandSpec* command = findCommand(token.text); command == nullptr) {
-            warn("command '" + token.text + "' is not read; statement skipped");
+            warn("command '" + std::string(token.text) + "' is not read; statement skipped");
             going = skipRest();
         } else if (command == setAttrSpec_) {
             going = doSetAttr();
@@ -205,7 +205,7 @@ bool Reader::collect(ItemList& items) {
                 break;
             }
             default:
-                items.take(lexer_, token);
+                items.add(token);
                 break;
         }
         if (items.size() > kMaxStatementTokens) {

@@ -40,7 +40,7 @@ constexpr double kPi = 3.14159265358979323846;
 std::string statusText(const MStatus& status);
 
 // "|a|b.iog[0].og" -> node "|a|b", plug "iog[0].og". Node names never hold a '.'.
-bool splitPlug(const std::string& nodeDotPlug, std::string& node, std::string& plug);
+bool splitPlug(std::string_view nodeDotPlug, std::string& node, std::string& plug);
 
 // "iog[0].og[1].gcl": the last attribute named, "gcl", and whether the plug is a range.
 struct PlugShape {

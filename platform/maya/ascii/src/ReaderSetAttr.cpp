@@ -128,7 +128,7 @@ bool Reader::doSetAttr() {
             const FlagSpec* spec = findFlag(*setAttrSpec_, token.text);
             if (spec == nullptr) {
                 // Only a flag followed by another flag or the end is plainly without values.
-                const std::string flag = token.text;
+                const std::string flag(token.text);
                 const int line = token.line;
                 const Token& after = lexer_.next();
                 const bool alone = after.kind == TokenKind::Flag || after.kind == TokenKind::End;
@@ -157,17 +157,17 @@ bool Reader::doSetAttr() {
         }
         if (havePlug || (token.kind != TokenKind::String && token.kind != TokenKind::Word)) {
             if (!havePlug) {
-                warn("setAttr needs a plug, not '" + token.text + "'");
+                warn("setAttr needs a plug, not '" + std::string(token.text) + "'");
                 return skipRest();
             }
             lexer_.unget();
             break;
         }
         havePlug = true;
-        const std::string& plug = token.text;
+        const std::string_view plug = token.text;
         if (!plug.empty() && plug[0] == '.') {
             if (current_.isNull()) {
-                warn("setAttr " + plug + " with no current node");
+                warn("setAttr " + std::string(plug) + " with no current node");
                 return skipRest();
             }
             if (currentForeign_) {
@@ -175,7 +175,7 @@ bool Reader::doSetAttr() {
             }
             // Per-vertex data comes in tens of thousands of statements: pass it over before
             // anything is copied.
-            const std::string_view path = std::string_view(plug).substr(1);
+            const std::string_view path = plug.substr(1);
             if (isGeometryNode(current_) && isGeometryDataPlug(path)) {
                 return skipRest();
             }
@@ -184,7 +184,7 @@ bool Reader::doSetAttr() {
         } else {
             std::string why;
             if (!splitPlug(plug, nodeRef, plugPath)) {
-                warn("setAttr: '" + plug + "' is not a plug");
+                warn("setAttr: '" + std::string(plug) + "' is not a plug");
                 return skipRest();
             }
             if (foreign(nodeRef)) {
@@ -194,7 +194,7 @@ bool Reader::doSetAttr() {
             named.emplace(resolveNode(nodeRef, why));
             node = &*named;
             if (node->isNull()) {
-                warn("setAttr " + plug + ": " + why);
+                warn("setAttr " + std::string(plug) + ": " + why);
                 return skipRest();
             }
         }
@@ -249,7 +249,7 @@ bool Reader::doSetAttr() {
             }
             return skipRest();
         }
-        values.take(lexer_, token);
+        values.add(token);
     }
     if (keptRange) {
         setRange(*node, plugPath, values);
@@ -321,7 +321,7 @@ bool Reader::keepEdits(const MObject& node) {
             warn("reference edits longer than 256 MiB are not kept");
             return skipRest();
         }
-        tokens.push_back(RawToken{token.kind, token.text, token.number, token.line});
+        tokens.push_back(RawToken{token.kind, std::string(token.text), token.number, token.line});
     }
     scope_->storeEdits(mayastub::nodeName(node), std::move(tokens), statementLine_);
     return true;
