@@ -88,6 +88,11 @@ TEST(Lexer_Tokens, MelStatementsSplitAsMayaWritesThem) {
         {"", {"EOF"}},
         {"\xEF\xBB\xBF//Maya ASCII 2024 scene\nrequires;", {"W:requires", ";", "EOF"}},
         {"\xEF\xBB", {"W:\xEF\xBB", "EOF"}},
+        // Longer than a piece, with and without an escape past the first piece.
+        {"s \"abcdefghijklmnopqrstuvwxyz0123456789\" -nan(ind);",
+         {"W:s", "S:abcdefghijklmnopqrstuvwxyz0123456789", "N:-nan(ind)", ";", "EOF"}},
+        {"s \"abcdefghijklmnopqrstuvwxyz\\\"0123\\n456789\";",
+         {"W:s", "S:abcdefghijklmnopqrstuvwxyz\"0123\n456789", ";", "EOF"}},
     };
     for (const LexCase& c : cases) {
         for (size_t chunk : kChunks) {
@@ -208,6 +213,42 @@ TEST(Lexer_Errors, MalformedInputStopsWithTheLineOfTheFault) {
             EXPECT_EQ(lexer.error(), c.error) << c.text;
             EXPECT_EQ(lexer.errorLine(), c.line) << c.text;
             EXPECT_EQ(lexer.next().kind, TokenKind::Error) << "errors are sticky";
+        }
+    }
+}
+
+// The longest string is kept whole, escaped or not; one byte more is an input error.
+TEST(Lexer_Errors, StringsLongerThanTheLimitAreRefused) {
+    struct LongCase {
+        size_t length;
+        bool escaped;
+        bool kept;
+    };
+    const LongCase cases[] = {
+        {Lexer::kMaxToken, false, true},
+        {Lexer::kMaxToken, true, true},
+        {Lexer::kMaxToken + 1, false, false},
+        {Lexer::kMaxToken + 1, true, false},
+    };
+    for (const LongCase& c : cases) {
+        std::string text = "a\n\"";
+        text.append(c.escaped ? c.length - 1 : c.length, 'x');
+        if (c.escaped) {
+            text.insert(5, "\\t");
+        }
+        text += "\";";
+        MemorySource source(text);
+        Lexer lexer(source, 31);
+        lexer.next();
+        const Token& t = lexer.next();
+        if (c.kept) {
+            ASSERT_EQ(t.kind, TokenKind::String) << lexer.error();
+            EXPECT_EQ(t.text.size(), c.length);
+            EXPECT_EQ(lexer.next().kind, TokenKind::End);
+        } else {
+            EXPECT_EQ(t.kind, TokenKind::Error);
+            EXPECT_EQ(lexer.error(), "a string is longer than 16 MiB");
+            EXPECT_EQ(lexer.errorLine(), 2);
         }
     }
 }
