@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -27,6 +29,21 @@ using Json = nlohmann::ordered_json;
 
 std::string treeDump(const Json& json, int indent) {
     return json.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+// Equal texts; otherwise where they part, without printing megabytes.
+testing::AssertionResult sameText(const std::string& got, const std::string& want) {
+    if (got == want) {
+        return testing::AssertionSuccess();
+    }
+    size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) {
+        ++at;
+    }
+    const size_t from = at < 40 ? 0 : at - 40;
+    return testing::AssertionFailure()
+           << "they part at byte " << at << ": got ..." << got.substr(from, 80) << "... want ..."
+           << want.substr(from, 80) << "...";
 }
 
 // What the report used to build for a float: the 9-digit text read back as a double.
@@ -87,6 +104,17 @@ TEST(JsonWriter, WritesTheTreeWritersBytes) {
         Json(std::string("stray \xff byte, cut \xe2\x82 sequence, \xc0\xaf overlong")),
         Json(std::string("nul \0 inside", 12)),
         Json(std::numeric_limits<double>::quiet_NaN()),
+        // Longer than the writer's buffer, plain and with escapes, and many small values that
+        // cross its end at every possible offset.
+        Json(std::string(3 << 20, 'x')),
+        Json(std::string(3 << 20, '"')),
+        Json([] {
+            Json many = Json::array();
+            for (int i = 0; i < 200000; ++i) {
+                many.push_back(Json{{"k" + std::to_string(i % 7), std::string(i % 13, 'v')}});
+            }
+            return many;
+        }()),
     };
     for (const Json& value : cases) {
         for (int indent : {2, -1}) {
@@ -96,7 +124,7 @@ TEST(JsonWriter, WritesTheTreeWritersBytes) {
                 JsonWriter writer(out, indent);
                 both(writer, tree, value);
             }
-            EXPECT_EQ(out.str(), treeDump(tree, indent)) << value.dump();
+            EXPECT_TRUE(sameText(out.str(), treeDump(tree, indent))) << indent;
         }
     }
 }
@@ -120,16 +148,25 @@ TEST(JsonWriter, FloatsMatchTheTreeWriter) {
                             std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()};
+    std::vector<float> all(std::begin(values), std::end(values));
+    // Bit patterns spread over every exponent, denormals and both signs.
+    uint32_t bits = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        all.push_back(value);
+    }
     std::ostringstream out;
     Json tree = Json::array();
     {
         JsonWriter writer(out);
-        writer.floats(values, sizeof values / sizeof values[0]);
-        for (float value : values) {
+        writer.floats(all.data(), all.size());
+        for (float value : all) {
             tree.push_back(treeFloat(value));
         }
     }
-    EXPECT_EQ(out.str(), treeDump(tree, 2));
+    EXPECT_TRUE(sameText(out.str(), treeDump(tree, 2)));
 }
 
 TEST(NodeMessages, FindsWholePathsOnly) {

@@ -1,8 +1,8 @@
 #include "JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -13,7 +13,9 @@ namespace crowdproxy {
 
 namespace {
 
-constexpr size_t kFlushAt = 1 << 20;
+constexpr size_t kBufferSize = 1 << 20;
+// Longer plain texts are copied in pieces rather than needing room for all of them at once.
+constexpr size_t kInlineText = 4096;
 
 bool plainByte(unsigned char c) {
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
@@ -45,132 +47,142 @@ bool plainText(std::string_view text) {
     return true;
 }
 
+char* put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
 }  // namespace
 
-JsonWriter::JsonWriter(std::ostream& out, int indent) : out_(out), indent_(indent) {
-    buffer_.reserve(kFlushAt + 4096);
-}
+JsonWriter::JsonWriter(std::ostream& out, int indent)
+    : out_(out),
+      buffer_(new char[kBufferSize]),
+      capacity_(kBufferSize),
+      at_(buffer_.get()),
+      end_(buffer_.get() + kBufferSize),
+      indent_(indent) {}
 
 JsonWriter::~JsonWriter() {
     flush();
 }
 
 void JsonWriter::flush() {
-    if (!buffer_.empty()) {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        buffer_.clear();
+    if (at_ != buffer_.get()) {
+        out_.write(buffer_.get(), at_ - buffer_.get());
+        at_ = buffer_.get();
+    }
+}
+
+void JsonWriter::makeRoom(size_t size) {
+    flush();
+    if (size > capacity_) {
+        // Only a line indented deeper than the buffer is long gets here.
+        buffer_.reset(new char[size]);
+        capacity_ = size;
+        at_ = buffer_.get();
+        end_ = at_ + size;
     }
 }
 
 void JsonWriter::raw(const char* text, size_t size) {
-    buffer_.append(text, size);
+    while (size > 0) {
+        const size_t n = std::min(size, capacity_);
+        std::memcpy(room(n), text, n);
+        at_ += n;
+        text += n;
+        size -= n;
+    }
 }
 
-void JsonWriter::newline(size_t depth) {
-    if (indent_ < 0) {
-        return;
-    }
-    buffer_ += '\n';
-    buffer_.append(depth * static_cast<size_t>(indent_), ' ');
-}
-
-void JsonWriter::separate() {
-    if (buffer_.size() >= kFlushAt) {
-        flush();
-    }
+char* JsonWriter::separator(char* at) {
     if (afterKey_) {
         afterKey_ = false;
-        return;
+        return at;
     }
     if (nonEmpty_.empty()) {
-        return;
+        return at;
     }
     if (nonEmpty_.back()) {
-        buffer_ += ',';
+        *at++ = ',';
     }
-    nonEmpty_.back() = true;
-    newline(nonEmpty_.size());
+    nonEmpty_.back() = 1;
+    if (indent_ >= 0) {
+        *at++ = '\n';
+        std::memset(at, ' ', lineIndent_);
+        at += lineIndent_;
+    }
+    return at;
 }
 
-void JsonWriter::beginObject() {
-    separate();
-    raw("{", 1);
-    nonEmpty_.push_back(false);
+void JsonWriter::open(char bracket) {
+    char* at = separator(room(separatorSize() + 1));
+    *at++ = bracket;
+    at_ = at;
+    nonEmpty_.push_back(0);
+    if (indent_ > 0) {
+        lineIndent_ += static_cast<size_t>(indent_);
+    }
 }
 
-void JsonWriter::endObject() {
+void JsonWriter::close(char bracket) {
     const bool any = nonEmpty_.back();
     nonEmpty_.pop_back();
-    if (any) {
-        newline(nonEmpty_.size());
+    if (indent_ > 0) {
+        lineIndent_ -= static_cast<size_t>(indent_);
     }
-    raw("}", 1);
+    char* at = room(2 + lineIndent_);
+    if (any && indent_ >= 0) {
+        *at++ = '\n';
+        std::memset(at, ' ', lineIndent_);
+        at += lineIndent_;
+    }
+    *at++ = bracket;
+    at_ = at;
 }
 
-void JsonWriter::beginArray() {
-    separate();
-    raw("[", 1);
-    nonEmpty_.push_back(false);
-}
-
-void JsonWriter::endArray() {
-    const bool any = nonEmpty_.back();
-    nonEmpty_.pop_back();
-    if (any) {
-        newline(nonEmpty_.size());
-    }
-    raw("]", 1);
+void JsonWriter::word(const char* text, size_t size) {
+    char* at = separator(room(separatorSize() + size));
+    std::memcpy(at, text, size);
+    at_ = at + size;
 }
 
 void JsonWriter::key(std::string_view name) {
-    separate();
-    quote(name);
-    if (indent_ < 0) {
-        raw(":", 1);
+    if (name.size() <= kInlineText && plainText(name)) {
+        char* at = separator(room(separatorSize() + name.size() + 4));
+        *at++ = '"';
+        at = put(at, name);
+        *at++ = '"';
+        *at++ = ':';
+        if (indent_ >= 0) {
+            *at++ = ' ';
+        }
+        at_ = at;
     } else {
-        raw(": ", 2);
+        at_ = separator(room(separatorSize()));
+        quote(name);
+        raw(": ", indent_ < 0 ? 1 : 2);
     }
     afterKey_ = true;
 }
 
-void JsonWriter::null() {
-    separate();
-    raw("null", 4);
-}
-
-void JsonWriter::boolean(bool value) {
-    separate();
-    if (value) {
-        raw("true", 4);
-    } else {
-        raw("false", 5);
-    }
-}
-
 void JsonWriter::integer(int64_t value) {
-    separate();
-    char text[24];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    raw(text, static_cast<size_t>(end - text));
+    char* at = separator(room(separatorSize() + 24));
+    at_ = std::to_chars(at, at + 24, value).ptr;
 }
 
 void JsonWriter::unsignedInteger(uint64_t value) {
-    separate();
-    char text[24];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    raw(text, static_cast<size_t>(end - text));
+    char* at = separator(room(separatorSize() + 24));
+    at_ = std::to_chars(at, at + 24, value).ptr;
 }
 
 void JsonWriter::number(double value) {
-    separate();
     if (!std::isfinite(value)) {
-        raw("null", 4);
+        null();
         return;
     }
     // The tree writer's own shortest-round-trip formatting, for the same digits.
-    char text[64];
-    char* end = nlohmann::detail::to_chars(text, text + sizeof text, value);
-    raw(text, static_cast<size_t>(end - text));
+    char* at = separator(room(separatorSize() + 64));
+    at_ = nlohmann::detail::to_chars(at, at + 64, value);
 }
 
 void JsonWriter::floatValue(float value) {
@@ -180,20 +192,25 @@ void JsonWriter::floatValue(float value) {
     }
     // Whole numbers (most matrix entries) print as the tree writer prints them, "1.0", "-0.0".
     if (value == std::trunc(value) && std::fabs(value) < 1e9f) {
-        separate();
-        char text[24];
-        char* at = text;
+        char* at = separator(room(separatorSize() + 24));
         if (std::signbit(value)) {
             *at++ = '-';
         }
-        at = std::to_chars(at, text + sizeof text, static_cast<int64_t>(std::fabs(value))).ptr;
+        at = std::to_chars(at, at + 16, static_cast<int64_t>(std::fabs(value))).ptr;
         *at++ = '.';
         *at++ = '0';
-        raw(text, static_cast<size_t>(at - text));
+        at_ = at;
         return;
     }
     // Going through the 9-digit text makes the writer print those digits, not the double's tail.
-    number(std::strtod(formatFloat(value).c_str(), nullptr));
+    // Both conversions are exact, so these are the digits of "%.9g" on every platform.
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, static_cast<double>(value),
+                                    std::chars_format::scientific, 8)
+                          .ptr;
+    double nine = 0;
+    std::from_chars(text, end, nine);
+    number(nine);
 }
 
 void JsonWriter::floats(const float* values, size_t count) {
@@ -205,19 +222,29 @@ void JsonWriter::floats(const float* values, size_t count) {
 }
 
 void JsonWriter::string(std::string_view text) {
-    separate();
-    quote(text);
+    if (text.size() <= kInlineText && plainText(text)) {
+        char* at = separator(room(separatorSize() + text.size() + 2));
+        *at++ = '"';
+        at = put(at, text);
+        *at++ = '"';
+        at_ = at;
+    } else {
+        at_ = separator(room(separatorSize()));
+        quote(text);
+    }
 }
 
 void JsonWriter::quote(std::string_view text) {
     if (plainText(text)) {
-        buffer_ += '"';
-        buffer_.append(text.data(), text.size());
-        buffer_ += '"';
+        raw("\"", 1);
+        raw(text.data(), text.size());
+        raw("\"", 1);
     } else {
         // Escapes and stray bytes are rare: the tree writer's own rules, for the same bytes.
-        raw(nlohmann::ordered_json(std::string(text))
-                .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        const std::string quoted =
+            nlohmann::ordered_json(std::string(text))
+                .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        raw(quoted.data(), quoted.size());
     }
 }
 

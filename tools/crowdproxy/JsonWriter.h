@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,15 +21,15 @@ class JsonWriter {
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 
-    void beginObject();
-    void endObject();
-    void beginArray();
-    void endArray();
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
     // Inside an object: the member name; the next call writes its value.
     void key(std::string_view name);
 
-    void null();
-    void boolean(bool value);
+    void null() { word("null", 4); }
+    void boolean(bool value) { value ? word("true", 4) : word("false", 5); }
     void integer(int64_t value);
     void unsignedInteger(uint64_t value);
     // Non-finite numbers are null, as in the tree writer.
@@ -51,16 +52,32 @@ class JsonWriter {
     bool failed() const { return !out_; }
 
   private:
-    void separate();  // before a value or a member name
+    // Room for size more bytes at at_; what the buffer holds may go to the stream first.
+    char* room(size_t size) {
+        if (static_cast<size_t>(end_ - at_) < size) {
+            makeRoom(size);
+        }
+        return at_;
+    }
+    void makeRoom(size_t size);
+    // The most separator() writes.
+    size_t separatorSize() const { return 2 + lineIndent_; }
+    // The comma and line break before a value or a member name.
+    char* separator(char* at);
+    void open(char bracket);
+    void close(char bracket);
+    void word(const char* text, size_t size);
     void raw(const char* text, size_t size);
-    void raw(std::string_view text) { raw(text.data(), text.size()); }
-    void newline(size_t depth);
     void quote(std::string_view text);
 
     std::ostream& out_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    size_t capacity_;
+    char* at_;
+    char* end_;
     int indent_;
-    std::vector<bool> nonEmpty_;  // one per open container
+    size_t lineIndent_ = 0;                // spaces before a line at the current depth
+    std::vector<unsigned char> nonEmpty_;  // one per open container
     bool afterKey_ = false;
 };
 
