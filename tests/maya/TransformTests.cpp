@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +125,50 @@ TEST_F(SceneTest, Transform_InclusiveMatrixRunsFromTheNodeUpToTheRoot) {
     EXPECT_TRUE(shapePath.exclusiveMatrix().isEquivalent(childPath.inclusiveMatrix(), 0));
     MMatrix product = childPath.inclusiveMatrix() * childPath.inclusiveMatrixInverse();
     EXPECT_TRUE(product.isEquivalent(MMatrix(), 1e-12));
+}
+
+// A path's matrix asked for again after each kind of change sees the change, and between changes
+// it stays what it was.
+TEST_F(SceneTest, Transform_MatrixAskedAgainSeesEveryChange) {
+    MObject top = createNode("transform", "top");
+    MObject mid = createNode("transform", "mid", top);
+    MObject leaf = createNode("transform", "leaf", mid);
+    MObject other = createNode("transform", "other");
+    ASSERT_TRUE(setAttr(other, "t", Double3{0, 0, 7}));
+    ASSERT_TRUE(setAttr(leaf, "t", Double3{1, 0, 0}));
+    MDagPath path = dagPaths(leaf)[0];
+    MObject midParent = top;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"stored value", [&] { ASSERT_TRUE(setAttr(leaf, "tx", 2.0)); }},
+        {"ancestor's value",
+         [&] {
+             ASSERT_TRUE(setAttr(top, "r", Double3{0, 0, kQuarter}));
+         }},
+        {"connection", [&] { ASSERT_TRUE(connectAttr("other.tz", "mid.ty")); }},
+        {"new parent",
+         [&] {
+             ASSERT_TRUE(setParent(mid, other));
+             midParent = other;
+         }},
+        {"inheritance", [&] { ASSERT_TRUE(setAttr(mid, "it", false)); }},
+    };
+    MMatrix before = path.inclusiveMatrix();
+    for (const auto& [what, change] : changes) {
+        change();
+        MMatrix now = path.inclusiveMatrix();
+        EXPECT_FALSE(now.isEquivalent(before, 1e-9)) << what;
+        MMatrix above = localMatrix(mid);
+        if (getAttr(mid, "it").asBool())
+            above = above * localMatrix(midParent);
+        EXPECT_TRUE(now.isEquivalent(localMatrix(leaf) * above, 1e-12)) << what;
+        EXPECT_TRUE(path.inclusiveMatrix().isEquivalent(now, 0)) << what;
+        EXPECT_TRUE(path.exclusiveMatrix().isEquivalent(above, 1e-12)) << what;
+        before = now;
+    }
+    ASSERT_TRUE(deleteNode(mid));
+    MStatus status;
+    EXPECT_TRUE(path.inclusiveMatrix(&status).isEquivalent(MMatrix(), 0));
+    EXPECT_FALSE(status);
 }
 
 TEST_F(SceneTest, Transform_ChildAttributesAndConnectionsDriveTheMatrix) {

@@ -359,6 +359,9 @@ const TypeInfo* knownTypeInfo(const std::string& name) {
     return t.known ? &t : nullptr;
 }
 
+const char* const kMatrixAttrNames[kMatrixAttrCount] = {
+    "t", "r", "s", "ra", "sh", "rp", "rpt", "sp", "spt", "ro", "opm", "it", "ssc", "is", "jo"};
+
 const TypeInfo& typeInfo(const std::string& name) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
@@ -380,6 +383,8 @@ const TypeInfo& typeInfo(const std::string& name) {
         t->name = name;
     }
     t->compute = computeFunctionFor(name);
+    for (int a = 0; a < kMatrixAttrCount; ++a)
+        t->matrixAttrs[a] = t->attrs.find(kMatrixAttrNames[a]);
     const TypeInfo& result = *t;
     r.types.emplace(name, std::move(t));
     return result;

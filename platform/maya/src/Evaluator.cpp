@@ -44,7 +44,8 @@ struct State {
     std::unordered_map<CacheKey, Value, CacheKeyHash> cache;
     // Plugs being evaluated, innermost last: a plug met again is a cycle.
     std::vector<CacheKey> stack;
-    uint64_t cycles = 0;  // cycles met so far
+    uint64_t cycles = 0;    // cycles met so far
+    uint64_t cutShort = 0;  // other evaluations refused so far
     std::unordered_set<std::string> warned;
     std::vector<std::string> warnings;
     EvaluationWarningHandler handler = nullptr;
@@ -133,6 +134,7 @@ bool evaluateSource(const Node& dst, const PlugKey& dstKey, const Node& src, con
         return false;
     }
     if (st.stack.size() >= kMaxDepth) {
+        ++st.cutShort;
         warnOnce(dst, dstKey, src, " through a chain of more than 256 nodes");
         return false;
     }
@@ -170,8 +172,10 @@ bool evaluateOwn(const Node& node, const PlugKey& key, Value& out) {
         out = hit->second;
         return true;
     }
-    if (onStack(st, ck) || st.stack.size() >= kMaxDepth)
+    if (onStack(st, ck) || st.stack.size() >= kMaxDepth) {
+        ++st.cutShort;
         return false;
+    }
     const uint64_t cyclesBefore = st.cycles;
     st.stack.push_back(ck);
     bool cycle = false;
@@ -194,6 +198,15 @@ void evaluationWarning(const std::string& text) {
 void evaluationWarningOnce(const std::string& text) {
     if (state().warned.insert(text).second)
         evaluationWarning(text);
+}
+
+bool evaluationRunning() {
+    return !state().stack.empty();
+}
+
+uint64_t evaluationsCutShort() {
+    const State& st = state();
+    return st.cycles + st.cutShort;
 }
 
 void clearEvaluation() {

@@ -104,5 +104,11 @@ void evaluationWarning(const std::string& text);
 void evaluationWarningOnce(const std::string& text);
 void clearEvaluation();
 
+// Whether an evaluation is under way, and how many were cut short so far (a cycle, a plug asked
+// for while it computes, a chain too deep). What is computed outside any evaluation while the
+// count stays put follows from the scene and the time alone, so it may be kept until they change.
+bool evaluationRunning();
+uint64_t evaluationsCutShort();
+
 }  // namespace detail
 }  // namespace mayastub

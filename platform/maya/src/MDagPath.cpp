@@ -1,5 +1,6 @@
 #include <maya/MDagPath.h>
 
+#include "Evaluator.h"
 #include "SceneGraph.h"
 
 #include <mayastub/RigMath.h>
@@ -43,24 +44,77 @@ MMatrix shearing(const Double3& sh) {
     return rig::shearMatrix(sh);
 }
 
-// The plug of a node's attribute by name; false for a node without it.
-bool keyByName(const Node& node, const char* name, PlugKey& key) {
-    int32_t a = node.findAttr(name);
+// The plug of one of a node's matrix attributes; false for a node without it. A static
+// attribute is always the one a name finds; others are looked up by name.
+bool keyByName(const Node& node, MatrixAttr which, PlugKey& key) {
+    int32_t a = node.type->matrixAttrs[which];
+    if (a == kNoAttr)
+        a = node.findAttr(kMatrixAttrNames[which]);
     if (a == kNoAttr)
         return false;
     key.attr = static_cast<uint32_t>(a);
     return true;
 }
 
-Double3 read3(const Node& node, const char* name) {
+Double3 read3(const Node& node, MatrixAttr which) {
     PlugKey key;
-    return keyByName(node, name, key) ? readValue(node, key, nullptr).asDouble3()
-                                      : Double3{0, 0, 0};
+    return keyByName(node, which, key) ? readValue(node, key, nullptr).asDouble3()
+                                       : Double3{0, 0, 0};
 }
 
-int readInt(const Node& node, const char* name) {
+int readInt(const Node& node, MatrixAttr which) {
     PlugKey key;
-    return keyByName(node, name, key) ? readValue(node, key, nullptr).asInt() : 0;
+    return keyByName(node, which, key) ? readValue(node, key, nullptr).asInt() : 0;
+}
+
+// The last few path matrices computed, with what they follow from: the camera's is asked for
+// once or twice per proxy, and each time walks its chain and reads a dozen plugs per node.
+struct MatrixMemo {
+    bool used = false;
+    uint32_t slot = 0;
+    uint32_t serial = 0;
+    uint32_t instance = 0;
+    bool inclusive = false;
+    uint64_t revision = 0;
+    uint64_t dagRevision = 0;
+    uint64_t attrRevision = 0;
+    double time = 0.0;
+    MTime::Unit timeUnit = MTime::kInvalid;
+    MMatrix matrix;
+
+    bool holds(const Scene& s) const {
+        return used && revision == s.revision && dagRevision == s.dagRevision &&
+               attrRevision == s.attrRevision && time == s.currentValue &&
+               timeUnit == s.currentUnit;
+    }
+};
+
+MatrixMemo g_memos[4];
+unsigned g_nextMemo = 0;
+
+MMatrix pathMatrix(const MObject& node, uint32_t instance, bool inclusive, MStatus* status) {
+    const Scene& s = scene();
+    const uint32_t slot = Internals::slot(node);
+    const uint32_t serial = Internals::serial(node);
+    for (const MatrixMemo& m : g_memos)
+        if (m.slot == slot && m.serial == serial && m.instance == instance &&
+            m.inclusive == inclusive && m.holds(s)) {
+            setStatus(status, MS::kSuccess);
+            return m.matrix;
+        }
+    std::vector<uint32_t> chain;
+    if (!chainFor(node, instance, chain, status))
+        return MMatrix();
+    // What the matrix follows from, as it was before computing it.
+    MatrixMemo memo{true,           slot,          serial,        instance,
+                    inclusive,      s.revision,    s.dagRevision, s.attrRevision,
+                    s.currentValue, s.currentUnit, MMatrix()};
+    const bool keep = !evaluationRunning();
+    const uint64_t cutShort = evaluationsCutShort();
+    memo.matrix = chainMatrix(chain, inclusive);
+    if (keep && evaluationsCutShort() == cutShort)
+        g_memos[g_nextMemo++ % 4] = memo;
+    return memo.matrix;
 }
 
 }  // namespace
@@ -71,28 +125,28 @@ namespace detail {
 MMatrix localMatrixOf(const Node& node) {
     if (!node.type->transform)
         return MMatrix();
-    Double3 t = read3(node, "t");
-    Double3 r = read3(node, "r");
-    Double3 s = read3(node, "s");
-    Double3 ra = read3(node, "ra");
+    Double3 t = read3(node, kMaT);
+    Double3 r = read3(node, kMaR);
+    Double3 s = read3(node, kMaS);
+    Double3 ra = read3(node, kMaRa);
     if (node.type->joint) {
         // Joints compose [S][Ra][R][JO][IS][T]; IS undoes the parent's scale (its inverseScale
         // connection) only with segment scale compensation on.
         Double3 inv = {1, 1, 1};
-        if (readInt(node, "ssc") != 0) {
-            Double3 is = read3(node, "is");
+        if (readInt(node, kMaSsc) != 0) {
+            Double3 is = read3(node, kMaIs);
             inv = {is[0] != 0 ? 1 / is[0] : 1, is[1] != 0 ? 1 / is[1] : 1,
                    is[2] != 0 ? 1 / is[2] : 1};
         }
-        return scaling(s) * rotation(ra, 0) * rotation(r, readInt(node, "ro")) *
-               rotation(read3(node, "jo"), 0) * scaling(inv) * translation(t);
+        return scaling(s) * rotation(ra, 0) * rotation(r, readInt(node, kMaRo)) *
+               rotation(read3(node, kMaJo), 0) * scaling(inv) * translation(t);
     }
-    Double3 sh = read3(node, "sh");
-    Double3 rp = read3(node, "rp");
-    Double3 rpt = read3(node, "rpt");
-    Double3 sp = read3(node, "sp");
-    Double3 spt = read3(node, "spt");
-    int order = readInt(node, "ro");
+    Double3 sh = read3(node, kMaSh);
+    Double3 rp = read3(node, kMaRp);
+    Double3 rpt = read3(node, kMaRpt);
+    Double3 sp = read3(node, kMaSp);
+    Double3 spt = read3(node, kMaSpt);
+    int order = readInt(node, kMaRo);
     return negTranslation(sp) * scaling(s) * shearing(sh) * translation(sp) * translation(spt) *
            negTranslation(rp) * rotation(ra, 0) * rotation(r, order) * translation(rp) *
            translation(rpt) * translation(t);
@@ -100,12 +154,12 @@ MMatrix localMatrixOf(const Node& node) {
 
 MMatrix parentOffsetOf(const Node& node) {
     PlugKey key;
-    return keyByName(node, "opm", key) ? readValue(node, key, nullptr).asMatrix() : MMatrix();
+    return keyByName(node, kMaOpm, key) ? readValue(node, key, nullptr).asMatrix() : MMatrix();
 }
 
 bool inheritsTransformOf(const Node& node) {
     PlugKey key;
-    return !keyByName(node, "it", key) || readValue(node, key, nullptr).asBool();
+    return !keyByName(node, kMaIt, key) || readValue(node, key, nullptr).asBool();
 }
 
 }  // namespace detail
@@ -232,17 +286,11 @@ bool MDagPath::hasFn(MFn::Type type, MStatus* status) const {
 }
 
 MMatrix MDagPath::inclusiveMatrix(MStatus* status) const {
-    std::vector<uint32_t> chain;
-    if (!chainFor(m_node, m_instance, chain, status))
-        return MMatrix();
-    return chainMatrix(chain, true);
+    return pathMatrix(m_node, m_instance, true, status);
 }
 
 MMatrix MDagPath::exclusiveMatrix(MStatus* status) const {
-    std::vector<uint32_t> chain;
-    if (!chainFor(m_node, m_instance, chain, status))
-        return MMatrix();
-    return chainMatrix(chain, false);
+    return pathMatrix(m_node, m_instance, false, status);
 }
 
 MMatrix MDagPath::inclusiveMatrixInverse(MStatus* status) const {

@@ -550,6 +550,7 @@ MStatus addAttribute(const MObject& object, const AttrSpec& spec) {
             spec.type != AttrType::kCompound)
             return MS::kInvalidParameter;
     }
+    ++scene().attrRevision;
     attrsMoveTo(*node);
     const uint32_t index = static_cast<uint32_t>(node->attrCount());
     if (parent == kNoAttr) {

@@ -71,6 +71,27 @@ struct PlugKey;
 // What computes a node type's outputs at evaluation (Evaluator.h); null for most types.
 using ComputeFn = bool (*)(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
 
+// What a transform's local matrix reads, by attribute name, in the order of kMatrixAttrNames.
+enum MatrixAttr {
+    kMaT,
+    kMaR,
+    kMaS,
+    kMaRa,
+    kMaSh,
+    kMaRp,
+    kMaRpt,
+    kMaSp,
+    kMaSpt,
+    kMaRo,
+    kMaOpm,
+    kMaIt,
+    kMaSsc,
+    kMaIs,
+    kMaJo,
+    kMatrixAttrCount
+};
+extern const char* const kMatrixAttrNames[kMatrixAttrCount];
+
 struct TypeInfo {
     std::string name;
     ComputeFn compute = nullptr;
@@ -81,6 +102,9 @@ struct TypeInfo {
     bool cameraShape = false;
     std::vector<MFn::Type> fns;  // most derived first
     AttrTable attrs;
+    // The static numbers of the matrix attributes (kNoAttr: not a static one), found once: a
+    // matrix is asked for once per proxy and camera, and each name lookup hashes.
+    int32_t matrixAttrs[kMatrixAttrCount];
 };
 
 // The type of a name: a built-in one, or a fresh unknown one that is kept for the process.
@@ -189,6 +213,8 @@ struct Scene {
     uint64_t revision = 0;
     // Raised by every change of a node's parents.
     uint64_t dagRevision = 0;
+    // Raised by every attribute added (a name can then find another attribute).
+    uint64_t attrRevision = 0;
     // Tables of added attributes that nodes share, by signature; the last node given one.
     std::unordered_multimap<uint64_t, std::weak_ptr<AttrTable>> sharedTables;
     uint32_t lastAttrSlot = UINT32_MAX;
