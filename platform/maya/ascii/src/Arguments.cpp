@@ -39,7 +39,7 @@ void parseArguments(const ItemList& items, const CommandSpec& command, ParsedArg
             if (taken < arity) {
                 out.withoutValues.push_back(item.text);
             }
-            out.flags.push_back(FlagUse{spec, &item + 1, taken, item.line});
+            out.flags.emplace_back(spec, &item + 1, taken, item.line);
             continue;
         }
         size_t end = i + 1;

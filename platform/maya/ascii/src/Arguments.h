@@ -95,6 +95,10 @@ class ItemRefs {
 };
 
 struct FlagUse {
+    // Built in place: a FlagUse assembled on the stack and copied in stalled the parse.
+    FlagUse(const FlagSpec* spec_, const Item* values_, size_t count_, int line_)
+        : spec(spec_), values(values_), count(count_), line(line_) {}
+
     const FlagSpec* spec;
     const Item* values;  // the items after the flag
     size_t count;        // as many as the flag's arity, unless the statement ran short

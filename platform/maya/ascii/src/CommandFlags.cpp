@@ -1,5 +1,7 @@
 #include "CommandFlags.h"
 
+#include <vector>
+
 namespace mayaascii::detail {
 
 namespace {
@@ -300,12 +302,86 @@ const CommandSpec* findCommand(std::string_view name) {
     return nullptr;
 }
 
+namespace {
+
+// Each command's names of up to seven bytes in an open-addressing table, so that a flag is
+// found in about one probe instead of a walk over the command's list.
+struct NameIndex {
+    std::vector<uint64_t> keys;  // packed names; 0 for an empty slot
+    std::vector<const FlagSpec*> flags;
+    unsigned shift = 0;
+
+    size_t slotOf(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ULL) >> shift); }
+
+    void add(uint64_t key, const FlagSpec* flag) {
+        if (key == 0) {
+            return;
+        }
+        const size_t mask = keys.size() - 1;
+        size_t slot = slotOf(key);
+        while (keys[slot] != 0) {
+            slot = (slot + 1) & mask;
+        }
+        keys[slot] = key;
+        flags[slot] = flag;
+    }
+
+    const FlagSpec* find(uint64_t key) const {
+        const size_t mask = keys.size() - 1;
+        for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
+            if (keys[slot] == key) {
+                return flags[slot];
+            }
+            if (keys[slot] == 0) {
+                return nullptr;
+            }
+        }
+    }
+};
+
+NameIndex indexOf(const CommandSpec& command) {
+    // At most half full: probes stay short, and an empty slot always ends a search.
+    unsigned bits = 2;
+    while ((size_t(1) << bits) < 4 * command.flagCount) {
+        ++bits;
+    }
+    NameIndex index;
+    index.keys.assign(size_t(1) << bits, 0);
+    index.flags.assign(size_t(1) << bits, nullptr);
+    index.shift = 64 - bits;
+    for (size_t i = 0; i < command.flagCount; ++i) {
+        index.add(command.flags[i].shortKey, &command.flags[i]);
+        index.add(command.flags[i].longKey, &command.flags[i]);
+    }
+    return index;
+}
+
+constexpr size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
+
+const NameIndex* indexFor(const CommandSpec& command) {
+    static const std::vector<NameIndex> indexes = [] {
+        std::vector<NameIndex> all;
+        for (const CommandSpec& spec : kCommands) {
+            all.push_back(indexOf(spec));
+        }
+        return all;
+    }();
+    const size_t at = size_t(&command - kCommands);
+    return &command >= kCommands && at < kCommandCount ? &indexes[at] : nullptr;
+}
+
+}  // namespace
+
 const FlagSpec* findFlag(const CommandSpec& command, std::string_view flag) {
     if (flag.size() < 2 || flag[0] != '-') {
         return nullptr;
     }
     const std::string_view name = flag.substr(1);
-    if (const uint64_t key = packedName(name); key != 0) {
+    const uint64_t key = packedName(name);
+    if (key != 0) {
+        if (const NameIndex* index = indexFor(command)) {
+            return index->find(key);
+        }
         for (size_t i = 0; i < command.flagCount; ++i) {
             const FlagSpec& spec = command.flags[i];
             if (spec.shortKey == key || spec.longKey == key) {
