@@ -16,6 +16,12 @@
 
 namespace mayaascii::detail {
 
+namespace {
+
+const std::string kNoName;
+
+}  // namespace
+
 void Reader::doCreateNode(const ParsedArgs& parsed) {
     current_ = MObject();
     currentForeign_ = false;
@@ -24,37 +30,45 @@ void Reader::doCreateNode(const ParsedArgs& parsed) {
         warn("createNode needs a node type");
         return;
     }
-    const std::string type = parsed.args[0].text;
-    std::string name;
-    std::string parent;
+    const std::string& type = parsed.args[0].text;
+    const std::string* written = &kNoName;  // the names as the file gives them
+    const std::string* writtenParent = &kNoName;
     if (const Item* value = parsed.value("n")) {
         if (value->kind != TokenKind::String && value->kind != TokenKind::Word) {
             warn("createNode -n needs a name, not '" + value->text + "'");
             return;
         }
-        name = value->text;
+        written = &value->text;
     }
     if (const Item* value = parsed.value("p")) {
         if (value->kind != TokenKind::String && value->kind != TokenKind::Word) {
             warn("createNode -p needs a node name, not '" + value->text + "'");
             return;
         }
-        parent = value->text;
+        writtenParent = &value->text;
     }
-    if (inReference() && parsed.has("s") && !name.empty() && (parent.empty() || foreign(parent))) {
+    if (inReference() && parsed.has("s") && !written->empty() &&
+        (writtenParent->empty() || foreign(*writtenParent))) {
         // A referenced file's shared node (persp, lightLinker1) is the scene's own one.
         MStatus found;
-        const MObject existing =
-            mayastub::findNode(parent.empty() ? ":" + name : scened(parent) + "|" + name, &found);
+        const MObject existing = mayastub::findNode(
+            writtenParent->empty() ? ":" + *written : scened(*writtenParent) + "|" + *written,
+            &found);
         if (found && mayastub::nodeType(existing) == type) {
-            scope_->addShared(name);
+            scope_->addShared(*written);
             current_ = existing;
             currentForeign_ = true;
             return;
         }
     }
-    name = scened(name);
-    parent = scened(parent);
+    // Names are copied only where a reference maps them.
+    std::string mappedName, mappedParent;
+    if (scope_ != nullptr) {
+        mappedName = scened(*written);
+        mappedParent = scened(*writtenParent);
+    }
+    const std::string& name = scope_ != nullptr ? mappedName : *written;
+    const std::string& parent = scope_ != nullptr ? mappedParent : *writtenParent;
     if (parsed.has("s") && !name.empty()) {
         // A shared node merges with the one the scene already has.
         MStatus found;
@@ -65,16 +79,19 @@ void Reader::doCreateNode(const ParsedArgs& parsed) {
             return;
         }
     }
+    // The parent is looked up once, here, and handed over as a node.
+    std::optional<MObject> parentNode;
     if (!parent.empty()) {
         MStatus found;
-        mayastub::findNode(parent, &found);
+        parentNode.emplace(mayastub::findNode(parent, &found));
         if (!found) {
             warn("createNode " + type + ": no parent node named '" + parent + "'");
             return;
         }
     }
     MStatus status;
-    MObject node = mayastub::createNode(type, name, parent, &status);
+    MObject node =
+        mayastub::createNode(type, name, parentNode ? *parentNode : MObject::kNullObj, &status);
     if (!status) {
         warn("createNode " + type + " '" + name + "' failed: " + statusText(status));
         return;
@@ -255,9 +272,17 @@ void Reader::doConnectAttr(const ParsedArgs& parsed) {
     // first rather than after a connection that was bound to fail.
     const bool madeUp = !mayastub::isKnownNodeType(mayastub::nodeType(srcNode)) ||
                         !mayastub::isKnownNodeType(mayastub::nodeType(dstNode));
+    // Plain names mean instance 0, the nodes just found: no need to look them up again. A DAG
+    // path may name another instance, which only the path form keeps.
+    const bool byNode =
+        srcNodeName.find('|') == std::string::npos && dstNodeName.find('|') == std::string::npos;
+    auto connect = [&]() {
+        return byNode ? mayastub::connectAttr(srcNode, srcPlug, dstNode, dstPlug, options)
+                      : mayastub::connectAttr(src, dst, options);
+    };
     MStatus status;
     if (!madeUp) {
-        status = mayastub::connectAttr(src, dst, options);
+        status = connect();
         if (status) {
             return;
         }
@@ -286,7 +311,7 @@ void Reader::doConnectAttr(const ParsedArgs& parsed) {
         return;
     }
     if (madeUp || srcCreated == Created::kCreated || dstCreated == Created::kCreated) {
-        status = mayastub::connectAttr(src, dst, options);
+        status = connect();
     }
     if (!status) {
         warn("connectAttr " + src + " " + dst + " failed: " + statusText(status));
