@@ -129,6 +129,28 @@ TEST(JsonWriter, WritesTheTreeWritersBytes) {
     }
 }
 
+TEST(JsonWriter, EscapesWhereverTheByteSits) {
+    // The writer checks texts many bytes at a time: a byte to escape at any offset of a long
+    // text, as a value and as a member name.
+    const char special[] = {'\x01', '\x1f', '"', '\\', '\x7f', '\x80', '\xc3', '\xff', ' ', '~'};
+    for (char c : special) {
+        for (size_t at = 0; at < 40; ++at) {
+            std::string text(41, 'a');
+            text[at] = c;
+            std::ostringstream out;
+            {
+                JsonWriter writer(out, -1);
+                writer.beginObject();
+                writer.member(text, text);
+                writer.endObject();
+            }
+            const Json tree = {{text, text}};
+            EXPECT_TRUE(sameText(out.str(), treeDump(tree, -1)))
+                << "byte " << int(static_cast<unsigned char>(c)) << " at " << at;
+        }
+    }
+}
+
 TEST(JsonWriter, FloatsMatchTheTreeWriter) {
     const float values[] = {0.0f,
                             -0.0f,
@@ -167,6 +189,39 @@ TEST(JsonWriter, FloatsMatchTheTreeWriter) {
         }
     }
     EXPECT_TRUE(sameText(out.str(), treeDump(tree, 2)));
+}
+
+TEST(HostLog, KeepsEachRecordsOwnNames) {
+    // Names repeat from one record to the next, or nearly: a prefix, a longer one, one with a
+    // NUL inside (only a whole record can carry that), then its part before the NUL.
+    const std::string withNul("a.cpp\0tail", 10);
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"a.cpp", "Eval"}, {"a.cpp", "Eval"},   {"a.cp", "Eva"},   {"a.cppx", "Evalx"},
+        {withNul, "Eval"}, {"a.cpp", "Eval"},   {withNul, "Eval"}, {"", ""},
+        {"a.cpp", ""},     {"b.cpp", "Create"}, {"a.cpp", "Eval"},
+    };
+    crowdproxy::HostLog log;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string text = "message " + std::to_string(i);
+        if (names[i].first.find('\0') != std::string::npos || i % 2 == 0) {
+            mvk::LogRecord record;
+            record.text = text;
+            record.file = names[i].first;
+            record.function = names[i].second;
+            record.line = static_cast<int>(i);
+            log.write(record);
+        } else {
+            log.writeParts(1, 2, text.c_str(), names[i].first.c_str(), static_cast<int>(i),
+                           names[i].second.c_str());
+        }
+    }
+    ASSERT_EQ(log.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(log[i].file, names[i].first) << i;
+        EXPECT_EQ(log[i].function, names[i].second) << i;
+        EXPECT_EQ(log[i].text, "message " + std::to_string(i)) << i;
+        EXPECT_EQ(log[i].line, static_cast<int>(i));
+    }
 }
 
 TEST(NodeMessages, FindsWholePathsOnly) {

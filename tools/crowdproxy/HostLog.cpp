@@ -66,26 +66,40 @@ uint32_t HostLog::nameId(std::string_view name, uint32_t& last) {
     }
     const uint32_t id = static_cast<uint32_t>(names_.size());
     names_.emplace_back(name);
+    plainNames_.push_back(name.find('\0') == std::string_view::npos);
     nameIds_.emplace(std::string(name), id);
     return last = id;
 }
 
 void HostLog::write(const mvk::LogRecord& record) {
-    add(record.module, record.severity, record.text, record.file, record.line, record.function);
+    const uint32_t file = nameId(record.file, lastFile_);
+    add(record.module, record.severity, record.text, file, record.line,
+        nameId(record.function, lastFunction_));
 }
 
 void HostLog::writeParts(int module, int severity, const char* text, const char* file, int line,
                          const char* function) {
-    add(module, severity, text, file, line, function);
+    // A name like the one before is told by one pass over it, not a length and a compare.
+    const auto id = [this](const char* name, uint32_t& last) {
+        if (last != UINT32_MAX && plainNames_[last]) {
+            const std::string& known = names_[last];
+            if (std::strncmp(name, known.c_str(), known.size() + 1) == 0) {
+                return last;
+            }
+        }
+        return nameId(name, last);
+    };
+    const uint32_t fileId = id(file, lastFile_);
+    add(module, severity, text, fileId, line, id(function, lastFunction_));
 }
 
-void HostLog::add(int module, int severity, std::string_view text, std::string_view file, int line,
-                  std::string_view function) {
+void HostLog::add(int module, int severity, std::string_view text, uint32_t file, int line,
+                  uint32_t function) {
     Record kept;
     // Texts past 4 GiB cannot come from a log call; cut rather than wrap.
     kept.text = textId(text.substr(0, UINT32_MAX));
-    kept.file = nameId(file, lastFile_);
-    kept.function = nameId(function, lastFunction_);
+    kept.file = file;
+    kept.function = function;
     kept.module = module;
     kept.severity = severity;
     kept.line = line;

@@ -50,8 +50,9 @@ class HostLog : public mvk::LogSink {
         int32_t severity;
         int32_t line;
     };
-    void add(int module, int severity, std::string_view text, std::string_view file, int line,
-             std::string_view function);
+    // file and function: ids of names_.
+    void add(int module, int severity, std::string_view text, uint32_t file, int line,
+             uint32_t function);
     uint32_t textId(std::string_view text);
     const char* storeText(std::string_view text);
     uint32_t nameId(std::string_view name, uint32_t& last);
@@ -68,6 +69,7 @@ class HostLog : public mvk::LogSink {
     std::deque<std::string_view> texts_;
     std::vector<uint32_t> recentTexts_;
     std::vector<std::string> names_;
+    std::vector<bool> plainNames_;  // without a NUL inside, so comparable as C strings
     std::unordered_map<std::string, uint32_t> nameIds_;
     uint32_t lastFile_ = UINT32_MAX;
     uint32_t lastFunction_ = UINT32_MAX;

@@ -129,21 +129,30 @@ bool registerCrowdProceduralType() {
 }
 
 RSMatrix4x4 HostCamera::GetMatrixB(int) {
-    MStatus status;
-    MFnCamera camera(camera_, &status);
-    if (!camera_.isValid() || !status) {
-        return toRenderer(MMatrix());
+    if (!haveB_) {
+        MStatus status;
+        MFnCamera camera(camera_, &status);
+        if (!camera_.isValid() || !status) {
+            b_ = toRenderer(MMatrix());
+        } else {
+            MMatrix flip = zFlip();
+            b_ = toRenderer(flip * projection(camera) * flip);
+        }
+        haveB_ = true;
     }
-    MMatrix flip = zFlip();
-    return toRenderer(flip * projection(camera) * flip);
+    return b_;
 }
 
 RSMatrix4x4 HostCamera::GetMatrixA() {
-    MMatrix world;
-    if (camera_.isValid()) {
-        world = camera_.inclusiveMatrix();
+    if (!haveA_) {
+        MMatrix world;
+        if (camera_.isValid()) {
+            world = camera_.inclusiveMatrix();
+        }
+        a_ = toRenderer(zFlip() * world.inverse());
+        haveA_ = true;
     }
-    return toRenderer(zFlip() * world.inverse());
+    return a_;
 }
 
 }  // namespace crowdproxy

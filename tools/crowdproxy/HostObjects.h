@@ -75,9 +75,16 @@ class HostCamera : public RenderCamera {
     RSMatrix4x4 GetMatrixB(int which) override;
     // ZFlip x inverse(camera world matrix).
     RSMatrix4x4 GetMatrixA() override;
+    // The scene moved to another time. Within one time nothing the matrices are made of
+    // changes, so each is worked out once, not once per proxy.
+    void newFrame() { haveA_ = haveB_ = false; }
 
   private:
     MDagPath camera_;
+    bool haveA_ = false;
+    bool haveB_ = false;
+    RSMatrix4x4 a_;
+    RSMatrix4x4 b_;
 };
 
 }  // namespace crowdproxy

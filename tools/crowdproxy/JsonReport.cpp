@@ -119,14 +119,31 @@ void JsonReport::end(const HostLog& log, const NodeMessages*) {
     pairArray(json_, "failed", failed_, "index", "node");
     json_.key("log");
     json_.beginArray();
+    // A record's file and function are views of the log's stored names, mostly those of the
+    // record before: the same view is the same text, checked once.
+    std::string_view lastFile;
+    std::string_view lastFunction;
+    bool plainFile = false;
+    bool plainFunction = false;
     for (size_t i = 0; i < log.size(); ++i) {
         const LogEntry entry = log[i];
+        if (entry.file.data() != lastFile.data() || entry.file.size() != lastFile.size()) {
+            lastFile = entry.file;
+            plainFile = JsonWriter::isPlain(entry.file);
+        }
+        if (entry.function.data() != lastFunction.data() ||
+            entry.function.size() != lastFunction.size()) {
+            lastFunction = entry.function;
+            plainFunction = JsonWriter::isPlain(entry.function);
+        }
         json_.beginObject();
         json_.member("module", entry.module);
         json_.member("severity", entry.severity);
-        json_.member("function", entry.function);
+        json_.key("function");
+        json_.string(entry.function, plainFunction);
         json_.member("line", entry.line);
-        json_.member("file", entry.file);
+        json_.key("file");
+        json_.string(entry.file, plainFile);
         json_.member("text", entry.text);
         json_.endObject();
     }

@@ -7,6 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Report.h"
 
 namespace crowdproxy {
@@ -17,35 +21,46 @@ constexpr size_t kBufferSize = 1 << 20;
 // Longer plain texts are copied in pieces rather than needing room for all of them at once.
 constexpr size_t kInlineText = 4096;
 
-bool plainByte(unsigned char c) {
-    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
-}
+// Bytes the tree writer copies as they are: printable ASCII but the quote and the backslash.
+struct PlainBytes {
+    bool table[256] = {};
+    constexpr PlainBytes() {
+        for (int c = 0x20; c < 0x80; ++c) {
+            table[c] = c != '"' && c != '\\';
+        }
+    }
+};
+constexpr PlainBytes kPlain;
 
-// Eight bytes at a time: whether any is a control byte, a quote, a backslash or not ASCII.
-bool plainWord(uint64_t w) {
-    constexpr uint64_t ones = 0x0101010101010101ull;
-    constexpr uint64_t highs = 0x8080808080808080ull;
-    const auto hasZero = [](uint64_t v) { return (v - ones) & ~v & highs; };
-    const uint64_t below = (w - ones * 0x20) & ~w & highs;
-    return ((w & highs) | below | hasZero(w ^ (ones * '"')) | hasZero(w ^ (ones * '\\'))) == 0;
-}
+}  // namespace
 
-bool plainText(std::string_view text) {
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t w;
-        std::memcpy(&w, text.data() + i, sizeof w);
-        if (!plainWord(w)) {
+bool JsonWriter::isPlain(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a signed compare flags control bytes and every non-ASCII byte.
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; end - at >= 16; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i bad =
+            _mm_or_si128(_mm_cmplt_epi8(v, space),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+        if (_mm_movemask_epi8(bad) != 0) {
             return false;
         }
     }
-    for (; i < text.size(); ++i) {
-        if (!plainByte(static_cast<unsigned char>(text[i]))) {
+#endif
+    for (; at < end; ++at) {
+        if (!kPlain.table[static_cast<unsigned char>(*at)]) {
             return false;
         }
     }
     return true;
 }
+
+namespace {
 
 char* put(char* at, std::string_view text) {
     std::memcpy(at, text.data(), text.size());
@@ -147,7 +162,7 @@ void JsonWriter::word(const char* text, size_t size) {
 }
 
 void JsonWriter::key(std::string_view name) {
-    if (name.size() <= kInlineText && plainText(name)) {
+    if (name.size() <= kInlineText && isPlain(name)) {
         char* at = separator(room(separatorSize() + name.size() + 4));
         *at++ = '"';
         at = put(at, name);
@@ -222,7 +237,11 @@ void JsonWriter::floats(const float* values, size_t count) {
 }
 
 void JsonWriter::string(std::string_view text) {
-    if (text.size() <= kInlineText && plainText(text)) {
+    string(text, text.size() <= kInlineText && isPlain(text));
+}
+
+void JsonWriter::string(std::string_view text, bool plain) {
+    if (plain && text.size() <= kInlineText) {
         char* at = separator(room(separatorSize() + text.size() + 2));
         *at++ = '"';
         at = put(at, text);
@@ -235,7 +254,7 @@ void JsonWriter::string(std::string_view text) {
 }
 
 void JsonWriter::quote(std::string_view text) {
-    if (plainText(text)) {
+    if (isPlain(text)) {
         raw("\"", 1);
         raw(text.data(), text.size());
         raw("\"", 1);

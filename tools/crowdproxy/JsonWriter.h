@@ -39,6 +39,10 @@ class JsonWriter {
     void floats(const float* values, size_t count);
     // Bytes that are not UTF-8 become U+FFFD.
     void string(std::string_view text);
+    // The same, for a text isPlain() has already been asked about.
+    void string(std::string_view text, bool plain);
+    // Whether the text is written as it is, without escapes.
+    static bool isPlain(std::string_view text);
 
     // Shorthands for one member.
     template <class T>

@@ -7,6 +7,8 @@
 #include <mayastub/Scene.h>
 
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 namespace crowdproxy {
 
@@ -35,6 +37,9 @@ uint64_t saturatingMultiply(uint64_t a, uint64_t b) {
 
 MemoryNeed estimateMemoryNeed(const std::vector<MObject>& proxyNodes) {
     MemoryNeed need;
+    // Made once: the lookup takes a std::string.
+    static const std::vector<std::string> copiedStrings(std::begin(kCopiedStrings),
+                                                        std::end(kCopiedStrings));
     for (const MObject& node : proxyNodes) {
         MStatus status;
         MFnDagNode dagNode(node, &status);
@@ -45,7 +50,7 @@ MemoryNeed estimateMemoryNeed(const std::vector<MObject>& proxyNodes) {
         // One path's length stands for all: instances of a node sit at similar depths.
         const uint64_t pathBytes = dagNode.fullPathName().length();
         uint64_t stringBytes = 0;
-        for (const char* name : kCopiedStrings) {
+        for (const std::string& name : copiedStrings) {
             MStatus found;
             const mayastub::Value value = mayastub::getAttr(node, name, &found);
             stringBytes += found ? value.asString().size() : 0;

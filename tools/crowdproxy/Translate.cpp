@@ -417,6 +417,7 @@ int runTranslate(const TranslateOptions& options) {
         const MTime time(t.time, unit);
         // Plugs read at the time translated, as they would in a render of that frame.
         mayastub::setCurrentTime(time);
+        cameraObject.newFrame();
         MObjectArray materials;
         receivers.emplace_back();
         HostReceiver& receiver = receivers.back();
