@@ -50,9 +50,10 @@ void stopFollowing(Node& node) {
     own->baseCount = from.baseCount;
     const size_t end = node.staticCount() + n;
     own->byName.reserve(2 * n);
-    for (const auto& entry : from.byName)
-        if (entry.second < end)
-            own->byName.insert(entry);
+    from.byName.forEach([&](std::string_view name, uint32_t index) {
+        if (index < end)
+            own->byName.emplace(name, index);
+    });
     node.dynamic = std::move(own);
     node.followed = 0;
 }

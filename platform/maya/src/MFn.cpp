@@ -134,7 +134,9 @@ MPlug MFnDependencyNode::findPlug(const MString& attributeName, bool, MStatus* s
     }
     PlugKey key;
     // An instanced attribute named without its index stays the array plug here, as in Maya.
-    if (!parsePlug(*n, toStdString(attributeName), -1, key)) {
+    int length = 0;
+    const char* text = attributeName.asChar(length);
+    if (!parsePlug(*n, std::string_view(text, static_cast<size_t>(length)), -1, key)) {
         setStatus(status, MS::kInvalidParameter);
         return MPlug();
     }
@@ -145,7 +147,9 @@ MPlug MFnDependencyNode::findPlug(const MString& attributeName, bool, MStatus* s
 bool MFnDependencyNode::hasAttribute(const MString& attributeName, MStatus* status) const {
     const Node* n = nodeOf(m_object);
     setStatus(status, n ? MS::kSuccess : MS::kFailure);
-    return n && n->findAttr(toStdString(attributeName)) != kNoAttr;
+    int length = 0;
+    const char* text = attributeName.asChar(length);
+    return n && n->findAttr(std::string_view(text, static_cast<size_t>(length))) != kNoAttr;
 }
 
 unsigned int MFnDependencyNode::attributeCount(MStatus* status) const {

@@ -85,17 +85,17 @@ Value scalarOf(AttrType type, double x) {
 }
 
 struct Token {
-    std::string name;
+    std::string_view name;  // a part of the path
     bool hasIndex = false;
     int32_t index = 0;
 };
 
-bool tokenize(const std::string& path, std::vector<Token>& tokens) {
+bool tokenize(std::string_view path, std::vector<Token>& tokens) {
     tokens.clear();
     size_t start = 0;
     for (;;) {
         size_t dot = path.find('.', start);
-        std::string part = path.substr(start, dot == std::string::npos ? dot : dot - start);
+        std::string_view part = path.substr(start, dot == std::string::npos ? dot : dot - start);
         Token t;
         size_t open = part.find('[');
         if (open == std::string::npos) {
@@ -104,11 +104,15 @@ bool tokenize(const std::string& path, std::vector<Token>& tokens) {
             if (part.back() != ']' || open == 0)
                 return false;
             t.name = part.substr(0, open);
-            std::string digits = part.substr(open + 1, part.size() - open - 2);
-            if (digits.empty() || digits.size() > 10 ||
-                digits.find_first_not_of("0123456789") != std::string::npos)
+            std::string_view digits = part.substr(open + 1, part.size() - open - 2);
+            if (digits.empty() || digits.size() > 10)
                 return false;
-            unsigned long long v = std::strtoull(digits.c_str(), nullptr, 10);
+            unsigned long long v = 0;
+            for (char c : digits) {
+                if (c < '0' || c > '9')
+                    return false;
+                v = v * 10 + static_cast<unsigned long long>(c - '0');
+            }
             if (v > 0x7fffffffULL)
                 return false;
             t.hasIndex = true;
@@ -116,11 +120,19 @@ bool tokenize(const std::string& path, std::vector<Token>& tokens) {
         }
         if (t.name.empty() || t.name.find_first_of("[] \t") != std::string::npos)
             return false;
-        tokens.push_back(std::move(t));
+        tokens.push_back(t);
         if (dot == std::string::npos)
             return true;
         start = dot + 1;
     }
+}
+
+// Whether a path names a plain attribute: no child and no index.
+bool isBareName(std::string_view path) {
+    for (char c : path)
+        if (c == '.' || c == '[')
+            return false;
+    return !path.empty();
 }
 
 bool hasMultiAncestor(const Node& node, const AttrDef& def) {
@@ -232,9 +244,8 @@ bool isElementKey(const Node& node, const PlugKey& key) {
     return def.multi && key.count == def.multiChain.size();
 }
 
-MStatus parsePlug(const Node& node, const std::string& path, int32_t resolveInstance,
-                  PlugKey& key) {
-    if (!path.empty() && path.find_first_of(".[") == std::string::npos) {
+MStatus parsePlug(const Node& node, std::string_view path, int32_t resolveInstance, PlugKey& key) {
+    if (isBareName(path)) {
         // A bare attribute name, as most reads ask: looked up as it is, nothing split or kept.
         const int32_t a = node.findAttr(path);
         if (a == kNoAttr || hasMultiAncestor(node, node.attr(static_cast<uint32_t>(a))))

@@ -118,10 +118,11 @@ const std::vector<uint32_t>* connectionsAt(const Node& node, const PlugKey& key)
     return it == node.byPlug.end() ? nullptr : &it->second;
 }
 
-int32_t Node::findAttr(const std::string& attrName) const {
-    int32_t i = type->attrs.find(attrName);
+int32_t Node::findAttr(std::string_view attrName) const {
+    const uint64_t hash = NameIndex::hashOf(attrName);
+    int32_t i = type->attrs.find(attrName, hash);
     if (i == kNoAttr && dynamic) {
-        i = dynamic->find(attrName);
+        i = dynamic->find(attrName, hash);
         if (followed != 0 && i != kNoAttr && static_cast<size_t>(i) >= staticCount() + followed)
             i = kNoAttr;  // a later definition of the table this node follows
     }

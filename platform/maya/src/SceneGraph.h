@@ -13,11 +13,13 @@
 
 #include "Internals.h"
 #include "LiveTally.h"
+#include "NameIndex.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,7 +52,7 @@ bool operator==(const AttrDef& a, const AttrDef& b);
 // Attributes by long and short name.
 struct AttrTable {
     std::vector<AttrDef> defs;
-    std::unordered_map<std::string, uint32_t> byName;
+    NameIndex byName;
     // Of a node's added attributes: a hash of how they were built, and whether nodes share it.
     uint64_t signature = 0;
     bool shared = false;
@@ -59,10 +61,8 @@ struct AttrTable {
     std::vector<uint64_t> prefixSignature;
     size_t baseCount = 0;
 
-    int32_t find(const std::string& name) const {
-        auto it = byName.find(name);
-        return it == byName.end() ? kNoAttr : static_cast<int32_t>(it->second);
-    }
+    int32_t find(std::string_view name) const { return byName.find(name); }
+    int32_t find(std::string_view name, uint64_t hash) const { return byName.find(name, hash); }
 };
 
 class Evaluation;
@@ -172,7 +172,7 @@ struct Node {
     const AttrDef& attr(uint32_t i) const {
         return i < staticCount() ? type->attrs.defs[i] : dynamic->defs[i - staticCount()];
     }
-    int32_t findAttr(const std::string& name) const;
+    int32_t findAttr(std::string_view name) const;
 };
 
 struct ConnectionRec {
@@ -250,7 +250,7 @@ bool inheritsTransformOf(const Node& node);
 
 // Plug path text on one node. resolveInstance names the instance an instanced attribute without
 // index takes; negative leaves such a plug an array plug (only allowed as the last level).
-MStatus parsePlug(const Node& node, const std::string& path, int32_t resolveInstance, PlugKey& key);
+MStatus parsePlug(const Node& node, std::string_view path, int32_t resolveInstance, PlugKey& key);
 // "node.plug" with the node by name or DAG path.
 MStatus parseNodePlug(const std::string& text, Node*& node, PlugKey& key);
 MPlug makePlug(const Node& node, const PlugKey& key);

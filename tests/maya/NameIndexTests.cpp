@@ -1,0 +1,51 @@
+#include "NameIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <unordered_map>
+
+using mayastub::detail::NameIndex;
+
+namespace {
+
+// Long runs of adds and removals over a small set of names (so that probes collide, wrap around
+// and are closed up after removals) agree with a standard map at every step.
+TEST(NameIndex, AgreesWithAStandardMapThroughAddsAndRemovals) {
+    std::mt19937 random(7);
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back(i % 3 == 0 ? "attribute" + std::to_string(i) : "a" + std::to_string(i));
+    names.push_back("");
+    NameIndex index;
+    std::unordered_map<std::string, uint32_t> expected;
+    for (int step = 0; step < 20000; ++step) {
+        const std::string& name = names[random() % names.size()];
+        if (random() % 3 == 0) {
+            index.erase(name);
+            expected.erase(name);
+        } else {
+            const uint32_t value = static_cast<uint32_t>(random() % 1000);
+            index.emplace(name, value);
+            expected.emplace(name, value);
+        }
+        const std::string& probe = names[random() % names.size()];
+        auto it = expected.find(probe);
+        ASSERT_EQ(index.find(probe), it == expected.end() ? -1 : static_cast<int32_t>(it->second))
+            << "step " << step << ": " << probe;
+    }
+    size_t seen = 0;
+    index.forEach([&](std::string_view name, uint32_t value) {
+        ++seen;
+        auto it = expected.find(std::string(name));
+        ASSERT_NE(it, expected.end()) << name;
+        EXPECT_EQ(it->second, value) << name;
+    });
+    EXPECT_EQ(seen, expected.size());
+    NameIndex copy = index;
+    for (const std::string& name : names)
+        EXPECT_EQ(copy.find(name), index.find(name)) << name;
+}
+
+}  // namespace
