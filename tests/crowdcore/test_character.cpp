@@ -171,6 +171,33 @@ TEST_F(CharacterFiles, RelativePathsResolveAgainstTheBaseFolder) {
 #endif
 }
 
+// Resolved paths are remembered; each setting that takes part in resolving must make them go.
+TEST_F(CharacterFiles, APathResolvesAfreshAfterEverySettingChange) {
+    write("a/soldier.json", kSoldier);
+    write("b/soldier.json", kSoldier);
+    const auto pathOf = [&](const char* files) {
+        const MirvakCharacter* character = load(files)[0];
+        return character != nullptr ? fs::u8path(character->path.c_str()) : fs::path();
+    };
+    mvk::setCharacterBaseFolder((folder_ / "a").u8string());
+    EXPECT_EQ(pathOf("soldier.json"), (folder_ / "a" / "soldier.json").lexically_normal());
+    mvk::setCharacterBaseFolder((folder_ / "b").u8string());
+    EXPECT_EQ(pathOf("soldier.json"), (folder_ / "b" / "soldier.json").lexically_normal());
+
+    mvk::setCharacterPathMappings({{"chars", (folder_ / "a").u8string()}});
+    EXPECT_EQ(pathOf("chars/soldier.json"), (folder_ / "a" / "soldier.json").lexically_normal());
+    mvk::setCharacterPathMappings({{"chars", (folder_ / "b").u8string()}});
+    EXPECT_EQ(pathOf("chars/soldier.json"), (folder_ / "b" / "soldier.json").lexically_normal());
+    mvk::setCharacterPathMappings({});
+
+    mvk::setCharacterBaseFolder((folder_ / "missing").u8string());
+    EXPECT_EQ(pathOf("soldier.json"), fs::path());
+    mvk::setCharacterSearchFolders({(folder_ / "a").u8string()});
+    EXPECT_EQ(pathOf("soldier.json"), (folder_ / "a" / "soldier.json").lexically_normal());
+    mvk::setCharacterSearchFolders({});
+    EXPECT_EQ(pathOf("soldier.json"), fs::path());
+}
+
 TEST_F(CharacterFiles, ClearingTheCacheReleasesEveryString) {
     write("soldier.json", kSoldier);
     mvk::MemoryAllocator* allocator = mvk::getDefaultAllocator();

@@ -20,6 +20,9 @@ namespace mvk {
 namespace {
 
 const char* const kSourceFile = "platform/crowdcore/src/Character.cpp";
+// The line load failures are reported under. Reports and log filters already carry it, so it
+// stays the same whatever moves in this file.
+constexpr int kLoadFailureLine = 136;
 
 // What a file holds, parsed once however many namespaces it is loaded under.
 struct ParsedFile {
@@ -33,6 +36,9 @@ struct CharacterCache {
     std::string baseFolder;
     std::vector<std::pair<std::string, std::string>> mappings;
     std::vector<std::string> searchFolders;
+    // Without search folders a path resolves by its text alone, so each given path is worked
+    // out once; any change of the settings above forgets them.
+    std::map<std::string, std::string, std::less<>> resolved;
     uint64_t parseCount = 0;
     std::map<std::string, ParsedFile> files;
     // Keyed by resolved path, then namespace.
@@ -101,15 +107,24 @@ std::string mapped(const std::string& given,
     return given;
 }
 
-std::string resolve(const std::string& given, const CharacterCache& state) {
+std::string resolve(const std::string& given, CharacterCache& state) {
     namespace fs = std::filesystem;
+    if (state.searchFolders.empty()) {
+        const auto known = state.resolved.find(given);
+        if (known != state.resolved.end()) {
+            return known->second;
+        }
+    }
     const fs::path written = fs::u8path(mapped(given, state.mappings));
     fs::path path = written;
     if (path.is_relative() && !state.baseFolder.empty()) {
         path = fs::u8path(state.baseFolder) / path;
     }
+    if (state.searchFolders.empty()) {
+        return state.resolved.emplace(given, path.lexically_normal().u8string()).first->second;
+    }
     std::error_code ec;
-    if (fs::is_regular_file(path, ec) || state.searchFolders.empty()) {
+    if (fs::is_regular_file(path, ec)) {
         return path.lexically_normal().u8string();
     }
     // Not beside the scene: the search folders, by the path as given, then by file name.
@@ -133,7 +148,7 @@ void report(const std::string& path, const std::string& reason) {
     }
     std::ostringstream text;
     text << "Cannot load character file \"" << path << "\": " << reason;
-    log.trace(kLogModuleCore, kLogSerious, text.str().c_str(), kSourceFile, __LINE__,
+    log.trace(kLogModuleCore, kLogSerious, text.str().c_str(), kSourceFile, kLoadFailureLine,
               "loadCharacterFiles");
 }
 
@@ -275,16 +290,19 @@ void loadCharacterFiles(PODArray<MirvakCharacter*>& characters, const MvkString&
 void setCharacterBaseFolder(const std::string& folder) {
     std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     cache().baseFolder = folder;
+    cache().resolved.clear();
 }
 
 void setCharacterPathMappings(const std::vector<std::pair<std::string, std::string>>& mappings) {
     std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     cache().mappings = mappings;
+    cache().resolved.clear();
 }
 
 void setCharacterSearchFolders(const std::vector<std::string>& folders) {
     std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     cache().searchFolders = folders;
+    cache().resolved.clear();
 }
 
 std::string characterBaseFolder() {
