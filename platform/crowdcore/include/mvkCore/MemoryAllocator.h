@@ -10,6 +10,8 @@ namespace mvk {
 
 // Heap front that counts what it hands out and takes back, so that tests can prove every string
 // or buffer made through it was released. allocate() never returns null: it throws std::bad_alloc.
+// Blocks are aligned to 8 bytes. Small blocks come from pools kept for reuse by the allocator;
+// once none of them is in use, all but the last pool go back to the heap.
 class MVK_CORE_API MemoryAllocator {
   public:
     explicit MemoryAllocator(const char* name);
@@ -28,7 +30,10 @@ class MVK_CORE_API MemoryAllocator {
     const char* name() const { return name_; }
 
   private:
+    struct Pools;
+
     const char* name_;
+    Pools* pools_;
     // One counter per direction, so each call pays for a single atomic step; live is their
     // difference.
     std::atomic<uint64_t> given_{0};
