@@ -295,7 +295,7 @@ constexpr CommandSpec kCommands[] = {
 
 const CommandSpec* findCommand(std::string_view name) {
     for (const CommandSpec& spec : kCommands) {
-        if (spec.name == name) {
+        if (sameText(spec.name, name)) {
             return &spec;
         }
     }

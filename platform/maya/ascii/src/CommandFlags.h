@@ -23,6 +23,11 @@ constexpr uint64_t packedName(std::string_view name) {
     return key;
 }
 
+// Equality that tells most unequal names apart by length and first byte, without memcmp.
+inline bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
 struct FlagSpec {
     constexpr FlagSpec(std::string_view shortName_, std::string_view longName_, int arity_)
         : shortName(shortName_),

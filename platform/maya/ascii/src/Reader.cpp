@@ -57,7 +57,7 @@ Reader::Handler Reader::handlerOf(std::string_view command) {
         {"file", &Reader::doFile},
     };
     for (const auto& entry : kHandlers) {
-        if (entry.first == command) {
+        if (sameText(entry.first, command)) {
             return entry.second;
         }
     }

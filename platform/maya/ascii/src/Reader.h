@@ -110,7 +110,7 @@ class Reader {
     void setValue(const MObject& node, const std::string& nodeRef, const std::string& plugPath,
                   const std::string& type, const ItemList& values);
     bool isGeometryNode(const MObject& node);
-    Value inInternalUnits(const MObject& node, const std::string& leaf, const Value& value);
+    Value inInternalUnits(const MObject& node, const std::string& plugPath, const Value& value);
     MObject resolveNode(const std::string& name, std::string& why);
 
     Lexer lexer_;

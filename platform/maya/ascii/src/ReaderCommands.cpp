@@ -377,7 +377,7 @@ bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind
             unit = UnitKind::kAngular;
         }
         for (const auto& entry : kAttributeTypes) {
-            if (view == entry.first) {
+            if (sameText(view, entry.first)) {
                 type = entry.second;
                 return true;
             }
@@ -385,7 +385,7 @@ bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind
         return false;
     }
     for (const auto& entry : kDataTypes) {
-        if (view == entry.first) {
+        if (sameText(view, entry.first)) {
             type = entry.second;
             return true;
         }

@@ -13,7 +13,8 @@
 
 namespace mayaascii::detail {
 
-Value Reader::inInternalUnits(const MObject& node, const std::string& leaf, const Value& value) {
+Value Reader::inInternalUnits(const MObject& node, const std::string& plugPath,
+                              const Value& value) {
     if (linearFactor_ == 1.0 && angularFactor_ == 1.0) {
         return value;
     }
@@ -29,7 +30,7 @@ Value Reader::inInternalUnits(const MObject& node, const std::string& leaf, cons
     }
     UnitKind kind = UnitKind::kNone;
     mayastub::AttrInfo info;
-    if (mayastub::attributeInfo(node, leaf, info)) {
+    if (mayastub::attributeInfo(node, shapeOf(plugPath).leaf, info)) {
         if (info.dynamic) {
             if (dynamicUnits_.empty()) {
                 return value;  // no added attribute of this file holds a distance or an angle
@@ -80,13 +81,12 @@ void Reader::setValue(const MObject& node, const std::string& nodeRef, const std
         }
         return;
     }
-    const PlugShape shape = shapeOf(plugPath);
     // A plug named through a DAG path ("|b|s.iog") means that path's instance.
     auto store = [&](const Value& v) {
         return byPath ? mayastub::setAttr(nodeRef + "." + plugPath, v)
                       : mayastub::setAttr(node, plugPath, v);
     };
-    MStatus status = store(inInternalUnits(node, shape.leaf, value));
+    MStatus status = store(inInternalUnits(node, plugPath, value));
     if (status) {
         return;
     }
@@ -199,9 +199,9 @@ bool Reader::doSetAttr() {
             }
         }
         // Bulk data is passed over unseen, before even its type is read.
-        const PlugShape shape = shapeOf(plugPath);
-        keptRange = shape.range && keepsElementRange(*node, plugPath);
-        if ((shape.range && !keptRange) || plugPath.empty() ||
+        const bool range = plugPath.find(':') != std::string::npos;
+        keptRange = range && keepsElementRange(*node, plugPath);
+        if ((range && !keptRange) || plugPath.empty() ||
             (isGeometryNode(*node) && isGeometryDataPlug(plugPath))) {
             return skipRest();
         }
