@@ -213,6 +213,37 @@ TEST_F(CreateTest, Create_PerspectiveCameraWithOnlyLodSetsLocalPositionInProxySp
     EXPECT_EQ(values16(p.cameraMatrixA)[0], 100.0f);
 }
 
+// One camera serves every node of a call, each in its own proxy space and by its own options,
+// and a camera moved between two calls is seen where it now is.
+TEST_F(CreateTest, Create_EveryNodeSeesTheCameraByItsOwnOptionsAndPlace) {
+    addProxies(3);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(mayastub::setAttr(mayastub::findNode("crowd" + std::to_string(i + 1)), "t",
+                                      Double3{10.0 * (i + 1), 0, 0}));
+    }
+    const MDagPath camera = addCamera({1, 2, 3}, false);
+    setOptions(0, false, true);
+    setOptions(1, true, false);
+    setOptions(2, false, false);
+    presetCameraFields(container()[2].params);
+
+    create(camera);
+
+    EXPECT_EQ(renderCamera.calls, (std::vector<std::string>{"GetMatrixA", "GetMatrixB"}));
+    const auto positionOf = [](uint64_t i) {
+        const float* p = container()[i].params.cameraLocalPosition;
+        return Values(p, p + 3);
+    };
+    EXPECT_EQ(positionOf(0), (Values{-9, 2, 3}));
+    EXPECT_EQ(positionOf(1), (Values{-19, 2, 3}));
+    EXPECT_EQ(positionOf(2), (Values{7, 8, 9}));
+
+    ASSERT_TRUE(mayastub::setAttr(mayastub::findNode("cam"), "t", Double3{5, 0, 0}));
+    create(camera);
+    EXPECT_EQ(positionOf(0), (Values{-5, 0, 0}));
+    EXPECT_EQ(positionOf(1), (Values{-15, 0, 0}));
+}
+
 TEST_F(CreateTest, Create_PerspectiveCameraWithBothOptionsOffOnlyUpdatesOrthoFlag) {
     addProxies(1);
     const MDagPath camera = addCamera({1, 2, 3}, false);

@@ -61,46 +61,81 @@ mvk::Matrix4 toMatrix4(const RSMatrix4x4& source) {
     return m;
 }
 
-// Fills the camera fields when the camera can be had; otherwise switches off what needs it.
-void completeCameraData(ProxyRenderParams& params, const mvk::Matrix4& proxyInverse,
-                        const MDagPath& camera, RenderCamera* cameraObject, MStatus& status) {
-    bool fetched = false;
-    if (camera.isValid(&status)) {
-        MFnCamera cameraFn(camera, &status);
-        if (status == MStatus::kSuccess) {
-            fetched = true;
-            params.cameraIsOrtho = cameraFn.isOrtho(&status);
-            const bool perspectiveCulling = params.enableFrustumCulling && !params.cameraIsOrtho;
-            if (perspectiveCulling) {
-                const RSMatrix4x4 a = cameraObject->GetMatrixA();
-                const RSMatrix4x4 b = cameraObject->GetMatrixB(-1);
-                // Back from the renderer's mirrored space into Maya's.
-                const mvk::Matrix4& flip = ZFlipMatrix<mvk::Matrix4>();
-                copyMatrix(flip * toMatrix4(a), params.cameraMatrixA);
-                copyMatrix((flip * toMatrix4(b)) * flip, params.cameraMatrixB);
-            }
-            if (perspectiveCulling || params.enableLOD) {
-                const MMatrix cameraWorld = camera.inclusiveMatrix(&status);
-                const float t0 = static_cast<float>(cameraWorld(3, 0));
-                const float t1 = static_cast<float>(cameraWorld(3, 1));
-                const float t2 = static_cast<float>(cameraWorld(3, 2));
-                // An affine inverse: the fourth column stays out, no division by w.
-                for (int j = 0; j < 3; ++j) {
-                    float p = t0 * proxyInverse[0][j];
-                    p = p + t1 * proxyInverse[1][j];
-                    p = p + t2 * proxyInverse[2][j];
-                    p = p + proxyInverse[3][j];
-                    params.cameraLocalPosition[j] = p;
+// What the render camera gives the nodes of one Create call. The scene does not change while
+// Create runs, so the camera is asked once for all of them rather than once per node.
+class CameraQuery {
+  public:
+    CameraQuery(const MDagPath& camera, MStatus& status) : m_camera(camera), m_status(status) {}
+
+    // True when the camera can be had; isOrtho() then tells its projection.
+    bool fetched() {
+        if (!m_asked) {
+            m_asked = true;
+            if (m_camera.isValid(&m_status)) {
+                MFnCamera cameraFn(m_camera, &m_status);
+                if (m_status == MStatus::kSuccess) {
+                    m_fetched = true;
+                    m_isOrtho = cameraFn.isOrtho(&m_status);
                 }
             }
         }
+        return m_fetched;
     }
-    if (!fetched) {
+    bool isOrtho() const { return m_isOrtho; }
+
+    // The camera's world translation, each element in single precision.
+    const float* position() {
+        if (!m_hasPosition) {
+            const MMatrix cameraWorld = m_camera.inclusiveMatrix(&m_status);
+            for (int i = 0; i < 3; ++i) {
+                m_position[i] = static_cast<float>(cameraWorld(3, i));
+            }
+            m_hasPosition = true;
+        }
+        return m_position;
+    }
+
+  private:
+    const MDagPath& m_camera;
+    MStatus& m_status;
+    bool m_asked = false;
+    bool m_fetched = false;
+    bool m_isOrtho = false;
+    bool m_hasPosition = false;
+    float m_position[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// Fills the camera fields when the camera can be had; otherwise switches off what needs it.
+void completeCameraData(ProxyRenderParams& params, const mvk::Matrix4& proxyInverse,
+                        CameraQuery& camera, RenderCamera* cameraObject) {
+    if (!camera.fetched()) {
         logMessage(kLogSerious, kNoCameraLine, kFunctionName, [](std::ostream& s) {
             s << "Could not fetch a camera for LOD or frustum culling, disabling these options";
         });
         params.enableLOD = false;
         params.enableFrustumCulling = false;
+        return;
+    }
+    params.cameraIsOrtho = camera.isOrtho();
+    const bool perspectiveCulling = params.enableFrustumCulling && !params.cameraIsOrtho;
+    if (perspectiveCulling) {
+        const RSMatrix4x4 a = cameraObject->GetMatrixA();
+        const RSMatrix4x4 b = cameraObject->GetMatrixB(-1);
+        // Back from the renderer's mirrored space into Maya's.
+        const mvk::Matrix4& flip = ZFlipMatrix<mvk::Matrix4>();
+        copyMatrix(flip * toMatrix4(a), params.cameraMatrixA);
+        copyMatrix((flip * toMatrix4(b)) * flip, params.cameraMatrixB);
+    }
+    if (perspectiveCulling || params.enableLOD) {
+        const float* t = camera.position();
+        // An affine inverse: the fourth column stays out, no division by w.
+        for (int j = 0; j < 3; ++j) {
+            float p = t[0] * proxyInverse[0][j];
+            p = p + t[1] * proxyInverse[1][j];
+            p = p + t[2] * proxyInverse[2][j];
+            p = p + proxyInverse[3][j];
+            params.cameraLocalPosition[j] = p;
+        }
     }
 }
 
@@ -144,14 +179,14 @@ RSProcedural* createProcedural(const mvk::MvkString& name, const uint8_t* block,
     return procedural;
 }
 
-void createForNode(RedShiftContext& context, const MDagPath& path, const MDagPath& camera,
+void createForNode(RedShiftContext& context, const MDagPath& path, CameraQuery& camera,
                    ProceduralReceiver* targetObject, RenderCamera* cameraObject, MStatus& status) {
     ProxyRenderParams& params = context.params;
 
     const MMatrix world = path.inclusiveMatrix(&status);
     const mvk::Matrix4 proxyInverse = storeProxyWorldMatrices(world, params);
 
-    completeCameraData(params, proxyInverse, camera, cameraObject, status);
+    completeCameraData(params, proxyInverse, camera, cameraObject);
 
     for (uint8_t& byte : params.reserved) {
         byte = 0;
@@ -212,8 +247,9 @@ extern "C" MVK_EXTENSION_API void Create(const ProxyNodeEntry* entries, uint64_t
         // container has no context to work on.
         const uint64_t visited = count < container.count() ? count : container.count();
         MStatus status = MStatus::kSuccess;
+        CameraQuery cameraQuery(camera, status);
         for (uint64_t i = 0; i < visited; ++i) {
-            createForNode(container[i], entries[i].path, camera, targetObject, cameraObject,
+            createForNode(container[i], entries[i].path, cameraQuery, targetObject, cameraObject,
                           status);
         }
     });
