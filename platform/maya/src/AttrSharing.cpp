@@ -46,6 +46,8 @@ void stopFollowing(Node& node) {
     own->defs.assign(from.defs.begin(), from.defs.begin() + static_cast<std::ptrdiff_t>(n));
     own->prefixSignature.assign(from.prefixSignature.begin(),
                                 from.prefixSignature.begin() + static_cast<std::ptrdiff_t>(n));
+    own->defaultGiven.assign(from.defaultGiven.begin(),
+                             from.defaultGiven.begin() + static_cast<std::ptrdiff_t>(n));
     own->signature = from.prefixSignature[n - 1];
     own->baseCount = from.baseCount;
     const size_t end = node.staticCount() + n;
@@ -109,6 +111,7 @@ AttrTable& ownAttrTable(Node& node) {
 void noteAddedAttr(AttrTable& table, const AttrDef& def, bool defaultGiven) {
     table.signature = signatureAfter(table.signature, def, defaultGiven);
     table.prefixSignature.push_back(table.signature);
+    table.defaultGiven.push_back(defaultGiven);
 }
 
 void shareAttrTable(Node& node) {
@@ -151,14 +154,14 @@ bool followSharedTable(Node& node, const AttrDef& def, bool defaultGiven) {
     }
     if (!table || !table->shared || k >= table->defs.size() ||
         table->prefixSignature.size() != table->defs.size() ||
-        table->baseCount != node.staticCount())
+        table->defaultGiven.size() != table->defs.size() || table->baseCount != node.staticCount())
         return false;
     const AttrDef& next = table->defs[k];
-    // A parent's definition changes as its children come: those are built as usual.
-    if (def.parent != kNoAttr || !next.children.empty() || !(next == def))
-        return false;
-    const uint64_t before = k == 0 ? mix(0, node.staticCount()) : table->prefixSignature[k - 1];
-    if (signatureAfter(before, def, defaultGiven) != table->prefixSignature[k])
+    // A parent's definition changes as its children come: those are built as usual. Any other
+    // definition is as it was when its signature was taken, so an equal one given a default
+    // alike would sign alike.
+    if (def.parent != kNoAttr || !next.children.empty() || table->defaultGiven[k] != defaultGiven ||
+        !(next == def))
         return false;
     node.followed = k + 1 == table->defs.size() ? 0 : static_cast<uint32_t>(k + 1);
     node.dynamic = std::move(table);

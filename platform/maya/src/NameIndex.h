@@ -18,25 +18,31 @@ class NameIndex {
   public:
     static constexpr int32_t kNone = -1;
 
+    // Names are mostly 2 to 20 bytes: two (overlapping) words of up to 16 bytes are folded by one
+    // wide multiply, longer names 16 bytes a step.
     static uint64_t hashOf(std::string_view name) {
-        const char* p = name.data();
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(name.data());
         size_t n = name.size();
-        uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xC2B2AE3D27D4EB4Full);
-        for (; n >= 8; n -= 8, p += 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
+        uint64_t seed = 0x9E3779B97F4A7C15ull ^ n;
+        uint64_t a = 0;
+        uint64_t b = 0;
+        if (n <= 16) {
+            if (n >= 8) {
+                a = load8(p);
+                b = load8(p + n - 8);
+            } else if (n >= 4) {
+                a = load4(p);
+                b = load4(p + n - 4);
+            } else if (n > 0) {
+                a = (uint64_t(p[0]) << 16) | (uint64_t(p[n / 2]) << 8) | p[n - 1];
+            }
+        } else {
+            for (; n > 16; n -= 16, p += 16)
+                seed = fold(load8(p) ^ 0xA0761D6478BD642Full, load8(p + 8) ^ seed);
+            a = load8(p + n - 16);
+            b = load8(p + n - 8);
         }
-        if (n > 0) {
-            uint64_t w = 0;
-            std::memcpy(&w, p, n);
-            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        }
-        h ^= h >> 33;
-        h *= 0xC4CEB9FE1A85EC53ull;
-        h ^= h >> 29;
-        return h;
+        return fold(a ^ 0xE7037ED1A0B428DBull, b ^ seed);
     }
 
     int32_t find(std::string_view name) const { return find(name, hashOf(name)); }
@@ -110,6 +116,21 @@ class NameIndex {
 
   private:
     static constexpr uint32_t kEmpty = UINT32_MAX;
+
+    static uint64_t load8(const unsigned char* p) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    static uint64_t load4(const unsigned char* p) {
+        uint32_t w;
+        std::memcpy(&w, p, 4);
+        return w;
+    }
+    static uint64_t fold(uint64_t a, uint64_t b) {
+        const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+        return static_cast<uint64_t>(r) ^ static_cast<uint64_t>(r >> 64);
+    }
 
     struct Slot {
         uint32_t value = kEmpty;

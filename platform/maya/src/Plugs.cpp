@@ -458,15 +458,21 @@ namespace {
 
 // ASCII letters, digits and '_', as the C library's classification in the "C" locale the tool
 // runs in, without a call per byte.
-bool attrNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
+struct AttrNameBytes {
+    bool ok[256] = {};
+    constexpr AttrNameBytes() {
+        for (int c = 0; c < 256; ++c)
+            ok[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_';
+    }
+};
+constexpr AttrNameBytes kAttrNameBytes;
 
 bool validAttrName(const std::string& name) {
     if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
         return false;
     for (char c : name)
-        if (!attrNameByte(c))
+        if (!kAttrNameBytes.ok[static_cast<unsigned char>(c)])
             return false;
     return true;
 }
@@ -527,7 +533,7 @@ MStatus addAttribute(const MObject& object, const AttrSpec& spec) {
     Node* node = nodeOf(object);
     if (!node)
         return MS::kFailure;
-    std::string shortName = spec.shortName.empty() ? spec.longName : spec.shortName;
+    const std::string& shortName = spec.shortName.empty() ? spec.longName : spec.shortName;
     if (!validAttrName(spec.longName) || !validAttrName(shortName) ||
         spec.type == AttrType::kInvalid)
         return MS::kInvalidParameter;

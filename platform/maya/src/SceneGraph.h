@@ -59,6 +59,9 @@ struct AttrTable {
     // The signature after each definition, and the static attribute count it started from: what
     // a node following the table through its first definitions needs to know (AttrSharing.h).
     std::vector<uint64_t> prefixSignature;
+    // Whether each definition was given a default: with the definition itself, all a follower
+    // must match (the signature holds nothing else), so it need not hash anything.
+    std::vector<bool> defaultGiven;
     size_t baseCount = 0;
 
     int32_t find(std::string_view name) const { return byName.find(name); }
