@@ -151,6 +151,40 @@ TEST(JsonWriter, EscapesWhereverTheByteSits) {
     }
 }
 
+TEST(JsonWriter, MadeKeysWriteWhatKeyWrites) {
+    // Keys made in one object serve every object at that depth, first member or not; used at
+    // another depth they still write the right bytes.
+    for (int indent : {2, 0, -1}) {
+        std::ostringstream out;
+        {
+            JsonWriter writer(out, indent);
+            writer.beginArray();
+            writer.beginObject();
+            const crowdproxy::JsonKey a = writer.makeKey("a");
+            const crowdproxy::JsonKey odd = writer.makeKey("q\"\x01\xff");
+            const crowdproxy::JsonKey c = writer.makeKey("c");
+            for (int i = 0; i < 3; ++i) {
+                if (i > 0) {
+                    writer.beginObject();
+                }
+                writer.member(i == 1 ? odd : a, i);
+                writer.member(i == 1 ? a : odd, "v");
+                writer.key(c);
+                writer.beginObject();
+                writer.member(a, true);
+                writer.endObject();
+                writer.endObject();
+            }
+            writer.endArray();
+        }
+        const std::string odd = "q\"\x01\xff";
+        const Json tree = Json::array({Json{{"a", 0}, {odd, "v"}, {"c", {{"a", true}}}},
+                                       Json{{odd, 1}, {"a", "v"}, {"c", {{"a", true}}}},
+                                       Json{{"a", 2}, {odd, "v"}, {"c", {{"a", true}}}}});
+        EXPECT_TRUE(sameText(out.str(), treeDump(tree, indent))) << indent;
+    }
+}
+
 TEST(JsonWriter, FloatsMatchTheTreeWriter) {
     const float values[] = {0.0f,
                             -0.0f,

@@ -25,6 +25,30 @@ void pairArray(JsonWriter& json, const char* key, const Pairs& pairs, const char
 
 }  // namespace
 
+void JsonReport::makeKeys() {
+    Keys& k = keys_;
+    if (k.made) {
+        return;
+    }
+    k.made = true;
+    k.index = json_.makeKey("index");
+    k.node = json_.makeKey("node");
+    k.name = json_.makeKey("name");
+    k.typeId = json_.makeKey("typeId");
+    k.blockSize = json_.makeKey("blockSize");
+    k.postCreate = json_.makeKey("postCreate");
+    k.transform = json_.makeKey("transform");
+    k.params = json_.makeKey("params");
+    k.blockError = json_.makeKey("blockError");
+    // A log record sits as deep as a procedural.
+    k.module = json_.makeKey("module");
+    k.severity = json_.makeKey("severity");
+    k.function = json_.makeKey("function");
+    k.line = json_.makeKey("line");
+    k.file = json_.makeKey("file");
+    k.text = json_.makeKey("text");
+}
+
 void JsonReport::begin(const ReportHead& head) {
     json_.beginObject();
     json_.member("scene", head.scene);
@@ -74,23 +98,25 @@ void JsonReport::proxy(const ProxyView& proxy) {
         return;
     }
     json_.beginObject();
-    json_.member("index", proxy.index);
-    json_.member("node", proxy.node);
-    json_.member("name", p->name());
-    json_.key("typeId");
+    makeKeys();
+    const Keys& k = keys_;
+    json_.member(k.index, proxy.index);
+    json_.member(k.node, proxy.node);
+    json_.member(k.name, p->name());
+    json_.key(k.typeId);
     json_.beginArray();
     for (int i = 0; i < 4; ++i) {
         json_.unsignedInteger(p->GetTypeId(i));
     }
     json_.endArray();
-    json_.member("blockSize", p->blockSize());
-    json_.key("postCreate");
+    json_.member(k.blockSize, p->blockSize());
+    json_.key(k.postCreate);
     json_.beginArray();
     for (size_t i = 0; i < p->postCreateCount(); ++i) {
         json_.string(p->postCreateCall(i));
     }
     json_.endArray();
-    json_.key("transform");
+    json_.key(k.transform);
     if (const RSMatrix4x4* transform = p->transform()) {
         json_.floats(transform->m, 16);
     } else {
@@ -98,13 +124,13 @@ void JsonReport::proxy(const ProxyView& proxy) {
     }
     BlockReadError error;
     items_.clear();
-    json_.key("params");
+    json_.key(k.params);
     if (mvk::redshiftplugin::readBlockItems(p->block(), p->blockSize(), items_, &error)) {
         writeParams(json_, items_);
     } else {
         // The procedural could not read what it was given: say where, never pretend.
         json_.null();
-        json_.key("blockError");
+        json_.key(k.blockError);
         json_.beginObject();
         json_.member("item", error.item);
         json_.member("offset", error.offset);
@@ -137,14 +163,15 @@ void JsonReport::end(const HostLog& log, const NodeMessages*) {
             plainFunction = JsonWriter::isPlain(entry.function);
         }
         json_.beginObject();
-        json_.member("module", entry.module);
-        json_.member("severity", entry.severity);
-        json_.key("function");
+        makeKeys();
+        json_.member(keys_.module, entry.module);
+        json_.member(keys_.severity, entry.severity);
+        json_.key(keys_.function);
         json_.string(entry.function, plainFunction);
-        json_.member("line", entry.line);
-        json_.key("file");
+        json_.member(keys_.line, entry.line);
+        json_.key(keys_.file);
         json_.string(entry.file, plainFile);
-        json_.member("text", entry.text);
+        json_.member(keys_.text, entry.text);
         json_.endObject();
     }
     json_.endArray();

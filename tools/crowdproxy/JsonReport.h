@@ -21,7 +21,18 @@ class JsonReport : public ReportWriter {
     void end(const HostLog& log, const NodeMessages* messages) override;
 
   private:
+    // Member names of a procedural and of a log record, made at their depth on first use.
+    struct Keys {
+        bool made = false;
+        JsonKey index, node, name, typeId, blockSize, postCreate, transform, params, blockError;
+        JsonKey module, severity, function, line, file, text;
+    };
+
+    // Right after a procedural's or a log record's object is opened.
+    void makeKeys();
+
     JsonWriter json_;
+    Keys keys_;
     std::vector<std::pair<uint64_t, std::string>> failed_;
     std::vector<mvk::redshiftplugin::BlockItem> items_;  // reused from one procedural to the next
 };

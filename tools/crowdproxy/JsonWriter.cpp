@@ -180,6 +180,37 @@ void JsonWriter::key(std::string_view name) {
     afterKey_ = true;
 }
 
+JsonKey JsonWriter::makeKey(std::string_view name) const {
+    JsonKey made;
+    made.name_ = std::string(name);
+    made.depth_ = nonEmpty_.size();
+    std::string quoted;
+    if (isPlain(name)) {
+        quoted = "\"" + made.name_ + "\"";
+    } else {
+        quoted = nlohmann::ordered_json(made.name_)
+                     .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    }
+    quoted += indent_ < 0 ? ":" : ": ";
+    const std::string line = indent_ < 0 ? std::string() : "\n" + std::string(lineIndent_, ' ');
+    made.first_ = line + quoted;
+    made.later_ = "," + line + quoted;
+    return made;
+}
+
+void JsonWriter::key(const JsonKey& name) {
+    if (name.depth_ != nonEmpty_.size() || nonEmpty_.empty() || afterKey_) {
+        key(name.name_);
+        return;
+    }
+    const std::string& text = nonEmpty_.back() ? name.later_ : name.first_;
+    char* at = room(text.size());
+    std::memcpy(at, text.data(), text.size());
+    at_ = at + text.size();
+    nonEmpty_.back() = 1;
+    afterKey_ = true;
+}
+
 void JsonWriter::integer(int64_t value) {
     char* at = separator(room(separatorSize() + 24));
     at_ = std::to_chars(at, at + 24, value).ptr;

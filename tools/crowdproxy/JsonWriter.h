@@ -13,6 +13,19 @@
 
 namespace crowdproxy {
 
+// A member name made ready once, for one that is written many times at one depth.
+class JsonKey {
+  public:
+    JsonKey() = default;
+
+  private:
+    friend class JsonWriter;
+    std::string name_;
+    size_t depth_ = SIZE_MAX;
+    std::string first_;  // as the first member of its object
+    std::string later_;  // after another member
+};
+
 class JsonWriter {
   public:
     // indent < 0: everything on one line, without spaces.
@@ -27,6 +40,10 @@ class JsonWriter {
     void endArray() { close(']'); }
     // Inside an object: the member name; the next call writes its value.
     void key(std::string_view name);
+    // The name as key() writes it for a member of the object open now (or of another object
+    // at the same depth), and the same bytes written from it.
+    JsonKey makeKey(std::string_view name) const;
+    void key(const JsonKey& name);
 
     void null() { word("null", 4); }
     void boolean(bool value) { value ? word("true", 4) : word("false", 5); }
@@ -46,7 +63,15 @@ class JsonWriter {
 
     // Shorthands for one member.
     template <class T>
-    void member(std::string_view name, const T& value);
+    void member(std::string_view name, const T& value) {
+        key(name);
+        value_(value);
+    }
+    template <class T>
+    void member(const JsonKey& name, const T& value) {
+        key(name);
+        value_(value);
+    }
 
     // The newline that ends a document.
     void endLine() { raw("\n", 1); }
@@ -56,6 +81,8 @@ class JsonWriter {
     bool failed() const { return !out_; }
 
   private:
+    template <class T>
+    void value_(const T& value);
     // Room for size more bytes at at_; what the buffer holds may go to the stream first.
     char* room(size_t size) {
         if (static_cast<size_t>(end_ - at_) < size) {
@@ -86,8 +113,7 @@ class JsonWriter {
 };
 
 template <class T>
-void JsonWriter::member(std::string_view name, const T& value) {
-    key(name);
+void JsonWriter::value_(const T& value) {
     if constexpr (std::is_same_v<T, bool>) {
         boolean(value);
     } else if constexpr (std::is_same_v<T, double>) {
