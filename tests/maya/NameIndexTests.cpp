@@ -1,4 +1,5 @@
 #include "NameIndex.h"
+#include "NodeNames.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,9 @@
 #include <string>
 #include <unordered_map>
 
+using mayastub::detail::NameEntry;
 using mayastub::detail::NameIndex;
+using mayastub::detail::NodeNames;
 
 namespace {
 
@@ -46,6 +49,44 @@ TEST(NameIndex, AgreesWithAStandardMapThroughAddsAndRemovals) {
     NameIndex copy = index;
     for (const std::string& name : names)
         EXPECT_EQ(copy.find(name), index.find(name)) << name;
+}
+
+// The scene's names through nodes taking and giving up names in random order: entries are
+// found with what was put in them, and leave when nothing is left in them.
+TEST(NodeNames, AgreesWithAStandardMapThroughTakingAndDropping) {
+    std::mt19937 random(11);
+    std::vector<std::string> names;
+    for (int i = 0; i < 400; ++i)
+        names.push_back((i % 4 == 0 ? "ns:node" : "n") + std::to_string(i));
+    NodeNames table;
+    std::unordered_map<std::string, std::vector<uint32_t>> expected;
+    for (int step = 0; step < 30000; ++step) {
+        const std::string& name = names[random() % names.size()];
+        std::vector<uint32_t>& want = expected[name];
+        if (random() % 2 == 0) {
+            const uint32_t slot = static_cast<uint32_t>(step);
+            table.get(name).whole.push_back(slot);
+            want.push_back(slot);
+        } else if (!want.empty()) {
+            NameEntry* entry = table.find(name);
+            ASSERT_NE(entry, nullptr) << name;
+            entry->whole.pop_back();
+            want.pop_back();
+            table.dropIfUnused(name);
+        }
+        if (want.empty())
+            expected.erase(name);
+        const std::string& probe = names[random() % names.size()];
+        auto it = expected.find(probe);
+        const NameEntry* got = table.find(probe);
+        ASSERT_EQ(got != nullptr, it != expected.end()) << "step " << step << ": " << probe;
+        if (got) {
+            ASSERT_EQ(got->whole, it->second) << "step " << step << ": " << probe;
+        }
+    }
+    table.clear();
+    for (const std::string& name : names)
+        EXPECT_EQ(table.find(name), nullptr) << name;
 }
 
 }  // namespace

@@ -77,9 +77,8 @@ std::vector<uint32_t> candidates(const std::vector<std::string>& pattern) {
     std::vector<uint32_t> out;
     const std::string& leaf = pattern.back();
     if (leaf.find_first_of("*?") == std::string::npos) {
-        auto it = s.names.find(leaf);
-        if (it != s.names.end())
-            out = it->second.leaf;
+        if (const NameEntry* entry = s.names.find(leaf))
+            out = entry->leaf;
         std::sort(out.begin(), out.end());
     } else {
         for (const auto& n : s.slots)

@@ -48,8 +48,8 @@ Scene& scene() {
 
 const std::vector<uint32_t>* nodesNamed(const std::string& name) {
     Scene& s = scene();
-    auto it = s.names.find(name);
-    return it == s.names.end() ? nullptr : &it->second.whole;
+    NameEntry* entry = s.names.find(name);
+    return entry ? &entry->whole : nullptr;
 }
 
 Node* nodeAt(uint32_t slot) {
@@ -174,16 +174,16 @@ bool shareParent(const Node& a, const std::vector<uint32_t>& parents) {
 bool nameTaken(const std::string& name, bool dag, const std::vector<uint32_t>& parents,
                const Node* self) {
     Scene& s = scene();
-    auto it = s.names.find(name);
-    if (it == s.names.end())
+    const NameEntry* entry = s.names.find(name);
+    if (!entry)
         return false;
-    const std::vector<uint32_t>& same = it->second.whole;
+    const std::vector<uint32_t>& same = entry->whole;
     size_t others = same.size() - (self && self->name == name ? 1 : 0);
     if (others == 0)
         return false;
     if (!dag)
         return true;
-    if (it->second.dgCount > (self && !self->dag && self->name == name ? 1u : 0u))
+    if (entry->dgCount > (self && !self->dag && self->name == name ? 1u : 0u))
         return true;
     // Only siblings clash now; look at whichever is shorter, the siblings or the namesakes.
     size_t siblings = 0;
@@ -244,26 +244,24 @@ std::pair<size_t, size_t> leafOf(const std::string& name) {
 
 void indexName(Node& n) {
     Scene& s = scene();
-    NameEntry& whole = s.names[n.name];
+    const auto [start, length] = leafOf(n.name);
+    if (start != 0)
+        s.names.get(std::string_view(n.name).substr(start, length)).leaf.push_back(n.slot);
+    // Taken after the leaf's: adding that one may move the entries.
+    NameEntry& whole = s.names.get(n.name);
     whole.whole.push_back(n.slot);
     if (!n.dag)
         ++whole.dgCount;
-    const auto [start, length] = leafOf(n.name);
-    NameEntry& leaf = start == 0 ? whole : s.names[n.name.substr(start, length)];
-    leaf.leaf.push_back(n.slot);
-}
-
-void dropIfUnused(std::unordered_map<std::string, NameEntry>::iterator it) {
-    if (it->second.unused())
-        scene().names.erase(it);
+    if (start == 0)
+        whole.leaf.push_back(n.slot);
 }
 
 void uncountDg(Node& n) {
     Scene& s = scene();
-    auto it = s.names.find(n.name);
-    if (it != s.names.end() && it->second.dgCount > 0) {
-        --it->second.dgCount;
-        dropIfUnused(it);
+    NameEntry* entry = s.names.find(n.name);
+    if (entry && entry->dgCount > 0) {
+        --entry->dgCount;
+        s.names.dropIfUnused(n.name);
     }
 }
 
@@ -277,18 +275,17 @@ void makeDag(Node& n) {
 
 void unindexName(Node& n) {
     Scene& s = scene();
-    auto it = s.names.find(n.name);
-    if (it != s.names.end()) {
-        eraseValue(it->second.whole, n.slot);
-        if (!n.dag && it->second.dgCount > 0)
-            --it->second.dgCount;
-        dropIfUnused(it);
+    if (NameEntry* entry = s.names.find(n.name)) {
+        eraseValue(entry->whole, n.slot);
+        if (!n.dag && entry->dgCount > 0)
+            --entry->dgCount;
+        s.names.dropIfUnused(n.name);
     }
     const auto [start, length] = leafOf(n.name);
-    it = s.names.find(n.name.substr(start, length));
-    if (it != s.names.end()) {
-        eraseValue(it->second.leaf, n.slot);
-        dropIfUnused(it);
+    const std::string_view leaf = std::string_view(n.name).substr(start, length);
+    if (NameEntry* entry = s.names.find(leaf)) {
+        eraseValue(entry->leaf, n.slot);
+        s.names.dropIfUnused(leaf);
     }
 }
 

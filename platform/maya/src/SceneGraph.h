@@ -14,6 +14,7 @@
 #include "Internals.h"
 #include "LiveTally.h"
 #include "NameIndex.h"
+#include "NodeNames.h"
 
 #include <cstdint>
 #include <map>
@@ -186,22 +187,9 @@ struct ConnectionRec {
     bool alive = true;
 };
 
-// What the scene knows of one text: the nodes named so, the nodes whose name's last namespace
-// segment it is (for selections that search every namespace), and how many of the first are
-// not in the DAG (a DAG node may never take their name). One table for the three, so that a new
-// node costs one lookup instead of three.
-struct NameEntry {
-    std::vector<uint32_t> whole;  // slots, in the order the nodes took the name
-    std::vector<uint32_t> leaf;
-    uint32_t dgCount = 0;
-
-    bool unused() const { return whole.empty() && leaf.empty() && dgCount == 0; }
-};
-
 struct Scene {
     std::vector<std::unique_ptr<Node>> slots;
-    // Every name in use, whole or as a last namespace segment (NameEntry).
-    std::unordered_map<std::string, NameEntry> names;
+    NodeNames names;
     std::vector<ConnectionRec> connections;
     // Where the search for a free "<stem><number>" name resumes, so that thousands of unnamed
     // nodes of one type do not each walk every number taken before them.
