@@ -43,6 +43,11 @@ constexpr ByteTable stringRunEnds() {
 constexpr ByteTable kBareWordEnds = bareWordEnds();
 constexpr ByteTable kStringRunEnds = stringRunEnds();
 
+// The letters that begin "inf" and "nan".
+bool mayBeSpecialLetter(char c) {
+    return c == 'i' || c == 'I' || c == 'n' || c == 'N';
+}
+
 // Only these can begin "inf", "nan" or "1.#INF", after an optional sign.
 bool maybeSpecialNumber(std::string_view s) {
     const size_t i = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
@@ -50,7 +55,7 @@ bool maybeSpecialNumber(std::string_view s) {
         return false;
     }
     const char c = s[i];
-    return c == 'i' || c == 'I' || c == 'n' || c == 'N' || c == '1';
+    return mayBeSpecialLetter(c) || c == '1';
 }
 
 bool isDigit(char c) {
@@ -305,7 +310,19 @@ void Lexer::scanBare(Token& t) {
         }
     }
     t.kind = TokenKind::Word;
-    if (isNanWord(std::string_view(buffer_.data() + pos_, length))) {
+    const char* const word = buffer_.data() + pos_;
+    // Most words are names or flags: a letter first, or '-' and a letter, that cannot begin a
+    // number, "inf" or "nan".
+    const size_t letter = word[0] == '-' && length > 1 ? 1 : 0;
+    if (isLetter(word[letter]) && !mayBeSpecialLetter(word[letter])) {
+        t.text = std::string_view(word, length);
+        pos_ += length;
+        if (letter == 1) {
+            t.kind = TokenKind::Flag;
+        }
+        return;
+    }
+    if (isNanWord(std::string_view(word, length))) {
         length += nanPayload(length);
     }
     const std::string_view s(buffer_.data() + pos_, length);

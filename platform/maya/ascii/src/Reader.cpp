@@ -64,6 +64,15 @@ Reader::Handler Reader::handlerOf(std::string_view command) {
     return &Reader::doNothing;
 }
 
+bool Reader::knowCommand(std::string_view name) {
+    // Statements come in runs of one command: the last one is tried first.
+    if (command_ == nullptr || !sameText(command_->name, name)) {
+        command_ = findCommand(name);
+        handler_ = command_ != nullptr ? handlerOf(command_->name) : nullptr;
+    }
+    return command_ != nullptr;
+}
+
 ReadResult Reader::run() {
     for (;;) {
         const Token& token = lexer_.next();
@@ -90,13 +99,13 @@ ReadResult Reader::run() {
         if (token.kind != TokenKind::Word) {
             warn("a statement cannot start with '" + std::string(token.text) + "'; skipped");
             going = skipRest();
-        } else if (const CommandSpec* command = findCommand(token.text); command == nullptr) {
+        } else if (!knowCommand(token.text)) {
             warn("command '" + std::string(token.text) + "' is not read; statement skipped");
             going = skipRest();
-        } else if (command == setAttrSpec_) {
+        } else if (command_ == setAttrSpec_) {
             going = doSetAttr();
         } else {
-            going = runCommand(*command, handlerOf(command->name));
+            going = runCommand(*command_, handler_);
         }
         if (!going) {
             break;

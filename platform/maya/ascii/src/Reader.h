@@ -77,6 +77,21 @@ class Reader {
     std::string scenedPlug(const std::string& plug) const {
         return scope_ != nullptr ? scope_->mapPlug(plug) : plug;
     }
+    // The same without a copy where no reference maps names: `written` itself, or `mapped`.
+    const std::string& scenedName(const std::string& written, std::string& mapped) const {
+        if (!inReference()) {
+            return written;
+        }
+        mapped = scope_->mapName(written);
+        return mapped;
+    }
+    const std::string& scenedPlug(const std::string& written, std::string& mapped) const {
+        if (!inReference()) {
+            return written;
+        }
+        mapped = scope_->mapPlug(written);
+        return mapped;
+    }
     // A node a referenced file may connect to but never change.
     bool foreign(const std::string& name) const {
         return scope_ != nullptr && scope_->isForeign(name);
@@ -91,6 +106,8 @@ class Reader {
     // Reads a whole statement and hands its arguments to a command that only warns, never stops.
     using Handler = void (Reader::*)(const ParsedArgs&);
     static Handler handlerOf(std::string_view command);
+    // Finds the command of that name into command_ and handler_; false for one Maya never writes.
+    bool knowCommand(std::string_view name);
     bool runCommand(const CommandSpec& command, Handler handler);
 
     void doNothing(const ParsedArgs&) {}
@@ -115,6 +132,8 @@ class Reader {
 
     Lexer lexer_;
     const CommandSpec* setAttrSpec_ = findCommand("setAttr");
+    const CommandSpec* command_ = nullptr;  // the last statement's
+    Handler handler_ = nullptr;
     std::string file_;
     FileScope* scope_;  // null: names as written, references not followed
     bool currentForeign_ = false;
@@ -135,6 +154,8 @@ class Reader {
     ItemList values_;  // doSetAttr's values
     ItemList joined_;  // doSetAttr's values from a ( "a" + "b" ) on
     mayastub::AttrSpec addedSpec_;
+    // connectAttr's pieces, reused so that their strings keep their storage.
+    std::string srcNodeName_, srcPlug_, dstNodeName_, dstPlug_;
     MObject geometryCheckNode_;  // the node isGeometryNode() answered for last
     bool geometryCheckResult_ = false;
     struct UnknownFlagSeen {

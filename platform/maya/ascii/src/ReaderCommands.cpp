@@ -61,14 +61,9 @@ void Reader::doCreateNode(const ParsedArgs& parsed) {
             return;
         }
     }
-    // Names are copied only where a reference maps them.
     std::string mappedName, mappedParent;
-    if (scope_ != nullptr) {
-        mappedName = scened(*written);
-        mappedParent = scened(*writtenParent);
-    }
-    const std::string& name = scope_ != nullptr ? mappedName : *written;
-    const std::string& parent = scope_ != nullptr ? mappedParent : *writtenParent;
+    const std::string& name = scenedName(*written, mappedName);
+    const std::string& parent = scenedName(*writtenParent, mappedParent);
     if (parsed.has("s") && !name.empty()) {
         // A shared node merges with the one the scene already has.
         MStatus found;
@@ -253,9 +248,13 @@ void Reader::doConnectAttr(const ParsedArgs& parsed) {
     options.nextAvailable = parsed.has("na");
     options.force = parsed.has("f");
 
-    const std::string src = scenedPlug(parsed.args[0].text);
-    const std::string dst = scenedPlug(parsed.args[1].text);
-    std::string srcNodeName, srcPlug, dstNodeName, dstPlug;
+    std::string mappedSrc, mappedDst;
+    const std::string& src = scenedPlug(parsed.args[0].text, mappedSrc);
+    const std::string& dst = scenedPlug(parsed.args[1].text, mappedDst);
+    std::string& srcNodeName = srcNodeName_;
+    std::string& srcPlug = srcPlug_;
+    std::string& dstNodeName = dstNodeName_;
+    std::string& dstPlug = dstPlug_;
     if (!splitPlug(src, srcNodeName, srcPlug) || !splitPlug(dst, dstNodeName, dstPlug)) {
         warn("connectAttr: '" + (splitPlug(src, srcNodeName, srcPlug) ? dst : src) +
              "' is not a node.attribute plug");
