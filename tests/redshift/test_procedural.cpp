@@ -115,6 +115,42 @@ TEST_F(Procedurals, LiveRegistryListsInCreationOrderUntilDeleted) {
     EXPECT_EQ(RS_LiveProceduralCount(), liveBefore_);
 }
 
+TEST_F(Procedurals, ThousandsMadeAndDeletedInAnyOrderStayListedRight) {
+    // Deletions from the middle, the front and the back, interleaved with new procedurals, as
+    // several translations in one process would do; then a purge of everything left.
+    std::vector<RSProcedural*> live;
+    uint32_t pick = 7;
+    for (int round = 0; round < 3000; ++round) {
+        live.push_back(make(kCrowdType, "p", {static_cast<uint8_t>(round)}));
+        ASSERT_NE(live.back(), nullptr);
+        if (round % 3 == 2) {
+            pick = pick * 1103515245u + 12345u;
+            const size_t at = (pick >> 8) % live.size();
+            RS_Procedural_Delete(live[at]);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    }
+    EXPECT_EQ(RS_LiveProcedurals(), live);
+    EXPECT_EQ(RS_LiveProceduralCount(), liveBefore_ + live.size());
+    for (RSProcedural* procedural : live) {
+        EXPECT_TRUE(RS_IsLiveProcedural(procedural));
+    }
+    const uint64_t invalid = RS_InvalidProceduralDeleteCount();
+    for (RSProcedural* procedural : live) {
+        RS_Procedural_Delete(procedural);
+    }
+    for (RSProcedural* procedural : live) {
+        EXPECT_FALSE(RS_IsLiveProcedural(procedural));
+        RS_Procedural_Delete(procedural);
+    }
+    EXPECT_EQ(RS_InvalidProceduralDeleteCount(), invalid + live.size());
+    EXPECT_TRUE(RS_LiveProcedurals().empty());
+    RSProcedural* again = make(kCrowdType, "after the purge", {1});
+    EXPECT_TRUE(RS_IsLiveProcedural(again));
+    EXPECT_EQ(RS_LiveProcedurals(), std::vector<RSProcedural*>{again});
+    RS_Procedural_Delete(again);
+}
+
 TEST_F(Procedurals, DeletingTwiceOrDeletingNullIsIgnored) {
     const uint64_t invalid = RS_InvalidProceduralDeleteCount();
     RSProcedural* procedural = make(kCrowdType, "p", {1});

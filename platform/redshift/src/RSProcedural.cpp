@@ -2,8 +2,8 @@
 #include <redshift/RSProceduralRegistry.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,12 +50,102 @@ struct LiveProcedural {
     RSProcedural* procedural = nullptr;
 };
 
+// Live procedurals by address, each with its creation number. Every procedural is looked up
+// several times (made, checked by the plug-in, deleted): open addressing keeps a lookup to one
+// array instead of a bucket and a node.
+class AddressIndex {
+  public:
+    // Null when the address is not live.
+    const uint64_t* find(const RSProcedural* key) const {
+        const size_t at = slotOf(key);
+        return at == kNone ? nullptr : &slots_[at].value;
+    }
+    void set(const RSProcedural* key, uint64_t value) {
+        const size_t found = slotOf(key);
+        if (found != kNone) {
+            slots_[found].value = value;
+            return;
+        }
+        if ((used_ + 1) * 4 > slots_.size() * 3) {
+            rehash();
+        }
+        size_t at = home(key);
+        while (slots_[at].key != nullptr && slots_[at].key != tombstone()) {
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        used_ += slots_[at].key == nullptr ? 1 : 0;
+        slots_[at] = Slot{key, value};
+        ++live_;
+    }
+    bool erase(const RSProcedural* key) {
+        const size_t at = slotOf(key);
+        if (at == kNone) {
+            return false;
+        }
+        slots_[at].key = tombstone();
+        if (--live_ == 0) {
+            // Everything was purged: start the next translation without the tombstones.
+            std::fill(slots_.begin(), slots_.end(), Slot());
+            used_ = 0;
+        }
+        return true;
+    }
+
+  private:
+    struct Slot {
+        const RSProcedural* key = nullptr;
+        uint64_t value = 0;
+    };
+    static constexpr size_t kNone = SIZE_MAX;
+    // The address of a static byte: never that of a procedural.
+    static const RSProcedural* tombstone() {
+        static const char marker = 0;
+        return reinterpret_cast<const RSProcedural*>(&marker);
+    }
+    size_t home(const RSProcedural* key) const {
+        const uint64_t mixed = (reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(mixed >> 32) & (slots_.size() - 1);
+    }
+    size_t slotOf(const RSProcedural* key) const {
+        if (slots_.empty() || key == nullptr || key == tombstone()) {
+            return kNone;
+        }
+        for (size_t at = home(key);; at = (at + 1) & (slots_.size() - 1)) {
+            if (slots_[at].key == key) {
+                return at;
+            }
+            if (slots_[at].key == nullptr) {
+                return kNone;
+            }
+        }
+    }
+    void rehash() {
+        size_t size = 16;
+        while (size * 3 < (live_ + 1) * 8) {
+            size *= 2;
+        }
+        std::vector<Slot> old(size);
+        old.swap(slots_);
+        used_ = 0;
+        live_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.key != nullptr && slot.key != tombstone()) {
+                set(slot.key, slot.value);
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;  // a power of two long, at most three quarters used
+    size_t used_ = 0;          // live slots and tombstones
+    size_t live_ = 0;
+};
+
 struct Registry {
     std::recursive_mutex mutex;
     std::map<TypeKey, ProceduralType> types;
     // Creation order for listing, and an index so that deleting thousands stays linear.
     std::map<uint64_t, std::unique_ptr<LiveProcedural>> live;
-    std::unordered_map<const RSProcedural*, uint64_t> liveIndex;
+    AddressIndex liveIndex;
     bool refuse = false;
     uint64_t newCalls = 0;
     uint64_t created = 0;
@@ -142,7 +232,7 @@ RSProcedural* RS_Procedural_New(const char* name, uint32_t id0, uint32_t id1, ui
         }
         RSProcedural* procedural = entry->procedural;
         const uint64_t sequence = state.created;
-        state.liveIndex[procedural] = sequence;
+        state.liveIndex.set(procedural, sequence);
         state.live.emplace(sequence, std::move(entry));
         ++state.created;
         return procedural;
@@ -159,15 +249,15 @@ void RS_Procedural_Delete(RSProcedural* procedural) {
     {
         Registry& state = registry();
         std::lock_guard<std::recursive_mutex> lock(state.mutex);
-        const auto found = state.liveIndex.find(procedural);
-        if (found == state.liveIndex.end()) {
+        const uint64_t* found = state.liveIndex.find(procedural);
+        if (found == nullptr) {
             ++state.invalidDeletes;
             return;
         }
-        const auto slot = state.live.find(found->second);
+        const auto slot = state.live.find(*found);
         entry = std::move(slot->second);
         state.live.erase(slot);
-        state.liveIndex.erase(found);
+        state.liveIndex.erase(procedural);
     }
     delete entry->procedural;
 }
@@ -192,7 +282,7 @@ uint64_t RS_LiveProceduralCount() {
 bool RS_IsLiveProcedural(const RSProcedural* procedural) {
     Registry& state = registry();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
-    return state.liveIndex.count(procedural) != 0;
+    return state.liveIndex.find(procedural) != nullptr;
 }
 
 uint64_t RS_ProceduralNewCallCount() {
