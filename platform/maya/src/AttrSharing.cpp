@@ -143,28 +143,45 @@ void shareAttrTable(Node& node) {
     s.lastShared = node.dynamic;
 }
 
-bool followSharedTable(Node& node, const AttrDef& def, bool defaultGiven) {
-    std::shared_ptr<AttrTable> table;
+namespace {
+
+// Whether a definition is the one the draft would make (AttrDef's operator==, field by field).
+bool isDraftOf(const AttrDef& def, const AttrDraft& d) {
+    const bool chainAlike = d.multi ? def.multiChain.size() == 1 && def.multiChain[0] == d.index
+                                    : def.multiChain.empty();
+    return def.longName == d.longName && def.shortName == d.shortName && def.type == d.type &&
+           def.multi == d.multi && !def.instanced && def.parent == kNoAttr &&
+           def.children.empty() && def.component == -1 && !def.computedTime &&
+           def.defaultValue == d.defaultValue && chainAlike && !def.removed;
+}
+
+}  // namespace
+
+bool followSharedTable(Node& node, const AttrDraft& draft) {
+    // Looked at through a plain pointer: a node already following holds its table, and only a
+    // node starting to follow takes a reference of its own.
+    std::shared_ptr<AttrTable> starting;
+    const AttrTable* table = nullptr;
     size_t k = 0;
     if (!node.dynamic) {
-        table = scene().lastShared.lock();
+        starting = scene().lastShared.lock();
+        table = starting.get();
     } else if (node.followed != 0) {
-        table = node.dynamic;
+        table = node.dynamic.get();
         k = node.followed;
     }
     if (!table || !table->shared || k >= table->defs.size() ||
         table->prefixSignature.size() != table->defs.size() ||
         table->defaultGiven.size() != table->defs.size() || table->baseCount != node.staticCount())
         return false;
-    const AttrDef& next = table->defs[k];
-    // A parent's definition changes as its children come: those are built as usual. Any other
+    // A definition with children changed as they came: those are built as usual. Any other
     // definition is as it was when its signature was taken, so an equal one given a default
     // alike would sign alike.
-    if (def.parent != kNoAttr || !next.children.empty() || table->defaultGiven[k] != defaultGiven ||
-        !(next == def))
+    if (table->defaultGiven[k] != draft.defaultGiven || !isDraftOf(table->defs[k], draft))
         return false;
     node.followed = k + 1 == table->defs.size() ? 0 : static_cast<uint32_t>(k + 1);
-    node.dynamic = std::move(table);
+    if (starting)
+        node.dynamic = std::move(starting);
     return true;
 }
 

@@ -17,9 +17,21 @@ void noteAddedAttr(AttrTable& table, const AttrDef& def, bool defaultGiven);
 void shareAttrTable(Node& node);
 // To be called before adding to node: the node given attributes before it is done with them.
 void attrsMoveTo(Node& node);
-// Adds def (no parent, complete) by following a shared table whose next definition it is, built
-// the same way: no table of its own until the node adds something else. False: add it as usual.
-bool followSharedTable(Node& node, const AttrDef& def, bool defaultGiven);
+// An attribute without a parent that addAttribute is about to define, before anything of it is
+// copied: a node following a shared table copies nothing.
+struct AttrDraft {
+    const std::string& longName;
+    const std::string& shortName;
+    AttrType type;
+    bool multi;
+    uint32_t index;  // the number it takes on the node
+    const Value& defaultValue;
+    bool defaultGiven;
+};
+
+// Adds the draft by following a shared table whose next definition it is, built the same way:
+// no table of its own until the node adds something else. False: add it as usual.
+bool followSharedTable(Node& node, const AttrDraft& draft);
 
 }  // namespace detail
 }  // namespace mayastub

@@ -551,31 +551,33 @@ MStatus addAttribute(const MObject& object, const AttrSpec& spec) {
                 return MS::kInvalidParameter;
         }
     }
-    AttrDef d;
-    d.longName = spec.longName;
-    d.shortName = shortName;
-    d.type = spec.type;
-    d.multi = spec.multi;
-    d.parent = parent;
+    Value defaultValue;
     if (spec.defaultValue.isEmpty()) {
-        d.defaultValue = Value::zeroOf(spec.type);
+        defaultValue = Value::zeroOf(spec.type);
     } else {
-        d.defaultValue = spec.type == AttrType::kTime && isScalarType(spec.defaultValue.type())
-                             ? Value::time(spec.defaultValue.asDouble())
-                             : spec.defaultValue.convertedTo(spec.type);
-        if (d.defaultValue.isEmpty() && spec.type != AttrType::kMessage &&
+        defaultValue = spec.type == AttrType::kTime && isScalarType(spec.defaultValue.type())
+                           ? Value::time(spec.defaultValue.asDouble())
+                           : spec.defaultValue.convertedTo(spec.type);
+        if (defaultValue.isEmpty() && spec.type != AttrType::kMessage &&
             spec.type != AttrType::kCompound)
             return MS::kInvalidParameter;
     }
     ++scene().attrRevision;
     attrsMoveTo(*node);
     const uint32_t index = static_cast<uint32_t>(node->attrCount());
-    if (parent == kNoAttr) {
-        if (d.multi)
-            d.multiChain.push_back(index);
-        if (followSharedTable(*node, d, !spec.defaultValue.isEmpty()))
-            return MS::kSuccess;
-    }
+    if (parent == kNoAttr &&
+        followSharedTable(*node, {spec.longName, shortName, spec.type, spec.multi, index,
+                                  defaultValue, !spec.defaultValue.isEmpty()}))
+        return MS::kSuccess;
+    AttrDef d;
+    d.longName = spec.longName;
+    d.shortName = shortName;
+    d.type = spec.type;
+    d.multi = spec.multi;
+    d.parent = parent;
+    d.defaultValue = std::move(defaultValue);
+    if (parent == kNoAttr && d.multi)
+        d.multiChain.push_back(index);
     AttrTable& table = ownAttrTable(*node);
     if (parent != kNoAttr) {
         AttrDef& p = table.defs[static_cast<size_t>(parent) - node->staticCount()];
