@@ -255,6 +255,21 @@ TEST(HostLog, KeepsEachRecordsOwnNames) {
         EXPECT_EQ(log[i].function, names[i].second) << i;
         EXPECT_EQ(log[i].text, "message " + std::to_string(i)) << i;
         EXPECT_EQ(log[i].line, static_cast<int>(i));
+        const bool whole = names[i].first.find('\0') != std::string::npos || i % 2 == 0;
+        EXPECT_EQ(log[i].module, whole ? 0 : 1) << i;
+        EXPECT_EQ(log[i].severity, whole ? 0 : 2) << i;
+    }
+    // The same place, line and text again and again, then a record that differs from it in
+    // one part only: each keeps its own.
+    crowdproxy::HostLog runs;
+    const int parts[][3] = {{1, 2, 10}, {1, 2, 10}, {1, 2, 11}, {1, 3, 10}, {2, 2, 10}, {1, 2, 10}};
+    for (const auto& part : parts) {
+        runs.writeParts(part[0], part[1], "same", "f.cpp", part[2], "F");
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].module, parts[i][0]) << i;
+        EXPECT_EQ(runs[i].severity, parts[i][1]) << i;
+        EXPECT_EQ(runs[i].line, parts[i][2]) << i;
     }
 }
 

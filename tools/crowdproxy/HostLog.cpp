@@ -25,6 +25,15 @@ HostLog::~HostLog() {
     flushEcho();
 }
 
+size_t HostLog::SiteHash::operator()(const Site& site) const {
+    uint64_t h = site.file;
+    for (uint64_t part : {uint64_t(site.function), uint64_t(uint32_t(site.module)),
+                          uint64_t(uint32_t(site.severity)), uint64_t(uint32_t(site.line))}) {
+        h = (h ^ part) * 0x100000001B3ull + (h >> 29);
+    }
+    return static_cast<size_t>(h);
+}
+
 uint32_t HostLog::textId(std::string_view text) {
     uint32_t& recent = recentTexts_[std::hash<std::string_view>()(text) % recentTexts_.size()];
     if (recent != UINT32_MAX && texts_[recent] == text) {
@@ -98,11 +107,15 @@ void HostLog::add(int module, int severity, std::string_view text, uint32_t file
     Record kept;
     // Texts past 4 GiB cannot come from a log call; cut rather than wrap.
     kept.text = textId(text.substr(0, UINT32_MAX));
-    kept.file = file;
-    kept.function = function;
-    kept.module = module;
-    kept.severity = severity;
-    kept.line = line;
+    const Site site{file, function, module, severity, line};
+    if (lastSite_ == UINT32_MAX || !(sites_[lastSite_] == site)) {
+        const auto found = siteIds_.emplace(site, static_cast<uint32_t>(sites_.size()));
+        if (found.second) {
+            sites_.push_back(site);
+        }
+        lastSite_ = found.first->second;
+    }
+    kept.site = lastSite_;
     records_.push_back(kept);
     if (echo_) {
         appendFormattedRecord(pending_, (*this)[records_.size() - 1]);
@@ -115,13 +128,14 @@ void HostLog::add(int module, int severity, std::string_view text, uint32_t file
 
 LogEntry HostLog::operator[](size_t i) const {
     const Record& r = records_[i];
+    const Site& site = sites_[r.site];
     LogEntry entry;
-    entry.module = r.module;
-    entry.severity = r.severity;
-    entry.line = r.line;
+    entry.module = site.module;
+    entry.severity = site.severity;
+    entry.line = site.line;
     entry.text = texts_[r.text];
-    entry.file = names_[r.file];
-    entry.function = names_[r.function];
+    entry.file = names_[site.file];
+    entry.function = names_[site.function];
     return entry;
 }
 

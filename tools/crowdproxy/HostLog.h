@@ -42,13 +42,25 @@ class HostLog : public mvk::LogSink {
     void flushEcho();
 
   private:
-    struct Record {
-        uint32_t text;  // into texts_
+    // Where a record comes from. Records come from a few places in the code, so a record
+    // keeps only its text and the number of its place.
+    struct Site {
         uint32_t file;  // into names_
         uint32_t function;
         int32_t module;
         int32_t severity;
         int32_t line;
+        bool operator==(const Site& other) const {
+            return file == other.file && function == other.function && module == other.module &&
+                   severity == other.severity && line == other.line;
+        }
+    };
+    struct SiteHash {
+        size_t operator()(const Site& site) const;
+    };
+    struct Record {
+        uint32_t text;  // into texts_
+        uint32_t site;  // into sites_
     };
     // file and function: ids of names_.
     void add(int module, int severity, std::string_view text, uint32_t file, int line,
@@ -73,6 +85,9 @@ class HostLog : public mvk::LogSink {
     std::unordered_map<std::string, uint32_t> nameIds_;
     uint32_t lastFile_ = UINT32_MAX;
     uint32_t lastFunction_ = UINT32_MAX;
+    std::vector<Site> sites_;
+    std::unordered_map<Site, uint32_t, SiteHash> siteIds_;
+    uint32_t lastSite_ = UINT32_MAX;
 };
 
 // "error [module 1] Eval (file:line): text", as the crowd core prints a record.
