@@ -1,10 +1,28 @@
 #include "Arguments.h"
 
+#include <algorithm>
+
 namespace mayaascii::detail {
 
-Item& ItemList::grow(TokenKind kind, int line) {
-    slots_.push_back(Item{kind, std::string(), 0.0, line});
-    return slots_[count_++];
+void ItemList::reserve(size_t bytes) {
+    const size_t capacity = std::max({bytes, 2 * capacity_, size_t(4096)});
+    std::unique_ptr<char[]> moved(new char[capacity]);
+    if (used_ != 0) {
+        std::memcpy(moved.get(), bytes_.get(), used_);
+    }
+    for (size_t i = 0; i < count_; ++i) {
+        Item& item = items_[i];
+        const size_t offset = item.text.empty() ? 0 : size_t(item.text.data() - bytes_.get());
+        item.text = std::string_view(moved.get() + offset, item.text.size());
+    }
+    bytes_ = std::move(moved);
+    capacity_ = capacity;
+}
+
+void ItemList::appendToLast(std::string_view more) {
+    const size_t length = items_[count_ - 1].text.size() + more.size();
+    store(more);
+    items_[count_ - 1].text = std::string_view(bytes_.get() + used_ - length, length);
 }
 
 bool ParsedArgs::ambiguous() const {
@@ -37,7 +55,7 @@ void parseArguments(const ItemList& items, const CommandSpec& command, ParsedArg
                 ++i;
             }
             if (taken < arity) {
-                out.withoutValues.push_back(item.text);
+                out.withoutValues.emplace_back(item.text);
             }
             out.flags.emplace_back(spec, &item + 1, taken, item.line);
             continue;
@@ -48,7 +66,7 @@ void parseArguments(const ItemList& items, const CommandSpec& command, ParsedArg
         }
         const bool valuesFollow = end > i + 1;
         const bool ambiguous = valuesFollow && end == count && out.args.empty();
-        out.unknown.push_back(UnknownFlag{item.text, item.line, ambiguous});
+        out.unknown.push_back(UnknownFlag{std::string(item.text), item.line, ambiguous});
         i = end - 1;
     }
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,51 +19,64 @@ namespace mayaascii::detail {
 // One value token of a statement, detached from the lexer.
 struct Item {
     TokenKind kind;
-    std::string text;
+    std::string_view text;  // held by its ItemList, valid while the list holds this statement
     double number;
     int line;
 };
 
-// The items of one statement. Slots outlive the statement so that their strings keep their
-// storage: a statement no longer than the ones before it allocates nothing.
+// The items of one statement, their texts side by side in one buffer. Both outlive the
+// statement, so that a statement no longer than the ones before it allocates nothing.
 class ItemList {
   public:
-    void clear() { count_ = 0; }
-    void add(const Token& token) {
-        Item& item = slot(token.kind, token.line);
-        item.text.append(token.text.data(), token.text.size());  // cheaper than assign
-        item.number = token.number;
+    void clear() {
+        count_ = 0;
+        used_ = 0;
     }
-    void add(const Item& from) {
-        Item& item = slot(from.kind, from.line);
-        item.text.assign(from.text);
-        item.number = from.number;
-    }
-    // A new item with empty text, for the caller to fill.
-    Item& slot(TokenKind kind, int line) {
-        if (count_ == slots_.size()) {
-            return grow(kind, line);
-        }
-        Item& item = slots_[count_++];
-        item.kind = kind;
-        item.text.clear();
-        item.number = 0.0;
-        item.line = line;
-        return item;
-    }
+    void add(const Token& token) { push(token.kind, token.text, token.number, token.line); }
+    void add(const Item& from) { push(from.kind, from.text, from.number, from.line); }
+    // A string joined from parts: an empty item, then each part appended to the last item.
+    void addEmpty(TokenKind kind, int line) { push(kind, std::string_view(), 0.0, line); }
+    void appendToLast(std::string_view more);
 
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    const Item& operator[](size_t i) const { return slots_[i]; }
-    const Item& back() const { return slots_[count_ - 1]; }
-    const Item* begin() const { return slots_.data(); }
-    const Item* end() const { return slots_.data() + count_; }
+    const Item& operator[](size_t i) const { return items_[i]; }
+    const Item& back() const { return items_[count_ - 1]; }
+    const Item* begin() const { return items_.data(); }
+    const Item* end() const { return items_.data() + count_; }
 
   private:
-    Item& grow(TokenKind kind, int line);
+    void push(TokenKind kind, std::string_view text, double number, int line) {
+        if (count_ == items_.size()) {
+            items_.push_back(Item{kind, std::string_view(), number, line});
+        }
+        const char* at = store(text);
+        Item& item = items_[count_++];
+        item.kind = kind;
+        item.text = std::string_view(at, text.size());
+        item.number = number;
+        item.line = line;
+    }
+    // Where text now lies in bytes_.
+    const char* store(std::string_view text) {
+        if (text.size() > capacity_ - used_) {
+            reserve(used_ + text.size());
+        }
+        char* at = bytes_.get() + used_;
+        if (!text.empty()) {
+            std::memcpy(at, text.data(), text.size());
+        }
+        used_ += text.size();
+        return at;
+    }
+    // Room for this many bytes: a new buffer, the items' texts pointed at their copies.
+    void reserve(size_t bytes);
 
-    std::vector<Item> slots_;
+    std::vector<Item> items_;
     size_t count_ = 0;
+    std::unique_ptr<char[]> bytes_;
+    size_t used_ = 0;
+    size_t capacity_ = 0;
 };
 
 // Items of an ItemList picked out in order: the positional arguments of a statement.

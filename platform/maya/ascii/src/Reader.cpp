@@ -181,7 +181,8 @@ bool Reader::collect(ItemList& items) {
             case TokenKind::Error:
                 return lexerFailure();
             case TokenKind::LParen: {
-                Item& joined = items.slot(TokenKind::String, token.line);
+                const int joinLine = token.line;
+                items.addEmpty(TokenKind::String, joinLine);
                 bool expectString = true;
                 for (;;) {
                     const Token& part = lexer_.next();
@@ -192,9 +193,9 @@ bool Reader::collect(ItemList& items) {
                         break;
                     }
                     if (expectString && part.kind == TokenKind::String) {
-                        joined.text += part.text;
-                        if (joined.text.size() > Lexer::kMaxToken) {
-                            return fatal("a joined string is longer than 16 MiB", joined.line);
+                        items.appendToLast(part.text);
+                        if (items.back().text.size() > Lexer::kMaxToken) {
+                            return fatal("a joined string is longer than 16 MiB", joinLine);
                         }
                         expectString = false;
                     } else if (!expectString && part.kind == TokenKind::Plus) {

@@ -85,16 +85,14 @@ class Reader {
         mapped = scope_->mapName(written);
         return mapped;
     }
-    const std::string& scenedPlug(const std::string& written, std::string& mapped) const {
-        if (!inReference()) {
-            return written;
-        }
-        mapped = scope_->mapPlug(written);
-        return mapped;
-    }
+
+    std::string scened(std::string_view name) const { return scened(std::string(name)); }
     // A node a referenced file may connect to but never change.
     bool foreign(const std::string& name) const {
         return scope_ != nullptr && scope_->isForeign(name);
+    }
+    bool foreign(std::string_view name) const {
+        return inReference() && foreign(std::string(name));
     }
     bool inReference() const { return scope_ != nullptr && scope_->mapsNames(); }
     void absorb(ScopeNotes& notes);
@@ -129,6 +127,9 @@ class Reader {
     bool isGeometryNode(const MObject& node);
     Value inInternalUnits(const MObject& node, const std::string& plugPath, const Value& value);
     MObject resolveNode(const std::string& name, std::string& why);
+    MObject resolveNode(std::string_view name, std::string& why) {
+        return resolveNode(std::string(name), why);
+    }
 
     Lexer lexer_;
     const CommandSpec* setAttrSpec_ = findCommand("setAttr");
@@ -154,8 +155,9 @@ class Reader {
     ItemList values_;  // doSetAttr's values
     ItemList joined_;  // doSetAttr's values from a ( "a" + "b" ) on
     mayastub::AttrSpec addedSpec_;
-    // connectAttr's pieces, reused so that their strings keep their storage.
-    std::string srcNodeName_, srcPlug_, dstNodeName_, dstPlug_;
+    // Texts of the busiest commands, reused so that they keep their storage.
+    std::string createType_, createName_, createParent_;
+    std::string srcText_, dstText_, srcNodeName_, srcPlug_, dstNodeName_, dstPlug_;
     MObject geometryCheckNode_;  // the node isGeometryNode() answered for last
     bool geometryCheckResult_ = false;
     struct UnknownFlagSeen {

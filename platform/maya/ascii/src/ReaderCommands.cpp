@@ -16,12 +16,6 @@
 
 namespace mayaascii::detail {
 
-namespace {
-
-const std::string kNoName;
-
-}  // namespace
-
 void Reader::doCreateNode(const ParsedArgs& parsed) {
     current_ = MObject();
     currentForeign_ = false;
@@ -30,40 +24,43 @@ void Reader::doCreateNode(const ParsedArgs& parsed) {
         warn("createNode needs a node type");
         return;
     }
-    const std::string& type = parsed.args[0].text;
-    const std::string* written = &kNoName;  // the names as the file gives them
-    const std::string* writtenParent = &kNoName;
+    // Copied into members that keep their storage from one node to the next.
+    std::string& type = createType_;
+    std::string& written = createName_;  // the names as the file gives them
+    std::string& writtenParent = createParent_;
+    type.assign(parsed.args[0].text.data(), parsed.args[0].text.size());
+    written.clear();
+    writtenParent.clear();
     if (const Item* value = parsed.value("n")) {
         if (value->kind != TokenKind::String && value->kind != TokenKind::Word) {
-            warn("createNode -n needs a name, not '" + value->text + "'");
+            warn("createNode -n needs a name, not '" + std::string(value->text) + "'");
             return;
         }
-        written = &value->text;
+        written.assign(value->text.data(), value->text.size());
     }
     if (const Item* value = parsed.value("p")) {
         if (value->kind != TokenKind::String && value->kind != TokenKind::Word) {
-            warn("createNode -p needs a node name, not '" + value->text + "'");
+            warn("createNode -p needs a node name, not '" + std::string(value->text) + "'");
             return;
         }
-        writtenParent = &value->text;
+        writtenParent.assign(value->text.data(), value->text.size());
     }
-    if (inReference() && parsed.has("s") && !written->empty() &&
-        (writtenParent->empty() || foreign(*writtenParent))) {
+    if (inReference() && parsed.has("s") && !written.empty() &&
+        (writtenParent.empty() || foreign(writtenParent))) {
         // A referenced file's shared node (persp, lightLinker1) is the scene's own one.
         MStatus found;
         const MObject existing = mayastub::findNode(
-            writtenParent->empty() ? ":" + *written : scened(*writtenParent) + "|" + *written,
-            &found);
+            writtenParent.empty() ? ":" + written : scened(writtenParent) + "|" + written, &found);
         if (found && mayastub::nodeType(existing) == type) {
-            scope_->addShared(*written);
+            scope_->addShared(written);
             current_ = existing;
             currentForeign_ = true;
             return;
         }
     }
     std::string mappedName, mappedParent;
-    const std::string& name = scenedName(*written, mappedName);
-    const std::string& parent = scenedName(*writtenParent, mappedParent);
+    const std::string& name = scenedName(written, mappedName);
+    const std::string& parent = scenedName(writtenParent, mappedParent);
     if (parsed.has("s") && !name.empty()) {
         // A shared node merges with the one the scene already has.
         MStatus found;
@@ -102,7 +99,7 @@ void Reader::doSelect(const ParsedArgs& parsed) {
     }
     const Item& target = parsed.args.back();
     if (target.kind != TokenKind::Word && target.kind != TokenKind::String) {
-        warn("select needs a node name, not '" + target.text + "'");
+        warn("select needs a node name, not '" + std::string(target.text) + "'");
         return;
     }
     std::string why;
@@ -120,13 +117,13 @@ void Reader::doRename(const ParsedArgs& parsed) {
         const MObject node =
             parsed.args.size() == 2 ? resolveNode(parsed.args[0].text, why) : current_;
         if (parsed.has("uid") && !parsed.args.empty() && !node.isNull()) {
-            mayastub::setNodeUuid(node, parsed.args.back().text);
+            mayastub::setNodeUuid(node, std::string(parsed.args.back().text));
         }
         return;
     }
     for (const Item& arg : parsed.args) {
         if (arg.kind != TokenKind::Word && arg.kind != TokenKind::String) {
-            warn("rename needs names, not '" + arg.text + "'");
+            warn("rename needs names, not '" + std::string(arg.text) + "'");
             return;
         }
     }
@@ -174,7 +171,8 @@ void Reader::doParent(const ParsedArgs& parsed) {
         MObject node =
             arg.kind == TokenKind::Number ? MObject() : resolveNode(scened(arg.text), why);
         if (node.isNull()) {
-            warn("parent: " + (why.empty() ? "'" + arg.text + "' is not a node name" : why));
+            warn("parent: " +
+                 (why.empty() ? "'" + std::string(arg.text) + "' is not a node name" : why));
             return;
         }
         nodes.push_back(node);
@@ -191,10 +189,12 @@ void Reader::doParent(const ParsedArgs& parsed) {
             continue;
         }
         if (!parent.isNull() && mayastub::isSelfOrAncestor(nodes[i], parent)) {
-            warn("parent of '" + parsed.args[i].text + "' under '" + parsed.args.back().text +
+            warn("parent of '" + std::string(parsed.args[i].text) + "' under '" +
+                 std::string(parsed.args.back().text) +
                  "' refused: it would make a cycle, the parent being the node itself or below it");
         } else {
-            warn("parent of '" + parsed.args[i].text + "' failed: " + statusText(status));
+            warn("parent of '" + std::string(parsed.args[i].text) +
+                 "' failed: " + statusText(status));
         }
     }
 }
@@ -205,7 +205,8 @@ void Reader::removeParents(const ParsedArgs& parsed) {
         std::string why;
         const MObject node = arg.kind == TokenKind::Number ? MObject() : resolveNode(arg.text, why);
         if (node.isNull()) {
-            warn("parent: " + (why.empty() ? "'" + arg.text + "' is not a node name" : why));
+            warn("parent: " +
+                 (why.empty() ? "'" + std::string(arg.text) + "' is not a node name" : why));
             continue;
         }
         MObject parent;
@@ -219,7 +220,7 @@ void Reader::removeParents(const ParsedArgs& parsed) {
         const MStatus status =
             parent.isNull() ? MStatus(MS::kInvalidParameter) : mayastub::removeParent(node, parent);
         if (!status) {
-            warn("parent -rm of '" + arg.text + "' failed: " + statusText(status));
+            warn("parent -rm of '" + std::string(arg.text) + "' failed: " + statusText(status));
         }
     }
 }
@@ -230,11 +231,11 @@ void Reader::doDisconnectAttr(const ParsedArgs& parsed) {
         warn("disconnectAttr needs a source and a destination plug");
         return;
     }
-    const MStatus status =
-        mayastub::disconnectAttr(scenedPlug(parsed.args[0].text), scenedPlug(parsed.args[1].text));
+    const MStatus status = mayastub::disconnectAttr(scenedPlug(std::string(parsed.args[0].text)),
+                                                    scenedPlug(std::string(parsed.args[1].text)));
     if (!status) {
-        warn("disconnectAttr " + parsed.args[0].text + " " + parsed.args[1].text +
-             " failed: " + statusText(status));
+        warn("disconnectAttr " + std::string(parsed.args[0].text) + " " +
+             std::string(parsed.args[1].text) + " failed: " + statusText(status));
     }
 }
 
@@ -248,9 +249,14 @@ void Reader::doConnectAttr(const ParsedArgs& parsed) {
     options.nextAvailable = parsed.has("na");
     options.force = parsed.has("f");
 
-    std::string mappedSrc, mappedDst;
-    const std::string& src = scenedPlug(parsed.args[0].text, mappedSrc);
-    const std::string& dst = scenedPlug(parsed.args[1].text, mappedDst);
+    std::string& src = srcText_;
+    std::string& dst = dstText_;
+    src.assign(parsed.args[0].text.data(), parsed.args[0].text.size());
+    dst.assign(parsed.args[1].text.data(), parsed.args[1].text.size());
+    if (inReference()) {
+        src = scope_->mapPlug(src);
+        dst = scope_->mapPlug(dst);
+    }
     std::string& srcNodeName = srcNodeName_;
     std::string& srcPlug = srcPlug_;
     std::string& dstNodeName = dstNodeName_;
@@ -317,7 +323,7 @@ void Reader::doConnectAttr(const ParsedArgs& parsed) {
     }
 }
 
-bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind& unit) {
+bool attrTypeOf(std::string_view name, bool dataType, AttrType& type, UnitKind& unit) {
     static constexpr std::pair<std::string_view, AttrType> kAttributeTypes[] = {
         {"bool", AttrType::kBool},
         {"byte", AttrType::kShort},
@@ -367,7 +373,7 @@ bool attrTypeOf(const std::string& name, bool dataType, AttrType& type, UnitKind
         {"short3", AttrType::kShort3},
     };
     // Views compare lengths before bytes: no strlen per table entry.
-    const std::string_view view(name);
+    const std::string_view view = name;
     unit = UnitKind::kNone;
     if (!dataType) {
         if (view == "doubleLinear" || view == "floatLinear") {
@@ -438,7 +444,7 @@ void Reader::doAddAttr(const ParsedArgs& parsed) {
     spec.type = AttrType::kDouble;
     if (const Item* typeName = parsed.value("at")) {
         if (!attrTypeOf(typeName->text, false, spec.type, unit)) {
-            warn("addAttr " + spec.longName + ": attribute type '" + typeName->text +
+            warn("addAttr " + spec.longName + ": attribute type '" + std::string(typeName->text) +
                  "' not known");
             return;
         }
@@ -485,29 +491,32 @@ void Reader::doAddAttr(const ParsedArgs& parsed) {
 void Reader::doCurrentUnit(const ParsedArgs& parsed) {
     if (const Item* value = parsed.value("l")) {
         if (!linearUnitFactor(value->text, linearFactor_)) {
-            warn("linear unit '" + value->text + "' not known; centimetres assumed");
+            warn("linear unit '" + std::string(value->text) + "' not known; centimetres assumed");
             linearFactor_ = 1.0;
         }
     }
     if (const Item* value = parsed.value("a")) {
         if (!angularUnitFactor(value->text, angularFactor_)) {
-            warn("angular unit '" + value->text + "' not known; degrees assumed");
+            warn("angular unit '" + std::string(value->text) + "' not known; degrees assumed");
             angularFactor_ = kPi / 180.0;
         }
     }
     if (const Item* value = parsed.value("t"); value != nullptr && !inReference()) {
         // A referenced file's time unit is the scene's business, not the file's.
         MTime::Unit unit = MTime::kFilm;
-        if (!mayastub::timeUnitFromString(value->text, unit) || !mayastub::setTimeUnit(unit)) {
-            warn("time unit '" + value->text + "' not known; the time unit is unchanged");
+        if (!mayastub::timeUnitFromString(std::string(value->text), unit) ||
+            !mayastub::setTimeUnit(unit)) {
+            warn("time unit '" + std::string(value->text) +
+                 "' not known; the time unit is unchanged");
         }
     } else if (value != nullptr) {
         // Its keys still sit at the seconds it gave them.
         MTime::Unit unit = MTime::kFilm;
-        if (mayastub::timeUnitFromString(value->text, unit)) {
+        if (mayastub::timeUnitFromString(std::string(value->text), unit)) {
             keyTimeFactor_ = MTime(1.0, unit).asUnits(MTime::uiUnit());
         } else {
-            warn("time unit '" + value->text + "' not known; its keys are read in the scene's");
+            warn("time unit '" + std::string(value->text) +
+                 "' not known; its keys are read in the scene's");
         }
     }
 }
@@ -521,7 +530,7 @@ void Reader::doFile(const ParsedArgs& parsed) {
         return;
     }
     // Both the depth line and the load line describe one reference: say it once.
-    std::string path = parsed.args.empty() ? std::string() : parsed.args.back().text;
+    std::string path = parsed.args.empty() ? std::string() : std::string(parsed.args.back().text);
     std::string key = path;
     if (const Item* value = parsed.value("rfn")) {
         key = value->text;

@@ -271,7 +271,7 @@ void Reader::setRange(const MObject& node, const std::string& plugPath, const It
             numbers.push_back(0.0);
         } else {
             warn("setAttr " + mayastub::nodeName(node) + "." + plugPath +
-                 ": a number is needed, not '" + item.text + "'");
+                 ": a number is needed, not '" + std::string(item.text) + "'");
             return;
         }
     }

@@ -73,7 +73,7 @@ constexpr std::string_view kAngularAttributes[] = {
 };
 
 template <size_t N>
-bool lookUp(const NamedFactor (&table)[N], const std::string& name, double& factor) {
+bool lookUp(const NamedFactor (&table)[N], std::string_view name, double& factor) {
     for (const NamedFactor& entry : table) {
         if (name == entry.name) {
             factor = entry.factor;
@@ -101,11 +101,11 @@ bool matchesFamily(std::string_view longName, std::string_view family) {
 
 }  // namespace
 
-bool linearUnitFactor(const std::string& name, double& centimetres) {
+bool linearUnitFactor(std::string_view name, double& centimetres) {
     return lookUp(kLinear, name, centimetres);
 }
 
-bool angularUnitFactor(const std::string& name, double& radians) {
+bool angularUnitFactor(std::string_view name, double& radians) {
     return lookUp(kAngular, name, radians);
 }
 

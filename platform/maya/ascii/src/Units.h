@@ -3,15 +3,16 @@
 // How distances and angles in a file read, and which attributes hold them.
 
 #include <string>
+#include <string_view>
 
 namespace mayaascii::detail {
 
 enum class UnitKind { kNone, kLinear, kAngular };
 
 // Centimetres per unit of a currentUnit -l name ("mm", "centimeter", "in", ...).
-bool linearUnitFactor(const std::string& name, double& centimetres);
+bool linearUnitFactor(std::string_view name, double& centimetres);
 // Radians per unit of a currentUnit -a name ("deg", "radian", ...).
-bool angularUnitFactor(const std::string& name, double& radians);
+bool angularUnitFactor(std::string_view name, double& radians);
 
 // What the built-in attribute of this long name holds on a node of this type. Most names are
 // specific enough that no type uses one of them for something else; a constraint's "offset" is

@@ -26,7 +26,7 @@ std::string numberText(double v) {
     return text.str();
 }
 
-bool isBoolWord(const std::string& word, bool& value) {
+bool isBoolWord(std::string_view word, bool& value) {
     if (word == "yes" || word == "on" || word == "true") {
         value = true;
         return true;
@@ -50,7 +50,7 @@ bool buildValue(const std::string& type, const ItemList& values, Value& out, std
         }
         for (size_t i = 0; i < count; ++i) {
             if (values[i].kind != TokenKind::Number) {
-                why = "a number is needed, not '" + values[i].text + "'";
+                why = "a number is needed, not '" + std::string(values[i].text) + "'";
                 return false;
             }
             into[i] = values[i].number;
@@ -96,11 +96,11 @@ bool buildValue(const std::string& type, const ItemList& values, Value& out, std
             if (v.kind == TokenKind::Number) {
                 out = Value(v.number);
             } else if (v.kind == TokenKind::String) {
-                out = Value(v.text);
+                out = Value(std::string(v.text));
             } else if (v.kind == TokenKind::Word && isBoolWord(v.text, flag)) {
                 out = Value(flag);
             } else {
-                why = "'" + v.text + "' is not a value";
+                why = "'" + std::string(v.text) + "' is not a value";
                 return false;
             }
             return true;
@@ -127,10 +127,10 @@ bool buildValue(const std::string& type, const ItemList& values, Value& out, std
     if (type == "string") {
         if (values.size() != 1 || values[0].kind != TokenKind::String) {
             why = values.empty() ? "a string is needed"
-                                 : "a string is needed, not '" + values[0].text + "'";
+                                 : "a string is needed, not '" + std::string(values[0].text) + "'";
             return false;
         }
-        out = Value(values[0].text);
+        out = Value(std::string(values[0].text));
         return true;
     }
     if (type == "double2" || type == "float2" || type == "long2" || type == "short2") {
@@ -193,10 +193,10 @@ bool buildValue(const std::string& type, const ItemList& values, Value& out, std
         strings.reserve(count);
         for (size_t i = 1; i < values.size(); ++i) {
             if (values[i].kind != TokenKind::String) {
-                why = "a string is needed, not '" + values[i].text + "'";
+                why = "a string is needed, not '" + std::string(values[i].text) + "'";
                 return false;
             }
-            strings.push_back(values[i].text);
+            strings.emplace_back(values[i].text);
         }
         out = Value(strings);
         return true;
