@@ -36,6 +36,7 @@ bool ParsedArgs::ambiguous() const {
 
 void parseArguments(const ItemList& items, const CommandSpec& command, ParsedArgs& out) {
     out.flags.clear();
+    out.given = 0;
     out.args.clear();
     out.unknown.clear();
     out.withoutValues.clear();
@@ -58,6 +59,7 @@ void parseArguments(const ItemList& items, const CommandSpec& command, ParsedArg
                 out.withoutValues.emplace_back(item.text);
             }
             out.flags.emplace_back(spec, &item + 1, taken, item.line);
+            out.given |= ParsedArgs::keyBit(spec->shortKey);
             continue;
         }
         size_t end = i + 1;

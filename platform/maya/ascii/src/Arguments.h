@@ -133,10 +133,18 @@ struct ParsedArgs {
     ItemRefs args;
     std::vector<UnknownFlag> unknown;
     std::vector<std::string> withoutValues;  // flags the statement ended or interrupted too early
+    uint64_t given = 0;                      // keyBit of every flag in flags
+
+    static uint64_t keyBit(uint64_t key) {
+        return uint64_t(1) << ((key * 0x9E3779B97F4A7C15ULL) >> 58);
+    }
 
     // The last use of the flag named by its short name, or nullptr.
     const FlagUse* find(std::string_view shortName) const {
         const uint64_t key = packedName(shortName);  // a constant for the names handlers ask
+        if (key != 0 && (given & keyBit(key)) == 0) {
+            return nullptr;  // most flags asked for are not given
+        }
         for (auto it = flags.rbegin(); it != flags.rend(); ++it) {
             if (key != 0 ? it->spec->shortKey == key : it->spec->shortName == shortName) {
                 return &*it;

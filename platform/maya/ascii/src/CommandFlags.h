@@ -13,14 +13,37 @@ namespace mayaascii::detail {
 // A name of up to seven bytes and its length in one word, so that a flag is found with one
 // comparison per name; 0 for longer names, which are compared in full.
 constexpr uint64_t packedName(std::string_view name) {
-    if (name.empty() || name.size() > 7) {
+    const size_t n = name.size();
+    if (n == 0 || n > 7) {
         return 0;
     }
-    uint64_t key = uint64_t(name.size()) << 56;
-    for (size_t i = 0; i < name.size(); ++i) {
-        key |= uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    // Unrolled: this runs for every flag of every statement.
+    auto byte = [&name](size_t i) {
+        return uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    };
+    uint64_t key = uint64_t(n) << 56 | byte(0);
+    switch (n) {
+        case 7:
+            key |= byte(6);
+            [[fallthrough]];
+        case 6:
+            key |= byte(5);
+            [[fallthrough]];
+        case 5:
+            key |= byte(4);
+            [[fallthrough]];
+        case 4:
+            key |= byte(3);
+            [[fallthrough]];
+        case 3:
+            key |= byte(2);
+            [[fallthrough]];
+        case 2:
+            key |= byte(1);
+            [[fallthrough]];
+        default:
+            return key;
     }
-    return key;
 }
 
 // Equality that tells most unequal names apart by length and first byte, without memcmp.
