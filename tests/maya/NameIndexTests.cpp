@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -70,8 +71,9 @@ TEST(NodeNames, AgreesWithAStandardMapThroughTakingAndDropping) {
         } else if (!want.empty()) {
             NameEntry* entry = table.find(name);
             ASSERT_NE(entry, nullptr) << name;
-            entry->whole.pop_back();
-            want.pop_back();
+            const uint32_t gone = want[random() % want.size()];
+            entry->whole.erase(gone);
+            want.erase(std::remove(want.begin(), want.end(), gone), want.end());
             table.dropIfUnused(name);
         }
         if (want.empty())
@@ -81,7 +83,8 @@ TEST(NodeNames, AgreesWithAStandardMapThroughTakingAndDropping) {
         const NameEntry* got = table.find(probe);
         ASSERT_EQ(got != nullptr, it != expected.end()) << "step " << step << ": " << probe;
         if (got) {
-            ASSERT_EQ(got->whole, it->second) << "step " << step << ": " << probe;
+            ASSERT_EQ(std::vector<uint32_t>(got->whole.begin(), got->whole.end()), it->second)
+                << "step " << step << ": " << probe;
         }
     }
     table.clear();

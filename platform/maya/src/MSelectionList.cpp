@@ -78,7 +78,7 @@ std::vector<uint32_t> candidates(const std::vector<std::string>& pattern) {
     const std::string& leaf = pattern.back();
     if (leaf.find_first_of("*?") == std::string::npos) {
         if (const NameEntry* entry = s.names.find(leaf))
-            out = entry->leaf;
+            out.assign(entry->leaf.begin(), entry->leaf.end());
         std::sort(out.begin(), out.end());
     } else {
         for (const auto& n : s.slots)

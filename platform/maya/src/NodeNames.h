@@ -9,6 +9,7 @@
 
 #include "NameIndex.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,12 +18,49 @@
 namespace mayastub {
 namespace detail {
 
+// Node slots in the order they were added. Nearly every name is held by one node: that one is
+// kept in place, and only a second one moves them all to the heap.
+class SlotList {
+  public:
+    size_t size() const { return m_many.empty() ? m_count : m_many.size(); }
+    bool empty() const { return size() == 0; }
+    const uint32_t* begin() const { return m_many.empty() ? &m_one : m_many.data(); }
+    const uint32_t* end() const { return begin() + size(); }
+    uint32_t operator[](size_t i) const { return begin()[i]; }
+
+    void push_back(uint32_t slot) {
+        if (m_many.empty() && m_count == 0) {
+            m_one = slot;
+            m_count = 1;
+            return;
+        }
+        if (m_many.empty()) {
+            m_many.push_back(m_one);
+            m_count = 0;
+        }
+        m_many.push_back(slot);
+    }
+    // Removes every entry of the slot, keeping the order of the rest.
+    void erase(uint32_t slot) {
+        if (!m_many.empty()) {
+            m_many.erase(std::remove(m_many.begin(), m_many.end(), slot), m_many.end());
+        } else if (m_count == 1 && m_one == slot) {
+            m_count = 0;
+        }
+    }
+
+  private:
+    uint32_t m_one = 0;
+    uint32_t m_count = 0;  // of m_one, while m_many is empty
+    std::vector<uint32_t> m_many;
+};
+
 // The nodes named so (slots, in the order they took the name), the nodes whose name's last
 // namespace segment it is (for selections that search every namespace), and how many of the
 // first are not in the DAG (a DAG node may never take their name).
 struct NameEntry {
-    std::vector<uint32_t> whole;
-    std::vector<uint32_t> leaf;
+    SlotList whole;
+    SlotList leaf;
     uint32_t dgCount = 0;
 
     bool unused() const { return whole.empty() && leaf.empty() && dgCount == 0; }

@@ -33,9 +33,20 @@ void eraseValue(std::vector<uint32_t>& v, uint32_t x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
+// Letters and digits as the "C" locale the tool runs in classes them, '_', ':' and any byte of a
+// UTF-8 sequence; a table, as names are checked for every node made.
+struct NameBytes {
+    bool ok[256] = {};
+    constexpr NameBytes() {
+        for (int c = 0; c < 256; ++c)
+            ok[c] = c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                    (c >= '0' && c <= '9') || c == '_' || c == ':';
+    }
+};
+constexpr NameBytes kNameBytes;
+
 bool nameCharOk(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return u >= 0x80 || std::isalnum(u) || c == '_' || c == ':';
+    return kNameBytes.ok[static_cast<unsigned char>(c)];
 }
 
 }  // namespace
@@ -46,7 +57,7 @@ Scene& scene() {
     return *s;
 }
 
-const std::vector<uint32_t>* nodesNamed(const std::string& name) {
+const SlotList* nodesNamed(std::string_view name) {
     Scene& s = scene();
     NameEntry* entry = s.names.find(name);
     return entry ? &entry->whole : nullptr;
@@ -150,14 +161,17 @@ std::string stripRoot(const std::string& name) {
     return !name.empty() && name[0] == ':' ? name.substr(1) : name;
 }
 
+// Allowed bytes, and no empty namespace segment (what splitNamespaces accepts).
 bool validName(const std::string& name) {
-    if (name.empty())
+    if (name.empty() || name.front() == ':' || name.back() == ':')
         return false;
-    for (char c : name)
-        if (!nameCharOk(c))
+    char previous = 0;
+    for (char c : name) {
+        if (!nameCharOk(c) || (c == ':' && previous == ':'))
             return false;
-    std::vector<std::string> segs;
-    return splitNamespaces(name, segs);
+        previous = c;
+    }
+    return true;
 }
 
 bool shareParent(const Node& a, const std::vector<uint32_t>& parents) {
@@ -177,7 +191,7 @@ bool nameTaken(const std::string& name, bool dag, const std::vector<uint32_t>& p
     const NameEntry* entry = s.names.find(name);
     if (!entry)
         return false;
-    const std::vector<uint32_t>& same = entry->whole;
+    const SlotList& same = entry->whole;
     size_t others = same.size() - (self && self->name == name ? 1 : 0);
     if (others == 0)
         return false;
@@ -276,7 +290,7 @@ void makeDag(Node& n) {
 void unindexName(Node& n) {
     Scene& s = scene();
     if (NameEntry* entry = s.names.find(n.name)) {
-        eraseValue(entry->whole, n.slot);
+        entry->whole.erase(n.slot);
         if (!n.dag && entry->dgCount > 0)
             --entry->dgCount;
         s.names.dropIfUnused(n.name);
@@ -284,7 +298,7 @@ void unindexName(Node& n) {
     const auto [start, length] = leafOf(n.name);
     const std::string_view leaf = std::string_view(n.name).substr(start, length);
     if (NameEntry* entry = s.names.find(leaf)) {
-        eraseValue(entry->leaf, n.slot);
+        entry->leaf.erase(n.slot);
         s.names.dropIfUnused(leaf);
     }
 }
@@ -483,7 +497,7 @@ MStatus resolvePath(const std::string& text, std::vector<uint32_t>& chainOut) {
         start = bar + 1;
     }
     std::vector<std::vector<uint32_t>> chains;
-    if (const std::vector<uint32_t>* named = nodesNamed(comps[0])) {
+    if (const SlotList* named = nodesNamed(comps[0])) {
         for (uint32_t slot : *named) {
             const Node* n = nodeAt(slot);
             if (!n || !n->dag)
@@ -538,7 +552,7 @@ MStatus resolveNode(const std::string& text, Node*& node, int32_t& instance) {
         instance = static_cast<int32_t>(inst);
         return MS::kSuccess;
     }
-    const std::vector<uint32_t>* named = nodesNamed(stripRoot(text));
+    const SlotList* named = nodesNamed(stripRoot(text));
     if (!named || named->empty())
         return MS::kNotFound;
     if (named->size() > 1)
@@ -649,7 +663,7 @@ MObject createNode(const std::string& type, const std::string& name, const MObje
     n->type = &t;
     n->dag = dag;
     n->name = uniqueName(wanted, dag, parents, nullptr);
-    n->parents = parents;
+    n->parents = std::move(parents);
     if (parentNode) {
         makeDag(*parentNode);
         parentNode->children.push_back(n->slot);

@@ -216,7 +216,7 @@ struct Scene {
 
 Scene& scene();
 // The nodes named so (null for none).
-const std::vector<uint32_t>* nodesNamed(const std::string& name);
+const SlotList* nodesNamed(std::string_view name);
 
 // Connection bookkeeping: every change of a connection goes through these.
 void addConnection(Node& src, const PlugKey& srcKey, Node& dst, const PlugKey& dstKey);
