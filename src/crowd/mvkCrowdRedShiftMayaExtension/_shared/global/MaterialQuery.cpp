@@ -58,7 +58,8 @@ struct CharacterArray {
 struct ResolvedEngine {
     MObject engine;
     std::string name;
-    std::string uniqueName;
+    // Made with the string allocator like the map's values it is copied into.
+    mvk::MvkString uniqueName = makeShadingEngineString("");
     // Composed the first time the log wants it.
     std::string message;
     bool composed = false;
@@ -135,14 +136,14 @@ void offerEngine(ResolvedEngine& resolved, MObjectArray& materials,
                  ShadingEngineMap& shadingEngines) {
     materials.append(resolved.engine);
 
-    mvk::MvkString key = makeShadingEngineString(resolved.name.c_str());
+    mvk::MvkString key = makeShadingEngineString(resolved.name);
     auto entry = shadingEngines.lower_bound(key);
     if (entry == shadingEngines.end() || key < entry->first) {
         // The key made for the lookup becomes the entry's own.
         entry = shadingEngines.emplace_hint(entry, std::move(key),
                                             mvk::MvkString(mvk::getStringAllocator()));
     }
-    entry->second = resolved.uniqueName.c_str();
+    entry->second = resolved.uniqueName;
 
     logText(kLogProgress, kEngineAddedLine, kFunctionName, [&]() -> const std::string& {
         if (!resolved.composed) {

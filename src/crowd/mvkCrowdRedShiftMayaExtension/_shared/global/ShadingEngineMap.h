@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace mvk::redshiftplugin {
@@ -58,6 +59,9 @@ using ShadingEngineMap =
 
 // A key or value for ShadingEngineMap, bound to the allocator the crowd core wants for them.
 inline mvk::MvkString makeShadingEngineString(const char* text) {
+    return mvk::MvkString(text, mvk::getStringAllocator());
+}
+inline mvk::MvkString makeShadingEngineString(const std::string& text) {
     return mvk::MvkString(text, mvk::getStringAllocator());
 }
 
