@@ -169,6 +169,18 @@ void noteElements(Node& node, const PlugKey& key) {
     }
 }
 
+// Room for as many values as the last node of the type to store one holds by now: nodes of a
+// scene file are set alike, one after the other, and growing by doubling copies each value
+// several times and leaves a third of the room unused.
+void reserveValues(Node& node) {
+    const TypeInfo& type = *node.type;
+    const Node* last = nodeAt(type.lastStoringSlot);
+    if (last && last != &node && last->serial == type.lastStoringSerial)
+        node.values.reserve(std::min<size_t>(last->values.size(), 128));
+    type.lastStoringSlot = node.slot;
+    type.lastStoringSerial = node.serial;
+}
+
 const ConnectionRec* incoming(const Node& node, const PlugKey& key) {
     Scene& s = scene();
     if (const std::vector<uint32_t>* ids = connectionsAt(node, key))
@@ -308,7 +320,7 @@ MStatus parsePlug(const Node& node, std::string_view path, int32_t resolveInstan
     return MS::kSuccess;
 }
 
-MStatus parseNodePlug(const std::string& text, Node*& node, PlugKey& key) {
+MStatus parseNodePlug(std::string_view text, Node*& node, PlugKey& key) {
     size_t dot = text.find('.');
     if (dot == std::string::npos || dot == 0)
         return MS::kInvalidParameter;
@@ -410,6 +422,8 @@ MStatus storeValue(Node& node, const PlugKey& key, const Value& value) {
             node, parentKey,
             withComponent(base, static_cast<unsigned int>(def.component), converted.asDouble()));
     }
+    if (node.values.empty())
+        reserveValues(node);
     auto it = std::lower_bound(
         node.values.begin(), node.values.end(), key,
         [](const std::pair<PlugKey, Value>& e, const PlugKey& k) { return e.first < k; });
@@ -655,16 +669,22 @@ MStatus setAttr(const MPlug& plug, const Value& value) {
     return storeValue(*node, key, value);
 }
 
+// The plug by text, straight to its key (no MPlug made and taken apart again): a scene file
+// sets and reads plugs by the hundred thousand.
 MStatus setAttr(const MObject& object, const std::string& plugPath, const Value& value) {
-    MStatus st;
-    MPlug plug = findPlug(object, plugPath, &st);
-    return st ? setAttr(plug, value) : st;
+    Node* node = nodeOf(object);
+    if (!node)
+        return MS::kFailure;
+    PlugKey key;
+    MStatus st = parsePlug(*node, plugPath, 0, key);
+    return st ? storeValue(*node, key, value) : st;
 }
 
 MStatus setAttr(const std::string& nodeDotPlug, const Value& value) {
-    MStatus st;
-    MPlug plug = findPlug(nodeDotPlug, &st);
-    return st ? setAttr(plug, value) : st;
+    Node* node = nullptr;
+    PlugKey key;
+    MStatus st = parseNodePlug(nodeDotPlug, node, key);
+    return st ? storeValue(*node, key, value) : st;
 }
 
 Value getAttr(const MPlug& plug, MStatus* status) {
@@ -678,23 +698,29 @@ Value getAttr(const MPlug& plug, MStatus* status) {
 }
 
 Value getAttr(const MObject& object, const std::string& plugPath, MStatus* status) {
-    MStatus st;
-    MPlug plug = findPlug(object, plugPath, &st);
+    Node* node = nodeOf(object);
+    if (!node) {
+        setStatus(status, MS::kFailure);
+        return Value();
+    }
+    PlugKey key;
+    MStatus st = parsePlug(*node, plugPath, 0, key);
     if (!st) {
         setStatus(status, st);
         return Value();
     }
-    return getAttr(plug, status);
+    return readImpl(*node, key, false, status);
 }
 
 Value getAttr(const std::string& nodeDotPlug, MStatus* status) {
-    MStatus st;
-    MPlug plug = findPlug(nodeDotPlug, &st);
+    Node* node = nullptr;
+    PlugKey key;
+    MStatus st = parseNodePlug(nodeDotPlug, node, key);
     if (!st) {
         setStatus(status, st);
         return Value();
     }
-    return getAttr(plug, status);
+    return readImpl(*node, key, false, status);
 }
 
 MStatus connectAttr(const MPlug& src, const MPlug& dst, ConnectOptions options,

@@ -535,14 +535,14 @@ MStatus resolvePath(const std::string& text, std::vector<uint32_t>& chainOut) {
 
 }  // namespace
 
-MStatus resolveNode(const std::string& text, Node*& node, int32_t& instance) {
+MStatus resolveNode(std::string_view text, Node*& node, int32_t& instance) {
     node = nullptr;
     instance = 0;
     if (text.empty())
         return MS::kInvalidParameter;
     if (text.find('|') != std::string::npos) {
         std::vector<uint32_t> chain;
-        MStatus st = resolvePath(text, chain);
+        MStatus st = resolvePath(std::string(text), chain);
         if (!st)
             return st;
         uint32_t inst = 0;
@@ -552,7 +552,7 @@ MStatus resolveNode(const std::string& text, Node*& node, int32_t& instance) {
         instance = static_cast<int32_t>(inst);
         return MS::kSuccess;
     }
-    const SlotList* named = nodesNamed(stripRoot(text));
+    const SlotList* named = nodesNamed(text[0] == ':' ? text.substr(1) : text);
     if (!named || named->empty())
         return MS::kNotFound;
     if (named->size() > 1)

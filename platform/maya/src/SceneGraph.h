@@ -109,6 +109,10 @@ struct TypeInfo {
     // The static numbers of the matrix attributes (kNoAttr: not a static one), found once: a
     // matrix is asked for once per proxy and camera, and each name lookup hashes.
     int32_t matrixAttrs[kMatrixAttrCount];
+    // The node of this type that stored a value first most recently (slot and serial): how many
+    // values it holds is how many the next one most likely stores (Node::values).
+    mutable uint32_t lastStoringSlot = UINT32_MAX;
+    mutable uint32_t lastStoringSerial = 0;
 };
 
 // The type of a name: a built-in one, or a fresh unknown one that is kept for the process.
@@ -243,7 +247,7 @@ bool inheritsTransformOf(const Node& node);
 // index takes; negative leaves such a plug an array plug (only allowed as the last level).
 MStatus parsePlug(const Node& node, std::string_view path, int32_t resolveInstance, PlugKey& key);
 // "node.plug" with the node by name or DAG path.
-MStatus parseNodePlug(const std::string& text, Node*& node, PlugKey& key);
+MStatus parseNodePlug(std::string_view text, Node*& node, PlugKey& key);
 MPlug makePlug(const Node& node, const PlugKey& key);
 bool keyOf(const MPlug& plug, Node*& node, PlugKey& key);
 bool isArrayKey(const Node& node, const PlugKey& key);
@@ -264,7 +268,7 @@ std::vector<int32_t> existingElements(const Node& node, const PlugKey& arrayKey)
 AttrInfo attrInfoOf(const Node& node, uint32_t index);
 
 // Lookup of nodes by text.
-MStatus resolveNode(const std::string& text, Node*& node, int32_t& instance);
+MStatus resolveNode(std::string_view text, Node*& node, int32_t& instance);
 bool splitNamespaces(const std::string& name, std::vector<std::string>& segments);
 
 using ValueTally = LiveTally<struct ValueTallyOwner>;
