@@ -17,6 +17,28 @@ void appendInt(std::string& out, int value) {
     out.append(text, static_cast<size_t>(end - text));
 }
 
+// Eight bytes a step over the whole text, then mixed: every text is hashed, and two
+// messages often differ only in a name in the middle.
+uint64_t textHash(std::string_view text) {
+    constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+    uint64_t h = text.size() * k;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, sizeof w);
+        h = (h ^ w) * k;
+        h ^= h >> 29;
+    }
+    uint64_t tail = 0;
+    if (i < text.size()) {
+        std::memcpy(&tail, text.data() + i, text.size() - i);
+    }
+    h = (h ^ tail) * k;
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    return h ^ (h >> 32);
+}
+
 }  // namespace
 
 HostLog::HostLog(std::ostream* echo) : echo_(echo), recentTexts_(kRecentTexts, UINT32_MAX) {}
@@ -35,7 +57,7 @@ size_t HostLog::SiteHash::operator()(const Site& site) const {
 }
 
 uint32_t HostLog::textId(std::string_view text) {
-    uint32_t& recent = recentTexts_[std::hash<std::string_view>()(text) % recentTexts_.size()];
+    uint32_t& recent = recentTexts_[textHash(text) % recentTexts_.size()];
     if (recent != UINT32_MAX && texts_[recent] == text) {
         return recent;
     }

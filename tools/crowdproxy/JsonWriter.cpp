@@ -237,7 +237,8 @@ void JsonWriter::floatValue(float value) {
         return;
     }
     // Whole numbers (most matrix entries) print as the tree writer prints them, "1.0", "-0.0".
-    if (value == std::trunc(value) && std::fabs(value) < 1e9f) {
+    // (Below 1e9 the integer conversion is exact; it saves a library call per float.)
+    if (std::fabs(value) < 1e9f && static_cast<float>(static_cast<int64_t>(value)) == value) {
         char* at = separator(room(separatorSize() + 24));
         if (std::signbit(value)) {
             *at++ = '-';
