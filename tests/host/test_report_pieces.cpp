@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -212,6 +213,13 @@ TEST(JsonWriter, FloatsMatchTheTreeWriter) {
         float value;
         std::memcpy(&value, &bits, sizeof value);
         all.push_back(value);
+    }
+    for (float value : all) {
+        if (std::isfinite(value)) {
+            char printed[32];
+            std::snprintf(printed, sizeof printed, "%.9g", static_cast<double>(value));
+            ASSERT_EQ(crowdproxy::formatFloat(value), printed);
+        }
     }
     std::ostringstream out;
     Json tree = Json::array();

@@ -2,6 +2,7 @@
 
 #include "JsonWriter.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -17,9 +18,12 @@ std::string formatFloat(float value) {
     if (std::isinf(value)) {
         return value < 0 ? "-inf" : "inf";
     }
+    // The bytes of "%.9g", from the library's own exact conversion rather than printf's.
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
-    return buffer;
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                    std::chars_format::general, 9)
+                          .ptr;
+    return std::string(buffer, static_cast<size_t>(end - buffer));
 }
 
 void writeParams(JsonWriter& json, const std::vector<BlockItem>& items) {

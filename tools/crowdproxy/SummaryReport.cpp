@@ -9,6 +9,8 @@ using mvk::redshiftplugin::ProxyRenderParams;
 
 namespace {
 
+constexpr size_t kFlushAt = 1 << 20;
+
 const char* onOff(bool value) {
     return value ? "on" : "off";
 }
@@ -48,7 +50,7 @@ void SummaryReport::begin(const ReportHead& t) {
 }
 
 void SummaryReport::parameters(const ProxyRenderParams& p) {
-    std::ostream& out = out_;
+    TextOut& out = text_;
     out << "  cache            " << quoted(p.cacheName) << " in " << quoted(p.cacheFileDir)
         << ", fields " << quoted(p.crowdFields) << "\n";
     out << "  characters       " << quoted(p.characterFiles) << ", namespaces "
@@ -91,7 +93,7 @@ void SummaryReport::parameters(const ProxyRenderParams& p) {
 }
 
 void SummaryReport::proxy(const ProxyView& proxy) {
-    std::ostream& out = out_;
+    TextOut& out = text_;
     out << "\n[" << proxy.index << "] " << proxy.node << "\n";
     const CrowdProcedural* p = proxy.procedural;
     if (!p) {
@@ -115,9 +117,13 @@ void SummaryReport::proxy(const ProxyView& proxy) {
             out << "    [" << record.severity << "] " << record.text << "\n";
         }
     }
+    if (text_.size() >= kFlushAt) {
+        text_.flushTo(out_);
+    }
 }
 
 void SummaryReport::end(const HostLog& log, const NodeMessages* messages) {
+    text_.flushTo(out_);
     if (log.size() == 0) {
         return;
     }

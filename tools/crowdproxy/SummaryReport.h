@@ -2,16 +2,50 @@
 // messages that name it.
 #pragma once
 
+#include <charconv>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "ProxyRenderParams.h"
 #include "ReportStream.h"
 
 namespace crowdproxy {
 
+// Text and whole numbers appended as an std::ostream prints them, without a stream call each.
+class TextOut {
+  public:
+    TextOut& operator<<(std::string_view text) {
+        text_.append(text.data(), text.size());
+        return *this;
+    }
+    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                                            !std::is_same_v<T, char>,
+                                        int> = 0>
+    TextOut& operator<<(T value) {
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        text_.append(digits, static_cast<size_t>(end - digits));
+        return *this;
+    }
+    size_t size() const { return text_.size(); }
+    // Hands the text to the stream and starts again.
+    void flushTo(std::ostream& out) {
+        out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
+    }
+
+  private:
+    std::string text_;
+};
+
 class SummaryReport : public ReportWriter {
   public:
     explicit SummaryReport(std::ostream& out) : out_(out) {}
+    ~SummaryReport() override { text_.flushTo(out_); }
+    SummaryReport(const SummaryReport&) = delete;
+    SummaryReport& operator=(const SummaryReport&) = delete;
     bool wantsNodeMessages() const override { return true; }
     void begin(const ReportHead& head) override;
     void proxy(const ProxyView& proxy) override;
@@ -21,6 +55,7 @@ class SummaryReport : public ReportWriter {
     void parameters(const mvk::redshiftplugin::ProxyRenderParams& p);
 
     std::ostream& out_;
+    TextOut text_;  // what proxy() wrote, handed on in large pieces
     mvk::redshiftplugin::ProxyRenderParams params_;  // reused from one proxy to the next
 };
 
