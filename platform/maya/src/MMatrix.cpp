@@ -23,13 +23,18 @@ MMatrix::MMatrix(const float m[4][4]) {
 
 MMatrix MMatrix::operator*(const MMatrix& right) const {
     MMatrix out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            double sum = 0.0;
-            for (int k = 0; k < 4; ++k)
-                sum += matrix[r][k] * right.matrix[k][c];
-            out.matrix[r][c] = sum;
+    // A row at a time, its four sums side by side (which the compiler can keep in vector
+    // registers); each sum still adds its products from 0.0 in k order.
+    for (int r = 0; r < 4; ++r) {
+        double sum[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int k = 0; k < 4; ++k) {
+            const double a = matrix[r][k];
+            for (int c = 0; c < 4; ++c)
+                sum[c] += a * right.matrix[k][c];
         }
+        for (int c = 0; c < 4; ++c)
+            out.matrix[r][c] = sum[c];
+    }
     return out;
 }
 

@@ -737,27 +737,36 @@ MStatus connectAttr(const MPlug& src, const MPlug& dst, ConnectOptions options) 
     return connectAttr(src, dst, options, nullptr);
 }
 
+// Plugs by text, straight to their keys, as setAttr does.
 MStatus connectAttr(const MObject& srcNode, const std::string& srcPlug, const MObject& dstNode,
                     const std::string& dstPlug, ConnectOptions options) {
-    MStatus st;
-    MPlug s = findPlug(srcNode, srcPlug, &st);
+    Node* s = nodeOf(srcNode);
+    if (!s)
+        return MS::kFailure;
+    PlugKey sk, dk;
+    MStatus st = parsePlug(*s, srcPlug, 0, sk);
     if (!st)
         return st;
-    MPlug d = findPlug(dstNode, dstPlug, &st);
+    Node* d = nodeOf(dstNode);
+    if (!d)
+        return MS::kFailure;
+    st = parsePlug(*d, dstPlug, 0, dk);
     if (!st)
         return st;
-    return connectAttr(s, d, options, nullptr);
+    return connectKeys(*s, sk, *d, dk, options, nullptr);
 }
 
 MStatus connectAttr(const std::string& src, const std::string& dst, ConnectOptions options) {
-    MStatus st;
-    MPlug s = findPlug(src, &st);
+    Node* s = nullptr;
+    Node* d = nullptr;
+    PlugKey sk, dk;
+    MStatus st = parseNodePlug(src, s, sk);
     if (!st)
         return st;
-    MPlug d = findPlug(dst, &st);
+    st = parseNodePlug(dst, d, dk);
     if (!st)
         return st;
-    return connectAttr(s, d, options, nullptr);
+    return connectKeys(*s, sk, *d, dk, options, nullptr);
 }
 
 MStatus disconnectAttr(const MPlug& src, const MPlug& dst) {
