@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -112,6 +115,78 @@ TEST(MemoryAllocator, ThreadsSharingOneAllocatorKeepTheCountsAndTheirBytes) {
     }
     EXPECT_EQ(allocator.liveAllocations(), 0u);
     EXPECT_EQ(allocator.totalAllocations(), static_cast<uint64_t>(kThreads * kRounds));
+}
+
+// One thread makes blocks while another frees them as they come; the bytes and counts hold.
+TEST(MemoryAllocator, BlocksFreedByAnotherThreadAsTheyComeAreCounted) {
+    MemoryAllocator allocator("handed over");
+    constexpr int kBlocks = 3000;
+    std::mutex queueMutex;
+    std::deque<Block> queue;
+    int damaged = 0;
+    std::thread freer([&] {
+        int freed = 0;
+        while (freed < kBlocks) {
+            Block block{nullptr, 0, 0};
+            {
+                std::lock_guard<std::mutex> lock(queueMutex);
+                if (!queue.empty()) {
+                    block = queue.front();
+                    queue.pop_front();
+                }
+            }
+            if (block.bytes == nullptr) {
+                std::this_thread::yield();
+                continue;
+            }
+            for (size_t i = 0; i < block.size; ++i) {
+                damaged += block.bytes[i] != block.fill ? 1 : 0;
+            }
+            allocator.deallocate(block.bytes);
+            ++freed;
+        }
+    });
+    for (int i = 0; i < kBlocks; ++i) {
+        const size_t size = static_cast<size_t>(i % 200);
+        auto* bytes = static_cast<unsigned char*>(allocator.allocate(size));
+        const auto fill = static_cast<unsigned char>(i);
+        std::memset(bytes, fill, size);
+        std::lock_guard<std::mutex> lock(queueMutex);
+        queue.push_back(Block{bytes, size, fill});
+    }
+    freer.join();
+    EXPECT_EQ(damaged, 0);
+    EXPECT_EQ(allocator.liveAllocations(), 0u);
+    EXPECT_EQ(allocator.totalAllocations(), static_cast<uint64_t>(kBlocks));
+}
+
+// Blocks another thread gave back are the first the maker hands out again.
+TEST(MemoryAllocator, BlocksGivenBackByAnotherThreadAreReused) {
+    MemoryAllocator allocator("reused");
+    // Held throughout, so the maker's pool is never empty and keeps every region.
+    void* keeper = allocator.allocate(8);
+    std::vector<void*> made;
+    for (int i = 0; i < 1000; ++i) {
+        made.push_back(allocator.allocate(static_cast<size_t>(i % 200)));
+    }
+    std::thread([&] {
+        for (void* bytes : made) {
+            allocator.deallocate(bytes);
+        }
+    }).join();
+    EXPECT_EQ(allocator.liveAllocations(), 1u);
+
+    const std::set<void*> before(made.begin(), made.end());
+    std::vector<void*> again;
+    for (int i = 0; i < 1000; ++i) {
+        again.push_back(allocator.allocate(static_cast<size_t>(i % 200)));
+        EXPECT_EQ(before.count(again.back()), 1u) << "block " << i;
+    }
+    for (void* bytes : again) {
+        allocator.deallocate(bytes);
+    }
+    allocator.deallocate(keeper);
+    EXPECT_EQ(allocator.liveAllocations(), 0u);
 }
 
 }  // namespace
