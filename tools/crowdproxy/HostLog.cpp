@@ -140,7 +140,19 @@ void HostLog::add(int module, int severity, std::string_view text, uint32_t file
     kept.site = lastSite_;
     records_.push_back(kept);
     if (echo_) {
-        appendFormattedRecord(pending_, (*this)[records_.size() - 1]);
+        // Everything before the text depends on the place alone: formatted once per place.
+        if (echoPrefixes_.size() <= kept.site) {
+            echoPrefixes_.resize(sites_.size());
+        }
+        std::string& prefix = echoPrefixes_[kept.site];
+        if (prefix.empty()) {
+            LogEntry entry = (*this)[records_.size() - 1];
+            entry.text = std::string_view();
+            appendFormattedRecord(prefix, entry);
+        }
+        pending_ += prefix;
+        const std::string_view keptText = texts_[kept.text];
+        pending_.append(keptText.data(), keptText.size());
         pending_ += '\n';
         if (pending_.size() >= kEchoFlushAt) {
             flushEcho();

@@ -88,6 +88,7 @@ class HostLog : public mvk::LogSink {
     std::vector<Site> sites_;
     std::unordered_map<Site, uint32_t, SiteHash> siteIds_;
     uint32_t lastSite_ = UINT32_MAX;
+    std::vector<std::string> echoPrefixes_;  // by place, made when first echoed
 };
 
 // "error [module 1] Eval (file:line): text", as the crowd core prints a record.

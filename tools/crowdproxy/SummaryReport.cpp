@@ -3,13 +3,16 @@
 #include "ProceduralParameterBlock.h"
 #include "Report.h"
 
+#include <sstream>
+
 namespace crowdproxy {
 
 using mvk::redshiftplugin::ProxyRenderParams;
 
 namespace {
 
-constexpr size_t kFlushAt = 1 << 20;
+// Small: the text is only gathered to spare a stream call per piece, never held.
+constexpr size_t kFlushAt = 1 << 16;
 
 const char* onOff(bool value) {
     return value ? "on" : "off";
@@ -18,7 +21,7 @@ const char* onOff(bool value) {
 }  // namespace
 
 void SummaryReport::begin(const ReportHead& t) {
-    std::ostream& out = out_;
+    TextOut& out = text_;
     out << "Scene        " << t.scene << "\n";
     // A scene without references keeps its summary as it was.
     for (size_t i = 1; i < t.files.size(); ++i) {
@@ -31,7 +34,9 @@ void SummaryReport::begin(const ReportHead& t) {
         }
         out << "\n";
     }
-    out << "Time         frame " << t.time << " (" << t.timeUnit << ")\n";
+    std::ostringstream time;  // a stream's own way with a double
+    time << t.time;
+    out << "Time         frame " << time.str() << " (" << t.timeUnit << ")\n";
     out << "Renderer API " << t.apiVersion << "\n";
     out << "Camera       " << (t.camera.empty() ? "(none)" : t.camera) << "\n";
     out << "Node types  ";
@@ -42,6 +47,7 @@ void SummaryReport::begin(const ReportHead& t) {
     out << "Materials    " << t.materials.size() << ":";
     for (std::string_view name : t.materials) {
         out << " " << name;
+        spill();
     }
     out << "\n";
     out << "Procedurals  " << t.createdCount << " created, " << t.entryCount - t.createdCount
@@ -117,6 +123,10 @@ void SummaryReport::proxy(const ProxyView& proxy) {
             out << "    [" << record.severity << "] " << record.text << "\n";
         }
     }
+    spill();
+}
+
+void SummaryReport::spill() {
     if (text_.size() >= kFlushAt) {
         text_.flushTo(out_);
     }

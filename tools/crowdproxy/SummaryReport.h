@@ -53,6 +53,8 @@ class SummaryReport : public ReportWriter {
 
   private:
     void parameters(const mvk::redshiftplugin::ProxyRenderParams& p);
+    // Hands the gathered text on once there is enough of it.
+    void spill();
 
     std::ostream& out_;
     TextOut text_;  // what proxy() wrote, handed on in large pieces
