@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,30 @@ TEST(Lexer_Tokens, NumbersCarryTheirValue) {
     const Token& plus = lexer.next();
     EXPECT_EQ(plus.kind, TokenKind::Number);
     EXPECT_DOUBLE_EQ(plus.number, 7.0);
+}
+
+// Integers, read without from_chars where they are short, give exactly what it gives.
+TEST(Lexer_Tokens, IntegersMatchFromChars) {
+    const char* const cases[] = {"0",
+                                 "-0",
+                                 "7",
+                                 "-12",
+                                 "+5",
+                                 "007",
+                                 "123456789012345",
+                                 "-999999999999999",
+                                 "1234567890123456",
+                                 "9007199254740993"};
+    for (const char* text : cases) {
+        MemorySource source(text);
+        Lexer lexer(source);
+        const Token& t = lexer.next();
+        ASSERT_EQ(t.kind, TokenKind::Number) << text;
+        const char* first = text + (text[0] == '+' ? 1 : 0);
+        double expected = 0.0;
+        std::from_chars(first, text + std::strlen(text), expected);
+        EXPECT_EQ(std::memcmp(&t.number, &expected, sizeof expected), 0) << text;
+    }
 }
 
 struct SpecialCase {

@@ -66,6 +66,25 @@ bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// "12", "-3": most numbers of a scene. Up to 15 digits a double holds them exactly, just as
+// from_chars would give them.
+bool plainInteger(const char* first, const char* last, double& value) {
+    const bool negative = first != last && *first == '-';
+    const char* p = first + (negative ? 1 : 0);
+    if (p == last || last - p > 15) {
+        return false;
+    }
+    int64_t n = 0;
+    for (; p != last; ++p) {
+        if (!isDigit(*p)) {
+            return false;
+        }
+        n = n * 10 + (*p - '0');
+    }
+    value = negative ? -double(n) : double(n);
+    return true;
+}
+
 bool looksNumeric(std::string_view s) {
     size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
     if (i < s.size() && s[i] == '.') {
@@ -332,6 +351,11 @@ void Lexer::scanBare(Token& t) {
         const char* first = s.data() + (s[0] == '+' ? 1 : 0);
         const char* last = s.data() + s.size();
         double value = 0.0;
+        if (plainInteger(first, last, value)) {
+            t.kind = TokenKind::Number;
+            t.number = value;
+            return;
+        }
         const auto parsed = std::from_chars(first, last, value);
         if (parsed.ec == std::errc() && parsed.ptr == last) {
             t.kind = TokenKind::Number;
