@@ -298,13 +298,30 @@ const Token& Lexer::next() {
             ++pos_;
             token_.kind = TokenKind::RParen;
             return token_;
-        case '"':
+        case '"': {
+            // Most strings end, unescaped, inside the buffer: no call for those.
+            const char* const text = buffer_.data() + pos_ + 1;
+            const char* const e = buffer_.data() + end_;
+            const char* p = text;
+            while (p < e && !kStringRunEnds[*p]) {
+                ++p;
+            }
+            if (p < e && *p == '"' && size_t(p - text) <= kMaxToken) {
+                token_.kind = TokenKind::String;
+                token_.text = std::string_view(text, size_t(p - text));
+                pos_ = size_t(p - buffer_.data()) + 1;
+                return token_;
+            }
             if (!scanString(token_)) {
                 token_.kind = TokenKind::Error;
             }
             return token_;
+        }
         default:
             break;
+    }
+    if (quickBare(token_)) {
+        return token_;
     }
     scanBare(token_);
     if (failed()) {
@@ -313,6 +330,32 @@ const Token& Lexer::next() {
         token_.kind = TokenKind::Plus;
     }
     return token_;
+}
+
+// A name, a flag or a short integer that ends inside the buffer; false for anything else,
+// which scanBare reads.
+bool Lexer::quickBare(Token& t) {
+    const char* const word = buffer_.data() + pos_;
+    const char* const e = buffer_.data() + end_;
+    const char* p = word;
+    while (p < e && !kBareWordEnds[*p]) {
+        ++p;
+    }
+    if (p == e) {
+        return false;
+    }
+    const size_t length = size_t(p - word);
+    const size_t letter = word[0] == '-' && length > 1 ? 1 : 0;
+    if (isLetter(word[letter]) && !mayBeSpecialLetter(word[letter])) {
+        t.kind = letter == 1 ? TokenKind::Flag : TokenKind::Word;
+    } else if (isDigit(word[letter]) && plainInteger(word, p, t.number)) {
+        t.kind = TokenKind::Number;
+    } else {
+        return false;
+    }
+    t.text = std::string_view(word, length);
+    pos_ += length;
+    return true;
 }
 
 void Lexer::scanBare(Token& t) {

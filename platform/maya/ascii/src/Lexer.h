@@ -66,6 +66,7 @@ class Lexer {
     bool fail(const std::string& what, int line);
     bool scanString(Token& t);
     bool decodeString(int startLine);
+    bool quickBare(Token& t);
     void scanBare(Token& t);
     size_t nanPayload(size_t length);
     bool skipString();
