@@ -29,8 +29,8 @@ constexpr bool kPooled = true;
 // from the heap on its own. The caller's bytes follow it.
 constexpr size_t kHeader = sizeof(uint64_t);
 // Size classes are multiples of kGrain bytes, header included, up to kClasses * kGrain.
-constexpr size_t kGrain = 16;
-constexpr size_t kClasses = 16;
+constexpr size_t kGrain = 8;
+constexpr size_t kClasses = 32;
 constexpr size_t kRegionBytes = 64 * 1024;
 // A region starts with the link to the region before it, padded to one grain.
 constexpr size_t kRegionLink = kGrain;
