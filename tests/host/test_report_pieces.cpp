@@ -274,7 +274,18 @@ TEST(HostLog, KeepsEachRecordsOwnNames) {
     for (const auto& part : parts) {
         runs.writeParts(part[0], part[1], "same", "f.cpp", part[2], "F");
     }
-    for (size_t i = 0; i < runs.size(); ++i) {
+    // One buffer of the sender's, rewritten between messages.
+    char buffer[] = "text 0";
+    for (char digit : {'1', '2', '1', '1', '3'}) {
+        buffer[5] = digit;
+        runs.writeParts(1, 2, buffer, "f.cpp", 10, "F");
+    }
+    const char* rewritten[] = {"text 1", "text 2", "text 1", "text 1", "text 3"};
+    ASSERT_EQ(runs.size(), 11u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(runs[6 + i].text, rewritten[i]) << i;
+    }
+    for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(runs[i].module, parts[i][0]) << i;
         EXPECT_EQ(runs[i].severity, parts[i][1]) << i;
         EXPECT_EQ(runs[i].line, parts[i][2]) << i;

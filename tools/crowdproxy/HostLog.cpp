@@ -41,7 +41,10 @@ uint64_t textHash(std::string_view text) {
 
 }  // namespace
 
-HostLog::HostLog(std::ostream* echo) : echo_(echo), recentTexts_(kRecentTexts, UINT32_MAX) {}
+HostLog::HostLog(std::ostream* echo)
+    : echo_(echo),
+      recentTexts_(kRecentTexts, UINT32_MAX),
+      textsByAddress_(kRecentTexts, UINT32_MAX) {}
 
 HostLog::~HostLog() {
     flushEcho();
@@ -57,13 +60,21 @@ size_t HostLog::SiteHash::operator()(const Site& site) const {
 }
 
 uint32_t HostLog::textId(std::string_view text) {
-    uint32_t& recent = recentTexts_[textHash(text) % recentTexts_.size()];
-    if (recent != UINT32_MAX && texts_[recent] == text) {
-        return recent;
+    // A message kept by its sender comes back from the same address: looked up by address
+    // first (and still compared), which spares hashing its bytes.
+    const uint64_t address =
+        (reinterpret_cast<uintptr_t>(text.data()) ^ (uint64_t(text.size()) << 48)) *
+        0x9E3779B97F4A7C15ull;
+    uint32_t& byAddress = textsByAddress_[(address >> 40) % textsByAddress_.size()];
+    if (byAddress != UINT32_MAX && texts_[byAddress] == text) {
+        return byAddress;
     }
-    recent = static_cast<uint32_t>(texts_.size());
-    texts_.push_back(std::string_view(storeText(text), text.size()));
-    return recent;
+    uint32_t& recent = recentTexts_[textHash(text) % recentTexts_.size()];
+    if (recent == UINT32_MAX || texts_[recent] != text) {
+        recent = static_cast<uint32_t>(texts_.size());
+        texts_.push_back(std::string_view(storeText(text), text.size()));
+    }
+    return byAddress = recent;
 }
 
 const char* HostLog::storeText(std::string_view text) {

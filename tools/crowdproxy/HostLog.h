@@ -80,6 +80,7 @@ class HostLog : public mvk::LogSink {
     // index.
     std::deque<std::string_view> texts_;
     std::vector<uint32_t> recentTexts_;
+    std::vector<uint32_t> textsByAddress_;  // the same, found by where the text was
     std::vector<std::string> names_;
     std::vector<bool> plainNames_;  // without a NUL inside, so comparable as C strings
     std::unordered_map<std::string, uint32_t> nameIds_;
