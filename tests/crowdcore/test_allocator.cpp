@@ -160,8 +160,16 @@ TEST(MemoryAllocator, BlocksFreedByAnotherThreadAsTheyComeAreCounted) {
     EXPECT_EQ(allocator.totalAllocations(), static_cast<uint64_t>(kBlocks));
 }
 
-// Blocks another thread gave back are the first the maker hands out again.
+// Blocks another thread gave back are the first the maker hands out again. Under the address
+// sanitizer the allocator leaves every block to the heap, which holds freed blocks back.
 TEST(MemoryAllocator, BlocksGivenBackByAnotherThreadAreReused) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "no pools under the address sanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "no pools under the address sanitizer";
+#endif
+#endif
     MemoryAllocator allocator("reused");
     // Held throughout, so the maker's pool is never empty and keeps every region.
     void* keeper = allocator.allocate(8);
