@@ -189,7 +189,8 @@ MDagPath& MDagPath::operator=(const MDagPath& other) {
 }
 
 bool MDagPath::isValid(MStatus* status) const {
-    std::vector<uint32_t> chain;
+    // Asked for before most path queries: the chain itself is not wanted, only its room reused.
+    thread_local std::vector<uint32_t> chain;
     setStatus(status, MS::kSuccess);
     return chainOf(m_node, m_instance, chain);
 }

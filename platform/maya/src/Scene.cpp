@@ -390,8 +390,10 @@ uint64_t pathCount(const Node& node) {
 }
 
 bool pathChain(const Node& node, uint64_t instance, std::vector<uint32_t>& chain) {
-    // Walked upwards without recursion: hierarchies can be deeper than the stack.
-    std::vector<uint32_t> upwards;
+    // Walked upwards without recursion (hierarchies can be deeper than the stack), into a
+    // buffer of this thread's that keeps its room from one path to the next.
+    thread_local std::vector<uint32_t> upwards;
+    upwards.clear();
     const Node* n = &node;
     while (!n->parents.empty()) {
         upwards.push_back(n->slot);
