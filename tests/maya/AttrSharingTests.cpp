@@ -4,6 +4,7 @@
 
 #include <maya/MPlug.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,28 @@ TEST_F(SceneTest, AddedAttributes_ANodeAddingTheFirstOnesOfAnotherSeesOnlyItsOwn
     EXPECT_EQ(longNames(f), (std::vector<std::string>{"cacheName"}));
     EXPECT_TRUE(hasAttribute(a, "frame"));
     EXPECT_TRUE(hasAttribute(d, "frame"));
+}
+
+// Defaults that compare equal yet differ in their bits (the two zeros) are two builds: a node
+// following another's table must still read its own default.
+TEST_F(SceneTest, AddedAttributes_ANodeFollowingAnotherKeepsTheBitsOfItsDefaults) {
+    const struct {
+        double first;
+        double second;
+    } cases[] = {{0.0, -0.0}, {-0.0, 0.0}};
+    for (const auto& c : cases) {
+        resetScene();
+        MObject a = createNode("CrowdProxyStub", "a");
+        ASSERT_TRUE(
+            addAttribute(a, {"margin", "mrg", AttrType::kDouble, false, "", Value(c.first)}));
+        ASSERT_TRUE(addAttribute(a, {"seed", "sd", AttrType::kInt}));
+        MObject b = createNode("CrowdProxyStub", "b");
+        ASSERT_TRUE(
+            addAttribute(b, {"margin", "mrg", AttrType::kDouble, false, "", Value(c.second)}));
+        ASSERT_TRUE(addAttribute(b, {"seed", "sd", AttrType::kInt}));
+        EXPECT_EQ(std::signbit(getAttr(a, "margin").asDouble()), std::signbit(c.first));
+        EXPECT_EQ(std::signbit(getAttr(b, "margin").asDouble()), std::signbit(c.second));
+    }
 }
 
 }  // namespace

@@ -145,6 +145,21 @@ void shareAttrTable(Node& node) {
 
 namespace {
 
+// Values' operator== takes -0.0 for 0.0; a table is only shared where the bits are the same, as
+// the signature holds them.
+bool sameBits(const Value& a, const Value& b) {
+    const unsigned int n = a.componentCount();
+    if (n != b.componentCount())
+        return false;
+    for (unsigned int i = 0; i < n; ++i) {
+        const double x = a.component(i);
+        const double y = b.component(i);
+        if (std::memcmp(&x, &y, sizeof x) != 0)
+            return false;
+    }
+    return true;
+}
+
 // Whether a definition is the one the draft would make (AttrDef's operator==, field by field).
 bool isDraftOf(const AttrDef& def, const AttrDraft& d) {
     const bool chainAlike = d.multi ? def.multiChain.size() == 1 && def.multiChain[0] == d.index
@@ -152,7 +167,8 @@ bool isDraftOf(const AttrDef& def, const AttrDraft& d) {
     return def.longName == d.longName && def.shortName == d.shortName && def.type == d.type &&
            def.multi == d.multi && !def.instanced && def.parent == kNoAttr &&
            def.children.empty() && def.component == -1 && !def.computedTime &&
-           def.defaultValue == d.defaultValue && chainAlike && !def.removed;
+           def.defaultValue == d.defaultValue && sameBits(def.defaultValue, d.defaultValue) &&
+           chainAlike && !def.removed;
 }
 
 }  // namespace
