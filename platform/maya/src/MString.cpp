@@ -7,6 +7,7 @@
 #include "LiveTally.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -93,12 +94,17 @@ MString& MString::operator+=(const char* text) {
         m_text += text;
     return *this;
 }
+// Digits written straight into the text: names get a number appended by the thousand.
 MString& MString::operator+=(int value) {
-    m_text += std::to_string(value);
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    m_text.append(digits, end.ptr);
     return *this;
 }
 MString& MString::operator+=(unsigned int value) {
-    m_text += std::to_string(value);
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    m_text.append(digits, end.ptr);
     return *this;
 }
 MString& MString::operator+=(float value) {
