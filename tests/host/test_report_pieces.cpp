@@ -131,23 +131,26 @@ TEST(JsonWriter, WritesTheTreeWritersBytes) {
 }
 
 TEST(JsonWriter, EscapesWhereverTheByteSits) {
-    // The writer checks texts many bytes at a time: a byte to escape at any offset of a long
-    // text, as a value and as a member name.
+    // The writer checks texts many bytes at a time: a byte to escape at any offset of texts
+    // around each step's length, as a value and as a member name.
     const char special[] = {'\x01', '\x1f', '"', '\\', '\x7f', '\x80', '\xc3', '\xff', ' ', '~'};
     for (char c : special) {
-        for (size_t at = 0; at < 40; ++at) {
-            std::string text(41, 'a');
-            text[at] = c;
-            std::ostringstream out;
-            {
-                JsonWriter writer(out, -1);
-                writer.beginObject();
-                writer.member(text, text);
-                writer.endObject();
+        for (size_t length : {1, 2, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 32, 33, 41}) {
+            for (size_t at = 0; at < length; ++at) {
+                std::string text(length, 'a');
+                text[at] = c;
+                std::ostringstream out;
+                {
+                    JsonWriter writer(out, -1);
+                    writer.beginObject();
+                    writer.member(text, text);
+                    writer.endObject();
+                }
+                const Json tree = {{text, text}};
+                EXPECT_TRUE(sameText(out.str(), treeDump(tree, -1)))
+                    << "byte " << int(static_cast<unsigned char>(c)) << " at " << at << " of "
+                    << length;
             }
-            const Json tree = {{text, text}};
-            EXPECT_TRUE(sameText(out.str(), treeDump(tree, -1)))
-                << "byte " << int(static_cast<unsigned char>(c)) << " at " << at;
         }
     }
 }

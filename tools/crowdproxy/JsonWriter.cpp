@@ -35,25 +35,51 @@ constexpr PlainBytes kPlain;
 }  // namespace
 
 bool JsonWriter::isPlain(std::string_view text) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
+    const char* const begin = text.data();
+    const size_t size = text.size();
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: a signed compare flags control bytes and every non-ASCII byte.
-    const __m128i space = _mm_set1_epi8(0x20);
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    for (; end - at >= 16; at += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i bad =
-            _mm_or_si128(_mm_cmplt_epi8(v, space),
-                         _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
-        if (_mm_movemask_epi8(bad) != 0) {
-            return false;
+    if (size >= 16) {
+        // Sixteen bytes at a time, the last sixteen overlapping what came before: a signed
+        // compare flags control bytes and every non-ASCII byte.
+        const __m128i space = _mm_set1_epi8(0x20);
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const auto plain16 = [&](const char* at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i bad =
+                _mm_or_si128(_mm_cmplt_epi8(v, space),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+            return _mm_movemask_epi8(bad) == 0;
+        };
+        for (size_t i = 0; i + 16 <= size; i += 16) {
+            if (!plain16(begin + i)) {
+                return false;
+            }
         }
+        return size % 16 == 0 || plain16(begin + size - 16);
     }
 #endif
-    for (; at < end; ++at) {
-        if (!kPlain.table[static_cast<unsigned char>(*at)]) {
+    if (size >= 8) {
+        // Eight bytes at a time, the last eight overlapping.
+        const auto plain8 = [](const char* at) {
+            constexpr uint64_t ones = 0x0101010101010101ull;
+            constexpr uint64_t highs = 0x8080808080808080ull;
+            uint64_t w;
+            std::memcpy(&w, at, sizeof w);
+            const auto hasZero = [](uint64_t v) { return (v - ones) & ~v & highs; };
+            const uint64_t below = (w - ones * 0x20) & ~w & highs;
+            return ((w & highs) | below | hasZero(w ^ (ones * '"')) | hasZero(w ^ (ones * '\\'))) ==
+                   0;
+        };
+        for (size_t i = 0; i + 8 <= size; i += 8) {
+            if (!plain8(begin + i)) {
+                return false;
+            }
+        }
+        return size % 8 == 0 || plain8(begin + size - 8);
+    }
+    for (size_t i = 0; i < size; ++i) {
+        if (!kPlain.table[static_cast<unsigned char>(begin[i])]) {
             return false;
         }
     }
