@@ -2,10 +2,13 @@
 #include <redshift/RSProceduralRegistry.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -42,25 +45,63 @@ struct ProceduralType {
     RSProceduralFactory factory;
 };
 
-// The core's own copies of what a procedural was created from; they outlive the procedural.
+// The core's own copies of what a procedural was created from, in one allocation: this
+// header, the block's bytes, then the name and its NUL. They outlive the procedural.
 struct LiveProcedural {
-    std::string name;
-    std::vector<uint8_t> block;
-    RSProceduralInfo info;
+    LiveProcedural* previous = nullptr;  // in creation order
+    LiveProcedural* next = nullptr;
+    RSProceduralInfo info{};
     RSProcedural* procedural = nullptr;
-};
 
-// Live procedurals by address, each with its creation number. Every procedural is looked up
+    // The block starts as aligned as a block of its own would.
+    static constexpr size_t kHeader =
+        (sizeof(RSProceduralInfo) + 3 * sizeof(void*) + alignof(std::max_align_t) - 1) /
+        alignof(std::max_align_t) * alignof(std::max_align_t);
+
+    // Throws std::bad_alloc.
+    static LiveProcedural* make(const char* name, const void* block, uint64_t byteCount) {
+        const size_t nameLength = std::strlen(name);
+        if (byteCount > SIZE_MAX - kHeader - nameLength - 1) {
+            throw std::bad_alloc();
+        }
+        const size_t bytes = static_cast<size_t>(byteCount);
+        char* raw = static_cast<char*>(::operator new(kHeader + bytes + nameLength + 1));
+        LiveProcedural* entry = new (raw) LiveProcedural();
+        uint8_t* copy = reinterpret_cast<uint8_t*>(raw + kHeader);
+        if (bytes != 0) {
+            std::memcpy(copy, block, bytes);
+        }
+        char* nameCopy = raw + kHeader + bytes;
+        std::memcpy(nameCopy, name, nameLength + 1);
+        entry->info.name = nameCopy;
+        // As an empty copy always was: no bytes, no address.
+        entry->info.block = bytes != 0 ? copy : nullptr;
+        entry->info.blockSize = byteCount;
+        return entry;
+    }
+    static void destroy(LiveProcedural* entry) {
+        entry->~LiveProcedural();
+        ::operator delete(static_cast<void*>(entry));
+    }
+};
+static_assert(sizeof(LiveProcedural) <= LiveProcedural::kHeader, "the header outgrew its room");
+
+struct DestroyLive {
+    void operator()(LiveProcedural* entry) const { LiveProcedural::destroy(entry); }
+};
+using LivePointer = std::unique_ptr<LiveProcedural, DestroyLive>;
+
+// Live procedurals by address, each with its copies. Every procedural is looked up
 // several times (made, checked by the plug-in, deleted): open addressing keeps a lookup to one
 // array instead of a bucket and a node.
 class AddressIndex {
   public:
     // Null when the address is not live.
-    const uint64_t* find(const RSProcedural* key) const {
+    LiveProcedural* const* find(const RSProcedural* key) const {
         const size_t at = slotOf(key);
         return at == kNone ? nullptr : &slots_[at].value;
     }
-    void set(const RSProcedural* key, uint64_t value) {
+    void set(const RSProcedural* key, LiveProcedural* value) {
         const size_t found = slotOf(key);
         if (found != kNone) {
             slots_[found].value = value;
@@ -94,7 +135,7 @@ class AddressIndex {
   private:
     struct Slot {
         const RSProcedural* key = nullptr;
-        uint64_t value = 0;
+        LiveProcedural* value = nullptr;
     };
     static constexpr size_t kNone = SIZE_MAX;
     // The address of a static byte: never that of a procedural.
@@ -141,10 +182,32 @@ class AddressIndex {
 };
 
 struct Registry {
+    ~Registry() {
+        while (first != nullptr) {
+            LiveProcedural* next = first->next;
+            LiveProcedural::destroy(first);
+            first = next;
+        }
+    }
+    void link(LiveProcedural* entry) {
+        entry->previous = last;
+        (last != nullptr ? last->next : first) = entry;
+        last = entry;
+        ++liveCount;
+    }
+    void unlink(LiveProcedural* entry) {
+        (entry->previous != nullptr ? entry->previous->next : first) = entry->next;
+        (entry->next != nullptr ? entry->next->previous : last) = entry->previous;
+        entry->previous = entry->next = nullptr;
+        --liveCount;
+    }
+
     std::recursive_mutex mutex;
     std::map<TypeKey, ProceduralType> types;
     // Creation order for listing, and an index so that deleting thousands stays linear.
-    std::map<uint64_t, std::unique_ptr<LiveProcedural>> live;
+    LiveProcedural* first = nullptr;
+    LiveProcedural* last = nullptr;
+    uint64_t liveCount = 0;
     AddressIndex liveIndex;
     bool refuse = false;
     uint64_t newCalls = 0;
@@ -213,17 +276,11 @@ RSProcedural* RS_Procedural_New(const char* name, uint32_t id0, uint32_t id1, ui
     }
     // Nothing may escape into the caller, which is plain C as far as we know.
     try {
-        std::unique_ptr<LiveProcedural> entry(new LiveProcedural());
-        entry->name = name != nullptr ? name : "";
-        const uint8_t* bytes = static_cast<const uint8_t*>(block);
-        entry->block.assign(bytes, bytes + byteCount);
-        entry->info.name = entry->name.c_str();
+        LivePointer entry(LiveProcedural::make(name != nullptr ? name : "", block, byteCount));
         entry->info.typeId[0] = id0;
         entry->info.typeId[1] = id1;
         entry->info.typeId[2] = id2;
         entry->info.typeId[3] = id3;
-        entry->info.block = entry->block.data();
-        entry->info.blockSize = byteCount;
         // Copied so that a factory may re-register types while it runs.
         const RSProceduralFactory factory = type->second.factory;
         entry->procedural = factory(entry->info);
@@ -231,9 +288,8 @@ RSProcedural* RS_Procedural_New(const char* name, uint32_t id0, uint32_t id1, ui
             return nullptr;
         }
         RSProcedural* procedural = entry->procedural;
-        const uint64_t sequence = state.created;
-        state.liveIndex.set(procedural, sequence);
-        state.live.emplace(sequence, std::move(entry));
+        state.liveIndex.set(procedural, entry.get());
+        state.link(entry.release());
         ++state.created;
         return procedural;
     } catch (...) {
@@ -245,18 +301,17 @@ void RS_Procedural_Delete(RSProcedural* procedural) {
     if (procedural == nullptr) {
         return;
     }
-    std::unique_ptr<LiveProcedural> entry;
+    LivePointer entry;
     {
         Registry& state = registry();
         std::lock_guard<std::recursive_mutex> lock(state.mutex);
-        const uint64_t* found = state.liveIndex.find(procedural);
+        LiveProcedural* const* found = state.liveIndex.find(procedural);
         if (found == nullptr) {
             ++state.invalidDeletes;
             return;
         }
-        const auto slot = state.live.find(*found);
-        entry = std::move(slot->second);
-        state.live.erase(slot);
+        entry.reset(*found);
+        state.unlink(entry.get());
         state.liveIndex.erase(procedural);
     }
     delete entry->procedural;
@@ -266,9 +321,9 @@ std::vector<RSProcedural*> RS_LiveProcedurals() {
     Registry& state = registry();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
     std::vector<RSProcedural*> result;
-    result.reserve(state.live.size());
-    for (const auto& entry : state.live) {
-        result.push_back(entry.second->procedural);
+    result.reserve(state.liveCount);
+    for (const LiveProcedural* entry = state.first; entry != nullptr; entry = entry->next) {
+        result.push_back(entry->procedural);
     }
     return result;
 }
@@ -276,7 +331,7 @@ std::vector<RSProcedural*> RS_LiveProcedurals() {
 uint64_t RS_LiveProceduralCount() {
     Registry& state = registry();
     std::lock_guard<std::recursive_mutex> lock(state.mutex);
-    return state.live.size();
+    return state.liveCount;
 }
 
 bool RS_IsLiveProcedural(const RSProcedural* procedural) {
