@@ -20,7 +20,9 @@ using hosttest::runToolWithin;
 using hosttest::ToolRun;
 using Json = nlohmann::ordered_json;
 
-constexpr int kSeconds = 20;
+// Generous: under wine on a loaded two-core machine starting the tool alone can take many seconds.
+// A hang still fails within a minute.
+constexpr int kSeconds = 60;
 
 std::string proxyScene(const std::vector<std::string>& proxies, const std::string& characters) {
     std::string scene = "//Maya ASCII 2024 scene\nrequires maya \"2024\";\n";
