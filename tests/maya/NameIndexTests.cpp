@@ -14,6 +14,28 @@ using mayastub::detail::NodeNames;
 
 namespace {
 
+#if defined(__SIZEOF_INT128__)
+// The fold for compilers without a 128-bit integer hashes exactly as the one with it, so a name
+// table is laid out alike whichever compiler built it.
+TEST(NameIndex, FoldByHalvesIsTheFullProductsFold) {
+    std::mt19937_64 random(11);
+    const uint64_t edges[] = {0, 1, 0xFFFFFFFFu, 0x100000000ull, ~0ull, ~0ull - 1};
+    for (uint64_t a : edges)
+        for (uint64_t b : edges) {
+            const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+            EXPECT_EQ(NameIndex::foldByHalves(a, b),
+                      static_cast<uint64_t>(r) ^ static_cast<uint64_t>(r >> 64));
+        }
+    for (int i = 0; i < 100000; ++i) {
+        const uint64_t a = random(), b = random();
+        const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+        ASSERT_EQ(NameIndex::foldByHalves(a, b),
+                  static_cast<uint64_t>(r) ^ static_cast<uint64_t>(r >> 64))
+            << a << " * " << b;
+    }
+}
+#endif
+
 // Long runs of adds and removals over a small set of names (so that probes collide, wrap around
 // and are closed up after removals) agree with a standard map at every step.
 TEST(NameIndex, AgreesWithAStandardMapThroughAddsAndRemovals) {

@@ -128,10 +128,28 @@ class NameIndex {
         return w;
     }
     static uint64_t fold(uint64_t a, uint64_t b) {
+#if defined(__SIZEOF_INT128__)
         const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
         return static_cast<uint64_t>(r) ^ static_cast<uint64_t>(r >> 64);
+#else
+        return foldByHalves(a, b);
+#endif
     }
 
+  public:
+    // The same fold for compilers without a 128-bit integer (MSVC), from 32-bit halves.
+    static uint64_t foldByHalves(uint64_t a, uint64_t b) {
+        const uint64_t aLow = a & 0xFFFFFFFFu, aHigh = a >> 32;
+        const uint64_t bLow = b & 0xFFFFFFFFu, bHigh = b >> 32;
+        const uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh;
+        const uint64_t highLow = aHigh * bLow, highHigh = aHigh * bHigh;
+        const uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFFu) + (highLow & 0xFFFFFFFFu);
+        const uint64_t low = (lowLow & 0xFFFFFFFFu) | (middle << 32);
+        const uint64_t high = highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+        return low ^ high;
+    }
+
+  private:
     struct Slot {
         uint32_t value = kEmpty;
         uint64_t hash = 0;
