@@ -543,7 +543,7 @@ void Reader::doFile(const ParsedArgs& parsed) {
 void Reader::fileReference(const ParsedArgs& parsed) {
     auto text = [&parsed](const char* flag) {
         const Item* value = parsed.value(flag);
-        return value == nullptr ? std::string() : value->text;
+        return value == nullptr ? std::string_view() : value->text;
     };
     auto number = [&parsed](const char* flag) {
         const Item* value = parsed.value(flag);
@@ -557,7 +557,7 @@ void Reader::fileReference(const ParsedArgs& parsed) {
     statement.referenceNode = text("rfn");
     statement.renamePrefix = text("rpr");
     statement.type = text("typ");
-    statement.path = parsed.args.empty() ? std::string() : parsed.args.back().text;
+    statement.path = parsed.args.empty() ? std::string_view() : parsed.args.back().text;
     statement.line = statementLine_;
     ScopeNotes notes;
     scope_->fileStatement(statement, notes);
