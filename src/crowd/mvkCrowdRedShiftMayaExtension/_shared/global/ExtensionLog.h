@@ -69,18 +69,15 @@ void logMessage(int severity, int line, const char* function, Compose&& compose)
     log.trace(module, level, text.str().c_str(), kExtensionLogFile, line, function);
 }
 
-// The same, for a message whose text the caller keeps from one emission to the next: text()
-// gives it as a std::string, and is only asked for when the log wants the message.
-template <class Text>
-void logText(int severity, int line, const char* function, Text&& text) {
+// The same, for a message whose text the caller keeps from one emission to the next.
+inline void logText(int severity, int line, const char* function, const std::string& text) {
     mvk::Log& log = mvk::getLog();
     const auto module = static_cast<mvk::LogModule>(kExtensionLogModule);
     const auto level = static_cast<mvk::LogSeverity>(severity);
     if (!log.mustLog(module, level)) {
         return;
     }
-    const std::string& composed = std::forward<Text>(text)();
-    log.trace(module, level, composed.c_str(), kExtensionLogFile, line, function);
+    log.trace(module, level, text.c_str(), kExtensionLogFile, line, function);
 }
 
 namespace detail {

@@ -60,9 +60,7 @@ struct ResolvedEngine {
     std::string name;
     // Made with the string allocator like the map's values it is copied into.
     mvk::MvkString uniqueName = makeShadingEngineString("");
-    // Composed the first time the log wants it.
     std::string message;
-    bool composed = false;
 };
 
 // The shading engines behind each shading group name, in the order the scene yields them.
@@ -82,7 +80,7 @@ class EngineResolver {
     // The engines of each of the character's groups, in group order. Characters stay in the
     // crowd core's cache for the whole call, so contexts sharing one look its groups up once;
     // the group storage is compared too, so a character rebuilt at the same address is redone.
-    const std::vector<std::vector<ResolvedEngine>*>& groupsOf(
+    const std::vector<const std::vector<ResolvedEngine>*>& groupsOf(
         const mvk::MirvakCharacter& character) {
         CharacterGroups& known = m_characters[&character];
         if (known.storage != character.shadingGroups.storage ||
@@ -100,7 +98,7 @@ class EngineResolver {
   private:
     struct CharacterGroups {
         const mvk::ShadingGroup* storage = nullptr;
-        std::vector<std::vector<ResolvedEngine>*> engines;
+        std::vector<const std::vector<ResolvedEngine>*> engines;
     };
 
     void resolve(const char* groupName, std::vector<ResolvedEngine>& engines) {
@@ -121,6 +119,8 @@ class EngineResolver {
                 m_engineFn.setObject(resolved.engine);
                 resolved.name = m_engineFn.name().asChar();
                 resolved.uniqueName = uniqueShadingEngineName(resolved.engine).asUTF8();
+                resolved.message = "Adding shading engine " + resolved.name +
+                                   " to available materials for Redshift.";
                 engines.push_back(std::move(resolved));
             }
             connected.release();
@@ -132,7 +132,7 @@ class EngineResolver {
     std::unordered_map<const mvk::MirvakCharacter*, CharacterGroups> m_characters;
 };
 
-void offerEngine(ResolvedEngine& resolved, MObjectArray& materials,
+void offerEngine(const ResolvedEngine& resolved, MObjectArray& materials,
                  ShadingEngineMap& shadingEngines) {
     materials.append(resolved.engine);
 
@@ -145,14 +145,7 @@ void offerEngine(ResolvedEngine& resolved, MObjectArray& materials,
     }
     entry->second = resolved.uniqueName;
 
-    logText(kLogProgress, kEngineAddedLine, kFunctionName, [&]() -> const std::string& {
-        if (!resolved.composed) {
-            resolved.message =
-                "Adding shading engine " + resolved.name + " to available materials for Redshift.";
-            resolved.composed = true;
-        }
-        return resolved.message;
-    });
+    logText(kLogProgress, kEngineAddedLine, kFunctionName, resolved.message);
 }
 
 void queryContext(RedShiftContext& context, EngineResolver& resolver, MObjectArray& materials) {
@@ -169,8 +162,8 @@ void queryContext(RedShiftContext& context, EngineResolver& resolver, MObjectArr
         if (character == nullptr) {
             continue;
         }
-        for (std::vector<ResolvedEngine>* engines : resolver.groupsOf(*character)) {
-            for (ResolvedEngine& engine : *engines) {
+        for (const std::vector<ResolvedEngine>* engines : resolver.groupsOf(*character)) {
+            for (const ResolvedEngine& engine : *engines) {
                 offerEngine(engine, materials, context.shadingEngines);
             }
         }
