@@ -93,6 +93,13 @@ char* put(char* at, std::string_view text) {
     return at + text.size();
 }
 
+// The text in quotes by the tree writer's own rules, for the same bytes: its escapes, and
+// U+FFFD for bytes that are not UTF-8.
+std::string treeQuoted(std::string_view text) {
+    return nlohmann::ordered_json(std::string(text))
+        .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 }  // namespace
 
 JsonWriter::JsonWriter(std::ostream& out, int indent)
@@ -210,13 +217,7 @@ JsonKey JsonWriter::makeKey(std::string_view name) const {
     JsonKey made;
     made.name_ = std::string(name);
     made.depth_ = nonEmpty_.size();
-    std::string quoted;
-    if (isPlain(name)) {
-        quoted = "\"" + made.name_ + "\"";
-    } else {
-        quoted = nlohmann::ordered_json(made.name_)
-                     .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    }
+    std::string quoted = isPlain(name) ? "\"" + made.name_ + "\"" : treeQuoted(name);
     quoted += indent_ < 0 ? ":" : ": ";
     const std::string line = indent_ < 0 ? std::string() : "\n" + std::string(lineIndent_, ' ');
     made.first_ = line + quoted;
@@ -317,10 +318,8 @@ void JsonWriter::quote(std::string_view text) {
         raw(text.data(), text.size());
         raw("\"", 1);
     } else {
-        // Escapes and stray bytes are rare: the tree writer's own rules, for the same bytes.
-        const std::string quoted =
-            nlohmann::ordered_json(std::string(text))
-                .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        // Escapes and stray bytes are rare.
+        const std::string quoted = treeQuoted(text);
         raw(quoted.data(), quoted.size());
     }
 }
