@@ -541,6 +541,12 @@ MStatus disconnectKeys(Node& src, const PlugKey& srcKey, Node& dst, const PlugKe
     return MS::kInvalidParameter;
 }
 
+// A plug path on a node given as an object: what parseNodePlug is to "node.plug" text.
+MStatus parseObjectPlug(const MObject& object, std::string_view path, Node*& node, PlugKey& key) {
+    node = nodeOf(object);
+    return node ? parsePlug(*node, path, 0, key) : MStatus(MS::kFailure);
+}
+
 }  // namespace
 
 MStatus addAttribute(const MObject& object, const AttrSpec& spec) {
@@ -642,13 +648,9 @@ std::vector<AttrInfo> attributesOf(const MObject& object) {
 }
 
 MPlug findPlug(const MObject& object, const std::string& plugPath, MStatus* status) {
-    Node* node = nodeOf(object);
-    if (!node) {
-        setStatus(status, MS::kFailure);
-        return MPlug();
-    }
+    Node* node = nullptr;
     PlugKey key;
-    MStatus st = parsePlug(*node, plugPath, 0, key);
+    MStatus st = parseObjectPlug(object, plugPath, node, key);
     setStatus(status, st);
     return st ? makePlug(*node, key) : MPlug();
 }
@@ -672,11 +674,9 @@ MStatus setAttr(const MPlug& plug, const Value& value) {
 // The plug by text, straight to its key (no MPlug made and taken apart again): a scene file
 // sets and reads plugs by the hundred thousand.
 MStatus setAttr(const MObject& object, const std::string& plugPath, const Value& value) {
-    Node* node = nodeOf(object);
-    if (!node)
-        return MS::kFailure;
+    Node* node = nullptr;
     PlugKey key;
-    MStatus st = parsePlug(*node, plugPath, 0, key);
+    MStatus st = parseObjectPlug(object, plugPath, node, key);
     return st ? storeValue(*node, key, value) : st;
 }
 
@@ -698,13 +698,9 @@ Value getAttr(const MPlug& plug, MStatus* status) {
 }
 
 Value getAttr(const MObject& object, const std::string& plugPath, MStatus* status) {
-    Node* node = nodeOf(object);
-    if (!node) {
-        setStatus(status, MS::kFailure);
-        return Value();
-    }
+    Node* node = nullptr;
     PlugKey key;
-    MStatus st = parsePlug(*node, plugPath, 0, key);
+    MStatus st = parseObjectPlug(object, plugPath, node, key);
     if (!st) {
         setStatus(status, st);
         return Value();
@@ -740,17 +736,13 @@ MStatus connectAttr(const MPlug& src, const MPlug& dst, ConnectOptions options) 
 // Plugs by text, straight to their keys, as setAttr does.
 MStatus connectAttr(const MObject& srcNode, const std::string& srcPlug, const MObject& dstNode,
                     const std::string& dstPlug, ConnectOptions options) {
-    Node* s = nodeOf(srcNode);
-    if (!s)
-        return MS::kFailure;
+    Node* s = nullptr;
+    Node* d = nullptr;
     PlugKey sk, dk;
-    MStatus st = parsePlug(*s, srcPlug, 0, sk);
+    MStatus st = parseObjectPlug(srcNode, srcPlug, s, sk);
     if (!st)
         return st;
-    Node* d = nodeOf(dstNode);
-    if (!d)
-        return MS::kFailure;
-    st = parsePlug(*d, dstPlug, 0, dk);
+    st = parseObjectPlug(dstNode, dstPlug, d, dk);
     if (!st)
         return st;
     return connectKeys(*s, sk, *d, dk, options, nullptr);
