@@ -37,6 +37,14 @@ std::string shortestText(T value, int maxDigits, const char* format) {
     return buffer;
 }
 
+// Digits written straight into the text: names get a number appended by the thousand.
+template <class Integer>
+void appendDigits(std::string& text, Integer value) {
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, end.ptr);
+}
+
 }  // namespace
 
 MString MStatus::errorString() const {
@@ -94,17 +102,12 @@ MString& MString::operator+=(const char* text) {
         m_text += text;
     return *this;
 }
-// Digits written straight into the text: names get a number appended by the thousand.
 MString& MString::operator+=(int value) {
-    char digits[16];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    m_text.append(digits, end.ptr);
+    appendDigits(m_text, value);
     return *this;
 }
 MString& MString::operator+=(unsigned int value) {
-    char digits[16];
-    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    m_text.append(digits, end.ptr);
+    appendDigits(m_text, value);
     return *this;
 }
 MString& MString::operator+=(float value) {
