@@ -250,23 +250,24 @@ std::string uniqueName(const std::string& wanted, bool dag, const std::vector<ui
 }
 
 // The name's last namespace segment, as a part of it.
-std::pair<size_t, size_t> leafOf(const std::string& name) {
-    size_t colon = name.rfind(':');
-    return colon == std::string::npos ? std::make_pair(size_t(0), name.size())
-                                      : std::make_pair(colon + 1, name.size() - colon - 1);
+std::string_view leafOf(const std::string& name) {
+    const size_t colon = name.rfind(':');
+    return colon == std::string::npos ? std::string_view(name)
+                                      : std::string_view(name).substr(colon + 1);
 }
 
 void indexName(Node& n) {
     Scene& s = scene();
-    const auto [start, length] = leafOf(n.name);
-    if (start != 0)
-        s.names.get(std::string_view(n.name).substr(start, length)).leaf.push_back(n.slot);
+    const std::string_view leaf = leafOf(n.name);
+    const bool inNamespace = leaf.size() != n.name.size();
+    if (inNamespace)
+        s.names.get(leaf).leaf.push_back(n.slot);
     // Taken after the leaf's: adding that one may move the entries.
     NameEntry& whole = s.names.get(n.name);
     whole.whole.push_back(n.slot);
     if (!n.dag)
         ++whole.dgCount;
-    if (start == 0)
+    if (!inNamespace)
         whole.leaf.push_back(n.slot);
 }
 
@@ -295,8 +296,7 @@ void unindexName(Node& n) {
             --entry->dgCount;
         s.names.dropIfUnused(n.name);
     }
-    const auto [start, length] = leafOf(n.name);
-    const std::string_view leaf = std::string_view(n.name).substr(start, length);
+    const std::string_view leaf = leafOf(n.name);
     if (NameEntry* entry = s.names.find(leaf)) {
         entry->leaf.erase(n.slot);
         s.names.dropIfUnused(leaf);
