@@ -147,30 +147,28 @@ void JsonReport::end(const HostLog& log, const NodeMessages*) {
     json_.beginArray();
     // A record's file and function are views of the log's stored names, mostly those of the
     // record before: the same view is the same text, checked once.
-    std::string_view lastFile;
-    std::string_view lastFunction;
-    bool plainFile = false;
-    bool plainFunction = false;
+    struct PlainName {
+        std::string_view last;
+        bool plain = false;
+        bool of(std::string_view name) {
+            if (name.data() != last.data() || name.size() != last.size()) {
+                last = name;
+                plain = JsonWriter::isPlain(name);
+            }
+            return plain;
+        }
+    } file, function;
     for (size_t i = 0; i < log.size(); ++i) {
         const LogEntry entry = log[i];
-        if (entry.file.data() != lastFile.data() || entry.file.size() != lastFile.size()) {
-            lastFile = entry.file;
-            plainFile = JsonWriter::isPlain(entry.file);
-        }
-        if (entry.function.data() != lastFunction.data() ||
-            entry.function.size() != lastFunction.size()) {
-            lastFunction = entry.function;
-            plainFunction = JsonWriter::isPlain(entry.function);
-        }
         json_.beginObject();
         makeKeys();
         json_.member(keys_.module, entry.module);
         json_.member(keys_.severity, entry.severity);
         json_.key(keys_.function);
-        json_.string(entry.function, plainFunction);
+        json_.string(entry.function, function.of(entry.function));
         json_.member(keys_.line, entry.line);
         json_.key(keys_.file);
-        json_.string(entry.file, plainFile);
+        json_.string(entry.file, file.of(entry.file));
         json_.member(keys_.text, entry.text);
         json_.endObject();
     }
