@@ -371,20 +371,9 @@ void Lexer::scanBare(Token& t) {
             break;
         }
     }
+    // Names, flags and short integers that end inside the buffer were read by quickBare.
     t.kind = TokenKind::Word;
-    const char* const word = buffer_.data() + pos_;
-    // Most words are names or flags: a letter first, or '-' and a letter, that cannot begin a
-    // number, "inf" or "nan".
-    const size_t letter = word[0] == '-' && length > 1 ? 1 : 0;
-    if (isLetter(word[letter]) && !mayBeSpecialLetter(word[letter])) {
-        t.text = std::string_view(word, length);
-        pos_ += length;
-        if (letter == 1) {
-            t.kind = TokenKind::Flag;
-        }
-        return;
-    }
-    if (isNanWord(std::string_view(word, length))) {
+    if (isNanWord(std::string_view(buffer_.data() + pos_, length))) {
         length += nanPayload(length);
     }
     const std::string_view s(buffer_.data() + pos_, length);
@@ -394,11 +383,6 @@ void Lexer::scanBare(Token& t) {
         const char* first = s.data() + (s[0] == '+' ? 1 : 0);
         const char* last = s.data() + s.size();
         double value = 0.0;
-        if (plainInteger(first, last, value)) {
-            t.kind = TokenKind::Number;
-            t.number = value;
-            return;
-        }
         const auto parsed = std::from_chars(first, last, value);
         if (parsed.ec == std::errc() && parsed.ptr == last) {
             t.kind = TokenKind::Number;
