@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -96,10 +98,11 @@ TEST_F(CharacterFiles, UnreadableOrMalformedFileGivesNullAndOneMessageNamingIt) 
     struct Case {
         const char* file;
         const char* contents;  // null: the file is not written
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
-        {"missing.json", nullptr, ""},
+        // The system's own reason for a file that is not there.
+        {"missing.json", nullptr, std::generic_category().message(ENOENT)},
         {"truncated.json", R"({"shadingGroups": ["skinSG")", "malformed JSON"},
         {"empty.json", "", "malformed JSON"},
         {"array.json", R"(["skinSG"])", "not a JSON object"},

@@ -32,9 +32,9 @@ TEST(PODArray, GrowsToTwiceCapacityPlusEightKeepingEveryValue) {
 TEST(PODArray, LayoutIsCountCapacityStorage) {
     using Array = mvk::PODArray<void*>;
     static_assert(sizeof(Array) == 24, "three 64-bit words");
-    EXPECT_EQ(offsetof(Array, count), 0u);
-    EXPECT_EQ(offsetof(Array, capacity), 8u);
-    EXPECT_EQ(offsetof(Array, storage), 16u);
+    static_assert(offsetof(Array, count) == 0, "count first");
+    static_assert(offsetof(Array, capacity) == 8, "then capacity");
+    static_assert(offsetof(Array, storage) == 16, "then the storage pointer");
 }
 
 }  // namespace

@@ -509,9 +509,12 @@ TEST_F(BlockFiles, DamagedBlocksAreInputErrorsNamingItemAndOffset) {
         {"empty", std::string(), "version"},
         {"cut in a string", bytes.substr(0, 3), nullptr},
     };
+    // Damaged copies go to a folder of their own: the block folder must keep only what
+    // translate wrote, whatever order the cases run in.
+    const std::string damaged = hosttest::freshFolder("damaged_blocks");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = folder_ + "/damaged.bin";
+        const std::string file = damaged + "/damaged.bin";
         hosttest::writeFile(file, c.bytes);
         for (bool json : {false, true}) {
             ToolRun run = json ? runTool({"inspect", "--json", file}) : runTool({"inspect", file});
@@ -526,8 +529,8 @@ TEST_F(BlockFiles, DamagedBlocksAreInputErrorsNamingItemAndOffset) {
         }
     }
     const std::string truncatedOffset = "at byte offset " + std::to_string(bytes.size() - 4);
-    hosttest::writeFile(folder_ + "/damaged.bin", bytes.substr(0, bytes.size() - 1));
-    EXPECT_NE(runTool({"inspect", folder_ + "/damaged.bin"}).err.find(truncatedOffset),
+    hosttest::writeFile(damaged + "/damaged.bin", bytes.substr(0, bytes.size() - 1));
+    EXPECT_NE(runTool({"inspect", damaged + "/damaged.bin"}).err.find(truncatedOffset),
               std::string::npos);
 }
 
@@ -627,7 +630,7 @@ TEST(Translate_OwnScene, CharacterFilesResolveAgainstTheSceneFolder) {
     // the scene's.
     const std::string relative =
         fs::relative(fs::u8path(folder) / "crowdExample.ma", fs::current_path()).u8string();
-    if (!relative.empty()) {  // empty when the temporary folder is on another drive
+    if (!relative.empty()) {
         run = runTool({"translate", "--json", relative});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(parse(run)["materials"].size(), 12u) << relative;
@@ -636,6 +639,13 @@ TEST(Translate_OwnScene, CharacterFilesResolveAgainstTheSceneFolder) {
     run = runTool({"translate", "--json", folder + "/crowdExample.ma"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(parse(run)["materials"].empty());
+#ifdef __linux__
+    EXPECT_FALSE(relative.empty()) << "one folder tree here: a relative path always exists";
+#else
+    if (relative.empty()) {
+        GTEST_SKIP() << "relative scene path not tried: the temporary folder is on another drive";
+    }
+#endif
 }
 
 TEST(Translate_Errors, UnreadableSceneIsAnInputErrorNamingFileAndLine) {

@@ -96,21 +96,30 @@ TEST(Translate_Frames, BlockFilesCarryTheFrame) {
 }
 
 TEST(Translate_Frames, BadRangesAreUsageErrors) {
-    for (const std::vector<std::string>& extra : std::vector<std::vector<std::string>>{
-             {"--frames", "10:1"},
-             {"--frames", "1:10:0"},
-             {"--frames", "1:10:-1"},
-             {"--frames", "1"},
-             {"--frames", "a:b"},
-             {"--frames", "1:nan"},
-             {"--frames", "0:1e9"},
-             {"--frames", "1:2", "--time", "1"},
-         }) {
+    struct Row {
+        std::vector<std::string> extra;
+        const char* says;
+    };
+    const Row rows[] = {
+        {{"--frames", "10:1"}, "--frames needs END >= START and a STEP above 0, not \"10:1\""},
+        {{"--frames", "1:10:0"}, "--frames needs END >= START and a STEP above 0, not \"1:10:0\""},
+        {{"--frames", "1:10:-1"},
+         "--frames needs END >= START and a STEP above 0, not \"1:10:-1\""},
+        {{"--frames", "1"}, "--frames needs START:END[:STEP] with finite numbers, not \"1\""},
+        {{"--frames", "a:b"}, "--frames needs START:END[:STEP] with finite numbers, not \"a:b\""},
+        {{"--frames", "1:nan"},
+         "--frames needs START:END[:STEP] with finite numbers, not \"1:nan\""},
+        {{"--frames", "0:1e9"}, "--frames gives more than 100000 frames: \"0:1e9\""},
+        {{"--frames", "1:2", "--time", "1"}, "--time and --frames cannot be given together"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.extra[1]);
         std::vector<std::string> args = {"translate", shot()};
-        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), row.extra.begin(), row.extra.end());
         ToolRun run = runTool(args);
-        EXPECT_EQ(run.exitCode, 2) << extra[1];
-        EXPECT_NE(run.err.find("--"), std::string::npos) << run.err;
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
     }
 }
 

@@ -24,6 +24,23 @@ using Json = nlohmann::ordered_json;
 // A hang still fails within a minute.
 constexpr int kSeconds = 60;
 
+// Rows a platform cannot make are named, never dropped: on Linux every row must run, elsewhere
+// the test reports the rows it could not make as a skip with their names.
+void reportUnmadeRows(const std::vector<std::string>& unmade) {
+    if (unmade.empty()) {
+        return;
+    }
+    std::string names;
+    for (const std::string& row : unmade) {
+        names += (names.empty() ? "" : ", ") + row;
+    }
+#ifdef __linux__
+    ADD_FAILURE() << "rows this system should make but did not: " << names;
+#else
+    GTEST_SKIP() << "rows this system cannot make: " << names;
+#endif
+}
+
 std::string proxyScene(const std::vector<std::string>& proxies, const std::string& characters) {
     std::string scene = "//Maya ASCII 2024 scene\nrequires maya \"2024\";\n";
     for (const std::string& name : proxies) {
@@ -112,12 +129,14 @@ const NotAFile kNotFiles[] = {
 };
 
 TEST(Hostile_Inputs, NotARegularFileIsRefusedByNameWithoutWaiting) {
+    std::vector<std::string> unmade;
     for (const NotAFile& row : kNotFiles) {
         SCOPED_TRACE(row.what);
         const std::string folder = hosttest::freshFolder("notfile");
         const std::string path = row.make(folder);
         if (path.empty()) {
-            continue;  // this system cannot make one
+            unmade.push_back(row.what);
+            continue;
         }
         // As a block file to inspect (the 1 GiB limit), as a scene, as a character file.
         ToolRun run = runToolWithin(kSeconds, {"inspect", path});
@@ -154,6 +173,7 @@ TEST(Hostile_Inputs, NotARegularFileIsRefusedByNameWithoutWaiting) {
         EXPECT_TRUE(logHas(report, row.reason)) << run.out;
         EXPECT_EQ(report["procedurals"].size(), 1u);
     }
+    reportUnmadeRows(unmade);
 }
 
 // What may already sit in the block folder under a block's name.
@@ -204,6 +224,7 @@ const Planted kPlanted[] = {
 };
 
 TEST(Hostile_BlockFolder, WhatSitsUnderABlocksNameIsReplacedNeverFollowed) {
+    std::vector<std::string> unmade;
     for (const Planted& row : kPlanted) {
         SCOPED_TRACE(row.what);
         const std::string folder = hosttest::freshFolder("planted");
@@ -213,7 +234,8 @@ TEST(Hostile_BlockFolder, WhatSitsUnderABlocksNameIsReplacedNeverFollowed) {
         const std::string at = blocks + "/0__proxyGroup_proxy.block";
         const std::string outside = folder + "/outside.txt";
         if (!row.plant(at, outside)) {
-            continue;  // this system cannot make one
+            unmade.push_back(row.what);
+            continue;
         }
         ToolRun run = runToolWithin(kSeconds, {"translate", scene, "--json", "--blocks", blocks});
         ASSERT_EQ(run.exitCode, row.exitCode) << run.err;
@@ -245,6 +267,7 @@ TEST(Hostile_BlockFolder, WhatSitsUnderABlocksNameIsReplacedNeverFollowed) {
         }
         EXPECT_EQ(names, std::set<std::string>{"0__proxyGroup_proxy.block"});
     }
+    reportUnmadeRows(unmade);
 }
 
 TEST(Hostile_BlockFolder, FolderThatCannotBeMadeIsAnOutputError) {
@@ -328,7 +351,7 @@ struct Budget {
     size_t stringBytes;
     std::vector<std::string> options;
     int exitCode;
-    const char* says;  // in stderr
+    const char* says;  // in stderr; null when nothing is refused
 };
 
 TEST(Hostile_MemoryBudget, ScenesThatWouldNeedTooMuchAreRefusedBeforeTranslating) {
@@ -351,7 +374,7 @@ TEST(Hostile_MemoryBudget, ScenesThatWouldNeedTooMuchAreRefusedBeforeTranslating
          {"--max-memory", "1K"},
          1,
          "more than the 1.0 KiB budget"},
-        {"a small scene under the default budget", 2, 16, {}, 0, ""},
+        {"a small scene under the default budget", 2, 16, {}, 0, nullptr},
         {"a budget that is not a size", 2, 16, {"--max-memory", "lots"}, 2, "--max-memory"},
     };
     for (const Budget& row : rows) {
@@ -362,9 +385,14 @@ TEST(Hostile_MemoryBudget, ScenesThatWouldNeedTooMuchAreRefusedBeforeTranslating
         args.insert(args.end(), row.options.begin(), row.options.end());
         ToolRun run = runToolWithin(kSeconds, args);
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
-        EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
+        if (row.says) {
+            EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
+        }
         if (row.exitCode != 0) {
             EXPECT_TRUE(run.out.empty());
+        } else {
+            // Translated whole: one procedural per DAG path.
+            EXPECT_EQ(parse(run)["procedurals"].size(), size_t(1) << row.levels) << run.err;
         }
     }
 }

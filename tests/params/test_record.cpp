@@ -20,7 +20,7 @@ TEST(Record, DefaultsHoldWhatTheBlockDoesNotCarry) {
     for (uint8_t b : p.reserved) {
         EXPECT_EQ(b, 0);
     }
-    EXPECT_EQ(sizeof p.reserved, 8u);
+    static_assert(sizeof p.reserved == 8, "eight reserved bytes");
     EXPECT_TRUE(p.shadingEngineNames.empty());
 }
 
