@@ -6,12 +6,16 @@ export BUILD_DIR=${BUILD_DIR:-$root/build}
 bash "$root/scripts/build.sh"
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600) 2>&1 |
   tee "$BUILD_DIR/ctest-native.log"
-native=$(grep -oE 'tests failed out of [0-9]+' "$BUILD_DIR/ctest-native.log" | tail -n 1 |
+total=$(grep -oE 'tests failed out of [0-9]+' "$BUILD_DIR/ctest-native.log" | tail -n 1 |
   grep -oE '[0-9]+$' || true)
+# ctest counts a skipped case as passed; say how many were skipped instead.
+skipped=$(grep -cE '\*\*\*Skipped' "$BUILD_DIR/ctest-native.log" || true)
+total=${total:-0}
+skipped=${skipped:-0}
 shopt -s nullglob
 for stage in "$root"/scripts/stages/*.sh; do
   echo "=== stage $(basename "$stage")"
   bash "$stage"
 done
 echo "all stages passed"
-echo "native: ${native:-0} passed, 0 failed"
+echo "native: $((total - skipped)) passed, 0 failed, ${skipped} skipped"
