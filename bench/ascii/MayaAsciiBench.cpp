@@ -125,6 +125,46 @@ BENCHMARK(BM_ReadMayaAscii)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
+// Hostile shapes whose cost once grew with the square of their size: a skipped statement of
+// many strings, and one node given many parents with `parent -add`. Time per item should stay
+// flat as the argument grows.
+std::string manyStringsStatement(int64_t strings) {
+    std::string text = "//Maya ASCII 2020 scene\nnotAMayaCommand ";
+    for (int64_t i = 0; i < strings; ++i) {
+        text += "\"ab\" ";
+    }
+    return text + ";\n";
+}
+
+std::string manyParents(int64_t parents) {
+    std::string text = "//Maya ASCII 2020 scene\ncreateNode transform -n \"child\";\n";
+    for (int64_t i = 0; i < parents; ++i) {
+        text += "createNode transform -n \"p" + std::to_string(i) + "\";\n";
+    }
+    for (int64_t i = 0; i < parents; ++i) {
+        text += "parent -add \"child\" \"p" + std::to_string(i) + "\";\n";
+    }
+    return text;
+}
+
+void readTextEach(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        mayastub::resetScene();
+        benchmark::DoNotOptimize(mayaascii::readMayaAsciiText(text, "hostile.ma").ok);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SkipManyStrings(benchmark::State& state) {
+    readTextEach(state, manyStringsStatement(state.range(0)));
+}
+BENCHMARK(BM_SkipManyStrings)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_ParentAddMany(benchmark::State& state) {
+    readTextEach(state, manyParents(state.range(0)));
+}
+BENCHMARK(BM_ParentAddMany)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // --peak-rss=MB: generate one scene, read it once and print the process's peak resident memory,
 // so that each size is measured in a process of its own.
 int peakRssOnly(int megabytes) {

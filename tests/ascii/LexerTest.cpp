@@ -202,6 +202,27 @@ TEST(Lexer_Skip, SkipsToTheSemicolonOutsideStringsAndComments) {
     }
 }
 
+// What one search for ';' or '"' learnt is reused by the next skip: it must not outlive the
+// bytes it was about, across strings, refills and tokens read in between.
+TEST(Lexer_Skip, StatementsSkippedInARowEachEndAtTheirOwnSemicolon) {
+    const char* text =
+        "a \"x;\" b/c \"y\\\";z\" ;\nb \"q\" w ; c \"\\\\\" /d \"e;\";\n"
+        "d x/y \"\" \"\" \"\" ;\nnext;";
+    for (size_t chunk : kChunks) {
+        MemorySource source(text);
+        Lexer lexer(source, chunk);
+        std::vector<std::string> starts;
+        for (int i = 0; i < 4; ++i) {
+            starts.emplace_back(lexer.next().text);
+            ASSERT_TRUE(lexer.skipStatement()) << chunk << " " << i;
+        }
+        EXPECT_EQ(starts, (std::vector<std::string>{"a", "b", "c", "d"})) << chunk;
+        const Token& next = lexer.next();
+        EXPECT_EQ(next.text, "next") << chunk;
+        EXPECT_EQ(next.line, 4) << chunk;
+    }
+}
+
 TEST(Lexer_Skip, PushedBackEndIsTheEndOfTheStatement) {
     MemorySource source("a; b;");
     Lexer lexer(source);

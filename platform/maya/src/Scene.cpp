@@ -309,6 +309,36 @@ bool canBeDag(const Node& n) {
     return n.dag || !n.type->known;
 }
 
+// Below this many parents a scan is cheaper than a set.
+constexpr size_t kParentSetFrom = 16;
+
+bool hasParent(const Node& n, uint32_t slot) {
+    if (n.parentSet)
+        return n.parentSet->count(slot) != 0;
+    return std::find(n.parents.begin(), n.parents.end(), slot) != n.parents.end();
+}
+
+void pushParent(Node& n, uint32_t slot) {
+    n.parents.push_back(slot);
+    if (n.parentSet) {
+        n.parentSet->insert(slot);
+    } else if (n.parents.size() >= kParentSetFrom) {
+        n.parentSet =
+            std::make_unique<std::unordered_set<uint32_t>>(n.parents.begin(), n.parents.end());
+    }
+}
+
+void dropParent(Node& n, uint32_t slot) {
+    eraseValue(n.parents, slot);
+    if (n.parentSet)
+        n.parentSet->erase(slot);
+}
+
+void clearParents(Node& n) {
+    n.parents.clear();
+    n.parentSet.reset();
+}
+
 // Each ancestor is visited once: instanced groups make the paths upwards exponentially many.
 bool isAncestor(const Node& maybeAncestor, const Node& node) {
     std::unordered_set<uint32_t> seen;
@@ -339,7 +369,7 @@ void deleteRecursive(uint32_t slot) {
         Node* cn = nodeAt(c);
         if (!cn)
             continue;
-        eraseValue(cn->parents, slot);
+        dropParent(*cn, slot);
         if (cn->parents.empty())
             deleteRecursive(c);
     }
@@ -741,13 +771,13 @@ MStatus addParent(const MObject& child, const MObject& parent) {
     Node* p = nodeOf(parent);
     if (!c || !p || c == p || !canBeDag(*c) || !canBeDag(*p))
         return MS::kInvalidParameter;
-    if (std::find(c->parents.begin(), c->parents.end(), p->slot) != c->parents.end())
+    if (hasParent(*c, p->slot))
         return MS::kInvalidParameter;
     if (isAncestor(*c, *p))
         return MS::kInvalidParameter;
     makeDag(*c);
     makeDag(*p);
-    c->parents.push_back(p->slot);
+    pushParent(*c, p->slot);
     p->children.push_back(c->slot);
     ++scene().dagRevision;
     return MS::kSuccess;
@@ -766,12 +796,12 @@ MStatus setParent(const MObject& child, const MObject& parent) {
     for (uint32_t old : c->parents)
         if (Node* on = nodeAt(old))
             eraseValue(on->children, c->slot);
-    c->parents.clear();
+    clearParents(*c);
     ++scene().dagRevision;
     makeDag(*c);
     if (p) {
         makeDag(*p);
-        c->parents.push_back(p->slot);
+        pushParent(*c, p->slot);
         p->children.push_back(c->slot);
     }
     std::string given = uniqueName(c->name, true, c->parents, c);
@@ -788,10 +818,9 @@ MStatus removeParent(const MObject& child, const MObject& parent) {
     Node* p = nodeOf(parent);
     if (!c || !p)
         return MS::kInvalidParameter;
-    auto it = std::find(c->parents.begin(), c->parents.end(), p->slot);
-    if (it == c->parents.end() || c->parents.size() == 1)
+    if (!hasParent(*c, p->slot) || c->parents.size() == 1)
         return MS::kInvalidParameter;
-    c->parents.erase(it);
+    dropParent(*c, p->slot);
     eraseValue(p->children, c->slot);
     ++scene().dagRevision;
     return MS::kSuccess;

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace mayastub {
@@ -157,8 +158,10 @@ struct Node {
     const TypeInfo* type = nullptr;
     bool dag = false;
     std::string name;
-    std::string uuid;                // as the file gave it, "" when unknown
-    std::vector<uint32_t> parents;   // slots, in the order they were added
+    std::string uuid;               // as the file gave it, "" when unknown
+    std::vector<uint32_t> parents;  // slots, in the order they were added
+    // The same slots as a set once there are many, so that adding one more stays cheap.
+    std::unique_ptr<std::unordered_set<uint32_t>> parentSet;
     std::vector<uint32_t> children;  // slots
     // Added attributes. Nodes that added the same ones alike share one table (see AttrSharing.h).
     std::shared_ptr<AttrTable> dynamic;

@@ -203,6 +203,7 @@ bool Lexer::more() {
     }
     if (pos_ > 0) {
         std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        dropped_ += pos_;
         end_ -= pos_;
         pos_ = 0;
     }
@@ -523,10 +524,7 @@ bool Lexer::skipString() {
         const char* base = buffer_.data();
         const char* p = base + pos_;
         const char* e = base + end_;
-        const char* limit = e;
-        if (const void* q = std::memchr(p, '"', limit - p)) {
-            limit = static_cast<const char*>(q);
-        }
+        const char* limit = base + nextOf('"', quote_, end_);
         if (const void* b = std::memchr(p, '\\', limit - p)) {
             limit = static_cast<const char*>(b);
         }
@@ -551,6 +549,29 @@ bool Lexer::skipString() {
     }
 }
 
+size_t Lexer::nextOf(char c, Mark& mark, size_t limit) {
+    const uint64_t here = dropped_ + pos_;
+    const uint64_t stop = dropped_ + limit;
+    if (mark.foundAt != UINT64_MAX && mark.foundAt >= here) {
+        return mark.foundAt < stop ? static_cast<size_t>(mark.foundAt - dropped_) : limit;
+    }
+    const uint64_t from = mark.clearTo > here ? mark.clearTo : here;
+    if (from >= stop) {
+        return limit;
+    }
+    const char* base = buffer_.data();
+    const size_t start = static_cast<size_t>(from - dropped_);
+    if (const void* at = std::memchr(base + start, c, limit - start)) {
+        const size_t index = static_cast<size_t>(static_cast<const char*>(at) - base);
+        mark.foundAt = dropped_ + index;
+        mark.clearTo = mark.foundAt;
+        return index;
+    }
+    mark.foundAt = UINT64_MAX;
+    mark.clearTo = stop;
+    return limit;
+}
+
 bool Lexer::skipStatement() {
     if (pushedBack_) {
         pushedBack_ = false;
@@ -571,13 +592,8 @@ bool Lexer::skipStatement() {
         const char* base = buffer_.data();
         const char* p = base + pos_;
         const char* e = base + end_;
-        const char* limit = e;
-        if (const void* semi = std::memchr(p, ';', limit - p)) {
-            limit = static_cast<const char*>(semi);
-        }
-        if (const void* q = std::memchr(p, '"', limit - p)) {
-            limit = static_cast<const char*>(q);
-        }
+        const char* limit = base + nextOf(';', semicolon_, end_);
+        limit = base + nextOf('"', quote_, static_cast<size_t>(limit - base));
         if (const void* s = std::memchr(p, '/', limit - p)) {
             limit = static_cast<const char*>(s);
         }
