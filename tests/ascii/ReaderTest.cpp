@@ -145,10 +145,16 @@ TEST(Reader_SetAttr, ValuesOfEveryFormCreateTypedAttributesOnUnknownNodes) {
 }
 
 TEST(Reader_SetAttr, MalformedValuesAreWarningsThatKeepNothing) {
+    std::string tooMany = "setAttr \".a\" -type \"stringArray\" 1048577";
+    for (int i = 0; i < 1048577; ++i) {
+        tooMany += " \"\"";
+    }
+    tooMany += ";";
     const struct {
-        const char* statement;
+        std::string statement;
         const char* warning;
     } cases[] = {
+        {tooMany, "more than 1048576 values; not kept"},
         {"setAttr \".a\" -type \"short2\" 181280 1;", "181280 is out of range for short2"},
         {"setAttr \".a\" -type \"long3\" 1 2 3e10;", "3e+10 is out of range for long3"},
         {"setAttr \".a\" -type \"float3\" 1e300 0 0;", "1e+300 is out of range for float3"},

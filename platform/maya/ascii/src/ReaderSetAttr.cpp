@@ -243,9 +243,13 @@ bool Reader::doSetAttr() {
         if (values.size() == limit) {
             // Longer than anything the graph keeps; a type the reader does not know is said so
             // however long its value.
+            const std::string plug =
+                (nodeRef.empty() ? mayastub::nodeName(*node) : nodeRef) + "." + plugPath;
             if (!type.empty() && !isValueTypeKept(type)) {
-                warn("setAttr " + (nodeRef.empty() ? mayastub::nodeName(*node) : nodeRef) + "." +
-                     plugPath + ": values of type '" + type + "' are not kept");
+                warn("setAttr " + plug + ": values of type '" + type + "' are not kept");
+            } else if (isArray || keptRange) {
+                warn("setAttr " + plug + ": more than " + std::to_string(limit) +
+                     " values; not kept");
             }
             return skipRest();
         }
