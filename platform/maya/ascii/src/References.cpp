@@ -287,7 +287,8 @@ void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
             return;
         }
     }
-    if (session_.reading.size() >= kMaxDepth) {
+    // The files being read are the scene and the references above this one.
+    if (session_.reading.size() > kMaxDepth) {
         refuse("nested too deep",
                label + " is nested more than " + std::to_string(kMaxDepth) +
                    " references deep; not read",
