@@ -98,6 +98,19 @@ TEST(MayaBinaryReader, TicksBefore2018AreSixThousandASecond) {
     EXPECT_DOUBLE_EQ(mayastub::currentTime().as(MTime::kFilm), 12.0);
 }
 
+TEST(MayaBinaryReader, TheHeadersTickRateWinsOverTheVersionsDefault) {
+    iff::Writer w;
+    // 1,000 ticks a second: 500 ticks are half a second, frame 12 at 24 fps. The version's own
+    // rate would make them a few thousandths of a frame.
+    const std::string bytes = w.group(
+        "Maya", {w.group("HEAD", {w.chunk("VERS", "2020"), w.chunk("TUNI", "film"),
+                                  w.chunk("TDUR", "1000")}),
+                 w.group("SLCT", {w.chunk("SLCT", ":time1"), w.attr("DBLE", "o", iff::be(500, 8))}),
+                 w.group("HEAD", {w.chunk("OBJN", "0")})});
+    ASSERT_TRUE(read(bytes).ok);
+    EXPECT_DOUBLE_EQ(mayastub::currentTime().as(MTime::kFilm), 12.0);
+}
+
 TEST(MayaBinaryReader, PlugInIdsNamedByTheTableElseUnknownWithOneWarningEach) {
     iff::Writer w;
     const std::string id("\x00\x11\x5C\x00", 4);
