@@ -143,6 +143,44 @@ TEST(Corpus, EverySceneReadsWithItsMessagesPinned) {
     }
 }
 
+// Beside the generated table, a few messages written out by hand from what the file holds: the
+// node the rig's last connections name is created nowhere in it (lines 3913 and 3915), and its
+// reference (lines 7 and 8) points at an absolute path of another machine.
+TEST(Corpus, RhinoRigMessagesReadAsTheFileGivesThem) {
+    const std::string file = "corpus/Autodesk__maya-usd__test_testSamples_rhino_rig_anim_001.ma";
+    if (!fs::is_regular_file(kFolder / fs::u8path(file))) {
+        GTEST_SKIP() << "no shared scenes at " << kFolder.u8string();
+    }
+    mayastub::resetScene();
+    const mayaascii::ReadResult result =
+        mayaascii::readMayaAsciiFile((kFolder / fs::u8path(file)).u8string());
+    ASSERT_TRUE(result.ok) << result.error;
+    std::vector<std::pair<int, std::string>> seen;
+    for (const mayaascii::Diagnostic& d : result.warnings) {
+        const size_t at = d.text.find(": ");
+        seen.emplace_back(d.line, at == std::string::npos ? d.text : d.text.substr(at + 2));
+    }
+    const std::string reference = "/scenes/rhino_model_textured/waking_animation/rhino_rig_001.ma";
+    const std::vector<std::pair<int, std::string>> expected = {
+        {3913,
+         "connectAttr rhino_rig_029RN.phl[37] MayaNodeEditorSavedTabsInfo.tgi[0].ni[1].dn: no "
+         "node named 'MayaNodeEditorSavedTabsInfo'"},
+        {3915,
+         "connectAttr rhino_rig_029RN.phl[38] MayaNodeEditorSavedTabsInfo.tgi[0].ni[0].dn: no "
+         "node named 'MayaNodeEditorSavedTabsInfo'"},
+    };
+    for (const auto& message : expected) {
+        EXPECT_NE(std::find(seen.begin(), seen.end(), message), seen.end()) << message.second;
+    }
+    bool missing = false;
+    for (const auto& [line, text] : seen) {
+        missing = missing || (line == 7 && text.rfind("referenced file '" + reference +
+                                                          "' not found (tried '" + reference,
+                                                      0) == 0);
+    }
+    EXPECT_TRUE(missing) << "no message for the reference of line 7";
+}
+
 mayastub::Value valueOf(const std::string& nodeDotPlug) {
     MStatus status;
     mayastub::Value value = mayastub::getAttr(nodeDotPlug, &status);
