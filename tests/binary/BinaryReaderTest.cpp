@@ -140,6 +140,78 @@ TEST(MayaBinaryReader, PlugInIdsNamedByTheTableElseUnknownWithOneWarningEach) {
     EXPECT_EQ(mayastub::nodeType(mayastub::findNode("c")), "aiAOVDriver");
 }
 
+// A plug-in id no table names, told by the attributes its nodes carry.
+TEST(MayaBinaryReader, UnknownIdsTakenByTheAttributesTheirNodesCarry) {
+    iff::Writer w;
+    const std::string proxyId("\x00\x12\xA0\x00", 4);
+    const std::string otherId("\x00\x11\x5C\x00", 4);
+    const auto text = [&](const char* plug) { return w.attr("STR ", plug, iff::cstr("x")); };
+    const mayabinary::TypeGuesses guesses = {
+        {"CrowdRenderProxy", {"characterFiles", "cacheName", "crowdFields"}, 2}};
+    mayabinary::NodeTypeTable named;
+    named[0x0012A001] = "CrowdRenderProxy";
+    struct Case {
+        const char* what;
+        std::vector<std::string> groups;
+        const mayabinary::NodeTypeTable* table;
+        const char* typeOfP;                // the type node "p" ends with
+        std::vector<const char*> warnings;  // one substring per warning, in order
+    };
+    const Case cases[] = {
+        {"two of the attributes: taken, both nodes, one warning",
+         {w.node(proxyId, "p", "", kUuid, {text("characterFiles"), text("cacheName")}),
+          w.node(proxyId, "q", "", kUuid, {}), w.node(otherId, "o", "", kUuid, {})},
+         nullptr,
+         "CrowdRenderProxy",
+         {"node type id 0x0012A000 is taken as CrowdRenderProxy: its node 'p' carries "
+          "characterFiles, cacheName; a --node-types file with the line '0x0012A000 = "
+          "CrowdRenderProxy' makes it certain",
+          "node type id 0x00115C00 (node 'o') is not known"}},
+        {"one of them only: no proxy, so each unknown id may hide one",
+         {w.node(proxyId, "p", "", kUuid, {text("characterFiles")}),
+          w.node(otherId, "o", "", kUuid, {})},
+         nullptr,
+         "unknown:0x0012A000",
+         {"0x0012A000 (node 'p') is not known: its nodes are of type unknown:0x0012A000; "
+          "--node-types names plug-in types; this file yields no CrowdRenderProxy node: some "
+          "may be hidden behind this id",
+          "0x00115C00 (node 'o') is not known: its nodes are of type unknown:0x00115C00; "
+          "--node-types names plug-in types; this file yields no CrowdRenderProxy node: some "
+          "may be hidden"}},
+        {"a proxy named by the table: the unknown id hides none",
+         {w.node(std::string("\x00\x12\xA0\x01", 4), "p", "", kUuid, {}),
+          w.node(otherId, "o", "", kUuid, {text("characterFiles")})},
+         &named,
+         "CrowdRenderProxy",
+         {"0x00115C00 (node 'o') is not known: its nodes are of type unknown:0x00115C00; "
+          "--node-types names plug-in types"}},
+    };
+    for (const Case& c : cases) {
+        mayastub::resetScene();
+        mayastub::addDefaultNodes();
+        const mayabinary::NodeTypeTable none;
+        const mayabinary::ReadResult r = mayabinary::readMayaBinaryBytes(
+            w.scene("2020", c.groups, 3), "t.mb", c.table ? *c.table : none, guesses);
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error;
+        EXPECT_EQ(mayastub::nodeType(mayastub::findNode("p")), c.typeOfP) << c.what;
+        ASSERT_EQ(r.warnings.size(), c.warnings.size()) << c.what;
+        for (size_t i = 0; i < c.warnings.size(); ++i) {
+            EXPECT_THAT(r.warnings[i].text, HasSubstr(c.warnings[i])) << c.what;
+            EXPECT_EQ(r.warnings[i].text.find("hidden") != std::string::npos,
+                      std::string(c.warnings[i]).find("hidden") != std::string::npos)
+                << c.what << ": " << r.warnings[i].text;
+        }
+    }
+    // Every node of the id went over, values kept.
+    mayastub::resetScene();
+    mayastub::addDefaultNodes();
+    ASSERT_TRUE(
+        mayabinary::readMayaBinaryBytes(w.scene("2020", cases[0].groups, 3), "t.mb", {}, guesses)
+            .ok);
+    EXPECT_EQ(mayastub::nodesOfType("CrowdRenderProxy").size(), 2u);
+    EXPECT_EQ(mayastub::getAttr(mayastub::findNode("p"), "characterFiles").asString(), "x");
+}
+
 TEST(MayaBinaryReader, NodeTypeFileLinesThatAreNotIdAndName) {
     const char* const bad[] = {"0x00115C00",      "00115C00 = a",       "0x = a",
                                "0x123456789 = a", "0x0011 = two words", "0xZZ = a"};

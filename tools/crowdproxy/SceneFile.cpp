@@ -19,6 +19,14 @@ bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, st
     return mayabinary::parseNodeTypes(text, path, table, error);
 }
 
+const mayabinary::TypeGuesses& proxyTypeGuesses() {
+    static const mayabinary::TypeGuesses guesses = {
+        {"CrowdRenderProxy",
+         {"characterFiles", "crowdFields", "cacheName", "cacheFileDir", "shadingNamespaces"},
+         2}};
+    return guesses;
+}
+
 bool isMayaBinaryFile(const std::string& path) {
     char start[4] = {0, 0, 0, 0};
     std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
@@ -32,7 +40,8 @@ SceneRead readSceneFile(const std::string& path, const mayabinary::NodeTypeTable
     const bool binary = isMayaBinaryFile(path);
     out.format = binary ? "mayaBinary" : "mayaAscii";
     // References of either format are followed.
-    mayaascii::ReadResult read = mayabinary::readMayaScene(path, options, plugInTypes);
+    mayaascii::ReadResult read =
+        mayabinary::readMayaScene(path, options, plugInTypes, proxyTypeGuesses());
     for (mayaascii::Diagnostic& w : read.warnings)
         out.warnings.push_back(
             {std::move(w.text), w.line, w.line > 0 ? "readMayaAsciiFile" : "readMayaBinaryFile"});

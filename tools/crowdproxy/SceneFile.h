@@ -25,6 +25,10 @@ struct SceneRead {
 // The --node-types file (at most 1 MiB); false with "<file>[:<line>]: <what>" in error.
 bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, std::string& error);
 
+// How a .mb file's proxy nodes are told when no --node-types line names their id: by the
+// attributes only a crowd render proxy carries.
+const mayabinary::TypeGuesses& proxyTypeGuesses();
+
 // Whether the file opens with a FOR4/FOR8 group (Maya binary), whatever its name ends with.
 bool isMayaBinaryFile(const std::string& path);
 

@@ -282,7 +282,7 @@ int runTranslate(const TranslateOptions& options) {
                 mayaascii::PathMapping{mapping.first, mapping.second});
         }
         // .ma and .mb alike, and the references of either format they name.
-        mayaascii::ReadResult read = mayabinary::readMayaScene(t.scene, readOptions, nodeTypes);
+        mayaascii::ReadResult read = mayabinary::readMayaScene(t.scene, readOptions, nodeTypes, proxyTypeGuesses());
         for (const mayaascii::Diagnostic& warning : read.warnings) {
             hostMessage(warning.info ? mvk::kLogProgress : mvk::kLogMissingData, warning.text,
                         warning.file.empty() ? t.scene : warning.file, warning.line,

@@ -853,6 +853,21 @@ std::string nodeType(const MObject& node) {
     return n ? n->type->name : std::string();
 }
 
+MStatus retypeNode(const MObject& node, const std::string& type) {
+    Node* n = nodeOf(node);
+    // Only between types the stand-in knows nothing of: neither has attributes of its own, so
+    // the node's values stay where they are.
+    if (!n || n->type->known || type.empty() ||
+        type.find_first_of(" \t\r\n|.") != std::string::npos || type.front() == ':' ||
+        type.back() == ':')
+        return MS::kInvalidParameter;
+    const TypeInfo& t = typeInfo(type);
+    if (t.known)
+        return MS::kInvalidParameter;
+    n->type = &t;
+    return MS::kSuccess;
+}
+
 std::vector<MObject> parentsOf(const MObject& node) {
     std::vector<MObject> out;
     if (Node* n = nodeOf(node))

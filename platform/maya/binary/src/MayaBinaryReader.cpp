@@ -16,8 +16,10 @@
 #include "ReferenceChunks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -90,8 +92,12 @@ double linearUnitFactor(const std::string& unit) {
 class Reader {
   public:
     Reader(ChunkSource& source, const std::string& name, const NodeTypeTable& plugInTypes,
-           FileScope* scope)
-        : source_(source), file_(name), plugInTypes_(plugInTypes), scope_(scope) {}
+           FileScope* scope, const TypeGuesses& guesses)
+        : source_(source),
+          file_(name),
+          plugInTypes_(plugInTypes),
+          guesses_(guesses),
+          scope_(scope) {}
 
     ReadResult run();
 
@@ -130,11 +136,13 @@ class Reader {
     void setValue(const Chunk& chunk, const std::string& plug, const Value& value);
     std::string nodeTypeOf(uint32_t form, uint64_t offset, const std::string& nodeName);
     bool isBulk(const std::string& plug) const;
+    void guessUnknownTypes();
     bool keepsRange(const std::string& plug) const;
 
     ChunkSource& source_;
     std::string file_;
     const NodeTypeTable& plugInTypes_;
+    const TypeGuesses& guesses_;
     std::unique_ptr<ChunkWalker> walker_;
     ReadResult result_;
     size_t warningsLeftOut_ = 0;
@@ -147,7 +155,8 @@ class Reader {
     double ticksPerSecond_ = 0;
     bool inTrailer_ = false;  // the header after the nodes
     bool sawNodes_ = false;
-    std::set<uint32_t> unknownIds_;
+    std::map<uint32_t, UnknownTypeId> unknownIds_;
+    size_t guessedTypeNodes_ = 0;  // nodes of a guess's type, however they got it
     std::set<uint32_t> unknownTags_;
     FileScope* scope_ = nullptr;
     bool currentForeign_ = false;  // the current node is the scene's: left as it is
@@ -222,6 +231,8 @@ ReadResult Reader::run() {
         scope_->finish(notes);
         absorb(notes);
     }
+
+    guessUnknownTypes();
 
     if (top.end < source_.size())
         warn(top.end, std::to_string(source_.size() - top.end) +
@@ -409,10 +420,15 @@ std::string Reader::nodeTypeOf(uint32_t form, uint64_t offset, const std::string
     if (const char* type = builtInNodeType(form))
         return type;
     const std::string type = "unknown:" + hexId(form);
-    if (unknownIds_.insert(form).second)
+    if (unknownIds_.count(form) == 0) {
+        UnknownTypeId& unknown = unknownIds_[form];
+        unknown.offset = offset;
+        if (result_.warnings.size() < kMaxWarnings)
+            unknown.warning = result_.warnings.size();
         warn(offset, "node type id " + hexId(form) + " (node '" + nodeName +
                          "') is not known: its nodes are of type " + type +
                          "; --node-types names plug-in types");
+    }
     return type;
 }
 
@@ -501,11 +517,20 @@ void Reader::doCreate(const Chunk& chunk, std::string_view data, uint32_t form) 
     }
     if (!uuid.empty())
         mayastub::setNodeUuid(node, uuid);
+    if (auto unknown = unknownIds_.find(form); unknown != unknownIds_.end())
+        unknown->second.nodes.push_back(node);
+    for (const TypeGuess& guess : guesses_)
+        guessedTypeNodes_ += guess.type == type ? 1 : 0;
     ++result_.nodesRead;
     current_ = node;
     currentType_ = type;
     currentIsMesh_ = type == "mesh";
     currentIsCurve_ = type.compare(0, 10, "animCurveT") == 0;
+}
+
+void Reader::guessUnknownTypes() {
+    if (!guesses_.empty())
+        applyTypeGuesses(guesses_, file_, guessedTypeNodes_, unknownIds_, result_.warnings);
 }
 
 void Reader::doSelect(const Chunk& chunk, std::string_view data) {
@@ -739,12 +764,13 @@ void Reader::doEdits(const Chunk& chunk, std::string_view data) {
 }  // namespace
 
 ReadResult readBinary(ChunkSource& source, const std::string& name,
-                      const NodeTypeTable& plugInTypes, FileScope* scope) {
-    return Reader(source, name, plugInTypes, scope).run();
+                      const NodeTypeTable& plugInTypes, FileScope* scope,
+                      const TypeGuesses& guesses) {
+    return Reader(source, name, plugInTypes, scope, guesses).run();
 }
 
 ReadResult readBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes,
-                          FileScope* scope) {
+                          FileScope* scope, const TypeGuesses& guesses) {
     FileSource source;
     std::string why;
     if (!source.open(path, why)) {
@@ -752,7 +778,7 @@ ReadResult readBinaryFile(const std::string& path, const NodeTypeTable& plugInTy
         result.error = path + ": " + why;
         return result;
     }
-    return readBinary(source, path, plugInTypes, scope);
+    return readBinary(source, path, plugInTypes, scope, guesses);
 }
 
 }  // namespace detail
@@ -761,14 +787,15 @@ bool looksLikeMayaBinary(std::string_view start) {
     return start.size() >= 4 && (start.substr(0, 4) == "FOR4" || start.substr(0, 4) == "FOR8");
 }
 
-ReadResult readMayaBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes) {
-    return detail::readBinaryFile(path, plugInTypes, nullptr);
+ReadResult readMayaBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes,
+                              const TypeGuesses& guesses) {
+    return detail::readBinaryFile(path, plugInTypes, nullptr, guesses);
 }
 
 ReadResult readMayaBinaryBytes(std::string_view bytes, const std::string& nameForMessages,
-                               const NodeTypeTable& plugInTypes) {
+                               const NodeTypeTable& plugInTypes, const TypeGuesses& guesses) {
     detail::MemorySource source(bytes);
-    return detail::readBinary(source, nameForMessages, plugInTypes, nullptr);
+    return detail::readBinary(source, nameForMessages, plugInTypes, nullptr, guesses);
 }
 
 }  // namespace mayabinary

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include <mayastub/Scene.h>
+
 #include "ChunkWalker.h"
+#include "ReaderEntry.h"
 
 namespace mayabinary {
 
@@ -101,6 +105,67 @@ bool isTypeName(const std::string& name) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void applyTypeGuesses(const TypeGuesses& guesses, const std::string& file, size_t& guessedNodes,
+                      std::map<uint32_t, UnknownTypeId>& unknownIds,
+                      std::vector<Diagnostic>& warnings) {
+    const auto hexId = [](uint32_t id) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08X", id);
+        return std::string(text);
+    };
+    for (auto& [id, unknown] : unknownIds) {
+        const TypeGuess* taken = nullptr;
+        std::string carrier;
+        std::vector<std::string> carried;
+        for (const TypeGuess& guess : guesses) {
+            for (const MObject& node : unknown.nodes) {
+                carried.clear();
+                for (const std::string& attribute : guess.attributes)
+                    if (mayastub::hasAttribute(node, attribute))
+                        carried.push_back(attribute);
+                if (!carried.empty() && carried.size() >= guess.needed) {
+                    taken = &guess;
+                    carrier = mayastub::nodeName(node);
+                    break;
+                }
+            }
+            if (taken)
+                break;
+        }
+        if (!taken)
+            continue;
+        for (const MObject& node : unknown.nodes)
+            if (mayastub::isAlive(node) && mayastub::retypeNode(node, taken->type))
+                ++guessedNodes;
+        std::string names;
+        for (const std::string& attribute : carried)
+            names += (names.empty() ? "" : ", ") + attribute;
+        if (unknown.warning < warnings.size())
+            warnings[unknown.warning].text = file + ": byte " + std::to_string(unknown.offset) +
+                                             ": node type id " + hexId(id) + " is taken as " +
+                                             taken->type + ": its node '" + carrier + "' carries " +
+                                             names + "; a --node-types file with the line '" +
+                                             hexId(id) + " = " + taken->type + "' makes it certain";
+        unknown.taken = true;
+        std::vector<MObject>().swap(unknown.nodes);
+    }
+    if (guessedNodes != 0)
+        return;
+    std::string types;
+    for (const TypeGuess& guess : guesses)
+        types += (types.empty() ? "" : " or ") + guess.type;
+    for (auto& entry : unknownIds) {
+        const UnknownTypeId& unknown = entry.second;
+        if (!unknown.taken && unknown.warning < warnings.size())
+            warnings[unknown.warning].text +=
+                "; this file yields no " + types + " node: some may be hidden behind this id";
+    }
+}
+
+}  // namespace detail
 
 const char* builtInNodeType(uint32_t id) {
     auto it = std::lower_bound(std::begin(kBuiltInTypes), std::end(kBuiltInTypes), id,

@@ -30,10 +30,10 @@ mayaascii::ReadResult asAsciiResult(ReadResult read, const std::string& path) {
 }  // namespace
 
 mayaascii::ReadResult readMayaScene(const std::string& path, const mayaascii::ReadOptions& given,
-                                    const NodeTypeTable& plugInTypes) {
+                                    const NodeTypeTable& plugInTypes, const TypeGuesses& guesses) {
     mayaascii::ReadOptions options = given;
-    options.readBinary = [plugInTypes](const std::string& file, FileScope& scope) {
-        return asAsciiResult(readBinaryFile(file, plugInTypes, &scope), file);
+    options.readBinary = [plugInTypes, guesses](const std::string& file, FileScope& scope) {
+        return asAsciiResult(readBinaryFile(file, plugInTypes, &scope, guesses), file);
     };
     if (!mayaascii::detail::startsLikeBinary(path))
         return mayaascii::readMayaAsciiFile(path, options);
@@ -42,7 +42,8 @@ mayaascii::ReadResult readMayaScene(const std::string& path, const mayaascii::Re
     session.openScene(path);
     FileScope scope(session, path);
     mayaascii::ReadResult result = asAsciiResult(
-        readBinaryFile(path, plugInTypes, options.followReferences ? &scope : nullptr), path);
+        readBinaryFile(path, plugInTypes, options.followReferences ? &scope : nullptr, guesses),
+        path);
     session.closeScene(result);
     return result;
 }

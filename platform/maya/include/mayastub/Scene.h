@@ -201,6 +201,9 @@ MAYA_STUB_EXPORT bool isAlive(const MObject& node);
 MAYA_STUB_EXPORT bool isDagNode(const MObject& node);
 MAYA_STUB_EXPORT std::string nodeName(const MObject& node);
 MAYA_STUB_EXPORT std::string nodeType(const MObject& node);
+// Gives a node of a type the stand-in does not know another such type (a reader that learnt
+// what a plug-in's id stands for); kInvalidParameter when either type is a known one.
+MAYA_STUB_EXPORT MStatus retypeNode(const MObject& node, const std::string& type);
 MAYA_STUB_EXPORT std::vector<MObject> parentsOf(const MObject& node);
 // True when maybeAncestor is node itself or lies above it on some DAG path.
 MAYA_STUB_EXPORT bool isSelfOrAncestor(const MObject& maybeAncestor, const MObject& node);

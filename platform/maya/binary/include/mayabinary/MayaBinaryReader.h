@@ -39,6 +39,17 @@ struct ReadResult {
 // Four-byte node type ids of plug-in nodes, by id.
 using NodeTypeTable = std::map<uint32_t, std::string>;
 
+// A plug-in node type told by the attributes its nodes carry, for an id no table names: when a
+// node of such an id carries at least `needed` of `attributes` (long names), every node of that
+// id in the file is taken as `type`, with one warning saying so. A file that yields no node of
+// the type says in its unknown ids' warnings that they may hide some.
+struct TypeGuess {
+    std::string type;
+    std::vector<std::string> attributes;
+    size_t needed = 2;
+};
+using TypeGuesses = std::vector<TypeGuess>;
+
 // Lines "0x00115C00 = aiStandardSurface"; blank lines and lines starting with '#' are skipped.
 // False with "<file>:<line>: <what>" in error for anything else.
 bool parseNodeTypes(std::string_view text, const std::string& nameForMessages, NodeTypeTable& table,
@@ -51,9 +62,11 @@ const char* builtInNodeType(uint32_t id);
 // Whether bytes (the start of a file) open a Maya binary scene.
 bool looksLikeMayaBinary(std::string_view start);
 
-ReadResult readMayaBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes = {});
+ReadResult readMayaBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes = {},
+                              const TypeGuesses& guesses = {});
 // Reads a scene held in memory; nameForMessages stands for the file name in every message.
 ReadResult readMayaBinaryBytes(std::string_view bytes, const std::string& nameForMessages,
-                               const NodeTypeTable& plugInTypes = {});
+                               const NodeTypeTable& plugInTypes = {},
+                               const TypeGuesses& guesses = {});
 
 }  // namespace mayabinary

@@ -12,8 +12,10 @@
 
 namespace mayabinary {
 
-// options.readBinary is set here; plugInTypes names the plug-in nodes of every .mb file read.
+// options.readBinary is set here; plugInTypes names the plug-in nodes of every .mb file read, and
+// guesses tell the ids it does not name.
 mayaascii::ReadResult readMayaScene(const std::string& path, const mayaascii::ReadOptions& options,
-                                    const NodeTypeTable& plugInTypes = {});
+                                    const NodeTypeTable& plugInTypes = {},
+                                    const TypeGuesses& guesses = {});
 
 }  // namespace mayabinary
