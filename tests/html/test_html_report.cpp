@@ -159,8 +159,11 @@ TEST(HtmlReport, CameraPositionAndPlanesComeFromTheCameraMatrices) {
     // The widened near plane is the margin closer; its side planes the margin further out.
     ASSERT_TRUE(camera.widened.ok);
     EXPECT_NEAR(camera.widened.corners[0].z, 3.0 - (0.5 - 2.5), 1e-5);
+    // The proxy sits at x = 10, so its local (-9, 2, 3) is the camera's (1, 2, 3) in the world.
     const html::Vec3 inWorld = html::transformPoint(placement.localPosition, placement.world);
-    EXPECT_NEAR(html::distance(inWorld, camera.position), 0.0, 1e-6);
+    EXPECT_NEAR(inWorld.x, 1.0, 1e-6);
+    EXPECT_NEAR(inWorld.y, 2.0, 1e-6);
+    EXPECT_NEAR(inWorld.z, 3.0, 1e-6);
 
     html::Report report;
     html::Frame frame;
