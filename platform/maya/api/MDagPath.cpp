@@ -1,6 +1,8 @@
 #include <maya/MDagPath.h>
 
 #include "Evaluator.h"
+#include "ObjectInternals.h"
+#include "PlugInternals.h"
 #include "SceneGraph.h"
 
 #include <mayastub/RigMath.h>
@@ -94,8 +96,8 @@ unsigned g_nextMemo = 0;
 
 MMatrix pathMatrix(const MObject& node, uint32_t instance, bool inclusive, MStatus* status) {
     const Scene& s = scene();
-    const uint32_t slot = Internals::slot(node);
-    const uint32_t serial = Internals::serial(node);
+    const uint32_t slot = ObjectInternals::slot(node);
+    const uint32_t serial = ObjectInternals::serial(node);
     for (const MatrixMemo& m : g_memos)
         if (m.slot == slot && m.serial == serial && m.instance == instance &&
             m.inclusive == inclusive && m.holds(s)) {
@@ -397,7 +399,7 @@ MStatus MDagPath::getAPathTo(const MObject& node, MDagPath& path) {
     const Node* n = nodeOf(node);
     if (!n || !n->dag)
         return MS::kInvalidParameter;
-    path = Internals::makePath(node, 0);
+    path = PlugInternals::makePath(node, 0);
     return MS::kSuccess;
 }
 

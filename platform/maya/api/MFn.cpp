@@ -4,6 +4,7 @@
 #include <maya/MFnDependencyNode.h>
 #include <maya/MPlugArray.h>
 
+#include "PlugInternals.h"
 #include "SceneGraph.h"
 
 #include <set>
@@ -222,7 +223,7 @@ MStatus MFnDagNode::setObject(MObject& object) {
 MStatus MFnDagNode::setObject(const MObject& object) {
     MStatus st = MFnBase::setObject(object);
     m_hasPath = st == MS::kSuccess;
-    m_path = m_hasPath ? Internals::makePath(object, 0) : MDagPath();
+    m_path = m_hasPath ? PlugInternals::makePath(object, 0) : MDagPath();
     return st;
 }
 

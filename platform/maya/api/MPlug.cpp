@@ -2,6 +2,7 @@
 #include <maya/MPlugArray.h>
 
 #include "Evaluator.h"
+#include "PlugInternals.h"
 #include "SceneGraph.h"
 
 #include <cmath>

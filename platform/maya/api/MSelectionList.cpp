@@ -1,6 +1,7 @@
 #include <maya/MSelectionList.h>
 #include <maya/MStringArray.h>
 
+#include "PlugInternals.h"
 #include "SceneGraph.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespac
                 continue;
             Item item{objectOf(*n), MDagPath(), n->dag};
             if (n->dag)
-                item.path = Internals::makePath(item.node, 0);
+                item.path = PlugInternals::makePath(item.node, 0);
             m_items.push_back(item);
         }
     } else {
@@ -149,7 +150,7 @@ MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespac
                     continue;
                 MObject obj = objectOf(*n);
                 m_items.push_back(
-                    Item{obj, Internals::makePath(obj, static_cast<unsigned int>(inst)), true});
+                    Item{obj, PlugInternals::makePath(obj, static_cast<unsigned int>(inst)), true});
             }
         }
     }
@@ -164,7 +165,7 @@ MStatus MSelectionList::add(const MObject& object, bool mergeWithExisting) {
         return MS::kSuccess;
     Item item{object, MDagPath(), n->dag};
     if (n->dag)
-        item.path = Internals::makePath(object, 0);
+        item.path = PlugInternals::makePath(object, 0);
     m_items.push_back(item);
     return MS::kSuccess;
 }

@@ -1,5 +1,6 @@
 #include <mayastub/SceneDump.h>
 
+#include "PlugInternals.h"
 #include "SceneGraph.h"
 
 #include <algorithm>
@@ -36,9 +37,9 @@ std::vector<StoredValue> storedValues(const MObject& node) {
     for (const auto& entry : n->byPlug) {
         bool driven = false;
         for (uint32_t id : entry.second)
-            driven = driven || (id < s.connections.size() && s.connections[id].alive &&
-                                s.connections[id].dstSlot == n->slot &&
-                                s.connections[id].dst == entry.first);
+            driven = driven ||
+                     (id < s.connections.size() && s.connections[id].alive &&
+                      s.connections[id].dstSlot == n->slot && s.connections[id].dst == entry.first);
         if (driven && !storedValue(*n, entry.first))
             keys.push_back(entry.first);
     }

@@ -306,14 +306,4 @@ void setEvaluationWarningHandler(EvaluationWarningHandler handler, void* user) {
     st.handlerUser = user;
 }
 
-Value plugValue(const MPlug& plug, MStatus* status) {
-    detail::Node* node = nullptr;
-    detail::PlugKey key;
-    if (!detail::keyOf(plug, node, key)) {
-        detail::setStatus(status, MS::kFailure);
-        return Value();
-    }
-    return detail::readValue(*node, key, status);
-}
-
 }  // namespace mayastub

@@ -25,6 +25,7 @@
 // "input1"), eval.number(...), eval.elements(...). Inputs read through the evaluator, so chains
 // and cycles need no care; values are cached per (evaluation time, scene revision).
 
+#include "EvaluationSeam.h"
 #include "SceneGraph.h"
 
 #include <maya/MMatrix.h>
@@ -42,9 +43,6 @@ struct ComputeEntry {
     const char* nodeType;
     ComputeFn compute;
 };
-
-// The compute function of a node type by name, or null (TypeInfo::compute holds it).
-ComputeFn computeFunctionFor(const std::string& typeName);
 
 class Evaluation {
   public:
@@ -88,21 +86,10 @@ class Evaluation {
     bool m_cycle = false;
 };
 
-// The value the source of a connection gives its destination at the current time. False when the
-// source cannot be evaluated (a node type the stand-in does not compute, a cycle): the caller then
-// reads the destination's stored value; the warning has been given.
-bool evaluateSource(const Node& dst, const PlugKey& dstKey, const Node& src, const PlugKey& srcKey,
-                    Value& out);
-
-// A plug of a node whose type computes it, read directly: false when the type does not compute
-// that plug (or a cycle reached it), and the caller reads it as a plain plug.
-bool evaluateOwn(const Node& node, const PlugKey& key, Value& out);
-
 // Warnings of the evaluation, for the scene's warning list and handler.
 void evaluationWarning(const std::string& text);
 // The same, once per text for the scene's lifetime.
 void evaluationWarningOnce(const std::string& text);
-void clearEvaluation();
 
 // Whether an evaluation is under way, and how many were cut short so far (a cycle, a plug asked
 // for while it computes, a chain too deep). What is computed outside any evaluation while the

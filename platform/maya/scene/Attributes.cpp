@@ -3,7 +3,7 @@
 
 #include "SceneGraph.h"
 #include "TypeBuilder.h"
-#include "Evaluator.h"
+#include "EvaluationSeam.h"
 
 #include <mutex>
 

@@ -55,7 +55,7 @@ MStatus setAttrElements(const MObject& object, const std::string& arrayPlug, int
     Node* node = nodeOf(object);
     PlugKey key;
     if (!node || first < 0 || last < first || !parsePlug(*node, arrayPlug, -1, key) ||
-        !isArrayKey(*node, key) || key.count >= Internals::kMaxPlugDepth)
+        !isArrayKey(*node, key) || key.count >= kMaxPlugDepth)
         return MS::kInvalidParameter;
     const AttrType type = node->attr(key.attr).type;
     const unsigned int per = numbersPerElement(type);

@@ -1,7 +1,7 @@
 // Plug addressing, stored values and connections of the scene.
 
 #include "AttrSharing.h"
-#include "Evaluator.h"
+#include "EvaluationSeam.h"
 #include "SceneGraph.h"
 
 #include <limits>
@@ -296,7 +296,7 @@ MStatus parsePlug(const Node& node, std::string_view path, int32_t resolveInstan
             if (prev.multi && !curIndexed) {
                 if (!prev.instanced || resolveInstance < 0)
                     return MS::kInvalidParameter;
-                if (key.count >= Internals::kMaxPlugDepth)
+                if (key.count >= kMaxPlugDepth)
                     return MS::kInvalidParameter;
                 key.idx[key.count++] = resolveInstance;
             }
@@ -304,7 +304,7 @@ MStatus parsePlug(const Node& node, std::string_view path, int32_t resolveInstan
         cur = a;
         curIndexed = false;
         if (t.hasIndex) {
-            if (!def.multi || key.count >= Internals::kMaxPlugDepth)
+            if (!def.multi || key.count >= kMaxPlugDepth)
                 return MS::kInvalidParameter;
             key.idx[key.count++] = t.index;
             curIndexed = true;
@@ -312,7 +312,7 @@ MStatus parsePlug(const Node& node, std::string_view path, int32_t resolveInstan
     }
     const AttrDef& last = node.attr(static_cast<uint32_t>(cur));
     if (last.multi && !curIndexed && last.instanced && resolveInstance >= 0) {
-        if (key.count >= Internals::kMaxPlugDepth)
+        if (key.count >= kMaxPlugDepth)
             return MS::kInvalidParameter;
         key.idx[key.count++] = resolveInstance;
     }
@@ -329,24 +329,6 @@ MStatus parseNodePlug(std::string_view text, Node*& node, PlugKey& key) {
     if (!st)
         return st;
     return parsePlug(*node, text.substr(dot + 1), instance, key);
-}
-
-MPlug makePlug(const Node& node, const PlugKey& key) {
-    return Internals::makePlug(objectOf(node), key.attr, key.idx, key.count);
-}
-
-bool keyOf(const MPlug& plug, Node*& node, PlugKey& key) {
-    node = nodeOf(plug.node());
-    if (!node)
-        return false;
-    key = PlugKey();
-    key.attr = Internals::plugAttribute(plug);
-    key.count = Internals::plugIndexCount(plug);
-    if (key.attr >= node->attrCount() || key.count > Internals::kMaxPlugDepth)
-        return false;
-    for (uint32_t i = 0; i < key.count; ++i)
-        key.idx[i] = Internals::plugIndex(plug, i);
-    return true;
 }
 
 std::string plugName(const Node& node, const PlugKey& key, bool longNames, bool withNode) {
@@ -397,6 +379,10 @@ Value readValue(const Node& node, const PlugKey& key, MStatus* status) {
 
 Value readPlainValue(const Node& node, const PlugKey& key, MStatus* status) {
     return readImpl(node, key, true, status);
+}
+
+Value readOwnValue(const Node& node, const PlugKey& key, MStatus* status) {
+    return readImpl(node, key, false, status);
 }
 
 MStatus storeValue(Node& node, const PlugKey& key, const Value& value) {
@@ -464,38 +450,11 @@ std::vector<int32_t> existingElements(const Node& node, const PlugKey& arrayKey)
     return out;
 }
 
-}  // namespace detail
-
-using namespace detail;
-
-namespace {
-
-// ASCII letters, digits and '_', as the C library's classification in the "C" locale the tool
-// runs in, without a call per byte.
-struct AttrNameBytes {
-    bool ok[256] = {};
-    constexpr AttrNameBytes() {
-        for (int c = 0; c < 256; ++c)
-            ok[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '_';
-    }
-};
-constexpr AttrNameBytes kAttrNameBytes;
-
-bool validAttrName(const std::string& name) {
-    if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
-        return false;
-    for (char c : name)
-        if (!kAttrNameBytes.ok[static_cast<unsigned char>(c)])
-            return false;
-    return true;
-}
-
 MStatus connectKeys(Node& src, const PlugKey& srcKey, Node& dst, PlugKey dstKey,
-                    ConnectOptions options, MPlug* connectedDst) {
+                    ConnectOptions options, PlugKey* connectedDst) {
     Scene& s = scene();
     if (options.nextAvailable) {
-        if (!isArrayKey(dst, dstKey) || dstKey.count >= Internals::kMaxPlugDepth)
+        if (!isArrayKey(dst, dstKey) || dstKey.count >= kMaxPlugDepth)
             return MS::kInvalidParameter;
         auto it = dst.highestElement.find(dstKey);
         int32_t next = it == dst.highestElement.end() ? 0 : it->second + 1;
@@ -523,7 +482,7 @@ MStatus connectKeys(Node& src, const PlugKey& srcKey, Node& dst, PlugKey dstKey,
     noteElements(src, srcKey);
     noteElements(dst, dstKey);
     if (connectedDst)
-        *connectedDst = makePlug(dst, dstKey);
+        *connectedDst = dstKey;
     return MS::kSuccess;
 }
 
@@ -541,10 +500,36 @@ MStatus disconnectKeys(Node& src, const PlugKey& srcKey, Node& dst, const PlugKe
     return MS::kInvalidParameter;
 }
 
-// A plug path on a node given as an object: what parseNodePlug is to "node.plug" text.
 MStatus parseObjectPlug(const MObject& object, std::string_view path, Node*& node, PlugKey& key) {
     node = nodeOf(object);
     return node ? parsePlug(*node, path, 0, key) : MStatus(MS::kFailure);
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+// ASCII letters, digits and '_', as the C library's classification in the "C" locale the tool
+// runs in, without a call per byte.
+struct AttrNameBytes {
+    bool ok[256] = {};
+    constexpr AttrNameBytes() {
+        for (int c = 0; c < 256; ++c)
+            ok[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_';
+    }
+};
+constexpr AttrNameBytes kAttrNameBytes;
+
+bool validAttrName(const std::string& name) {
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
+        return false;
+    for (char c : name)
+        if (!kAttrNameBytes.ok[static_cast<unsigned char>(c)])
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -644,153 +629,6 @@ std::vector<AttrInfo> attributesOf(const MObject& object) {
     for (uint32_t i = 0; i < node->attrCount(); ++i)
         if (!node->attr(i).removed)
             out.push_back(attrInfoOf(*node, i));
-    return out;
-}
-
-MPlug findPlug(const MObject& object, const std::string& plugPath, MStatus* status) {
-    Node* node = nullptr;
-    PlugKey key;
-    MStatus st = parseObjectPlug(object, plugPath, node, key);
-    setStatus(status, st);
-    return st ? makePlug(*node, key) : MPlug();
-}
-
-MPlug findPlug(const std::string& nodeDotPlug, MStatus* status) {
-    Node* node = nullptr;
-    PlugKey key;
-    MStatus st = parseNodePlug(nodeDotPlug, node, key);
-    setStatus(status, st);
-    return st ? makePlug(*node, key) : MPlug();
-}
-
-MStatus setAttr(const MPlug& plug, const Value& value) {
-    Node* node = nullptr;
-    PlugKey key;
-    if (!keyOf(plug, node, key))
-        return MS::kInvalidParameter;
-    return storeValue(*node, key, value);
-}
-
-// The plug by text, straight to its key (no MPlug made and taken apart again): a scene file
-// sets and reads plugs by the hundred thousand.
-MStatus setAttr(const MObject& object, const std::string& plugPath, const Value& value) {
-    Node* node = nullptr;
-    PlugKey key;
-    MStatus st = parseObjectPlug(object, plugPath, node, key);
-    return st ? storeValue(*node, key, value) : st;
-}
-
-MStatus setAttr(const std::string& nodeDotPlug, const Value& value) {
-    Node* node = nullptr;
-    PlugKey key;
-    MStatus st = parseNodePlug(nodeDotPlug, node, key);
-    return st ? storeValue(*node, key, value) : st;
-}
-
-Value getAttr(const MPlug& plug, MStatus* status) {
-    Node* node = nullptr;
-    PlugKey key;
-    if (!keyOf(plug, node, key)) {
-        setStatus(status, MS::kInvalidParameter);
-        return Value();
-    }
-    return readImpl(*node, key, false, status);
-}
-
-Value getAttr(const MObject& object, const std::string& plugPath, MStatus* status) {
-    Node* node = nullptr;
-    PlugKey key;
-    MStatus st = parseObjectPlug(object, plugPath, node, key);
-    if (!st) {
-        setStatus(status, st);
-        return Value();
-    }
-    return readImpl(*node, key, false, status);
-}
-
-Value getAttr(const std::string& nodeDotPlug, MStatus* status) {
-    Node* node = nullptr;
-    PlugKey key;
-    MStatus st = parseNodePlug(nodeDotPlug, node, key);
-    if (!st) {
-        setStatus(status, st);
-        return Value();
-    }
-    return readImpl(*node, key, false, status);
-}
-
-MStatus connectAttr(const MPlug& src, const MPlug& dst, ConnectOptions options,
-                    MPlug* connectedDst) {
-    Node* s = nullptr;
-    Node* d = nullptr;
-    PlugKey sk, dk;
-    if (!keyOf(src, s, sk) || !keyOf(dst, d, dk))
-        return MS::kInvalidParameter;
-    return connectKeys(*s, sk, *d, dk, options, connectedDst);
-}
-
-MStatus connectAttr(const MPlug& src, const MPlug& dst, ConnectOptions options) {
-    return connectAttr(src, dst, options, nullptr);
-}
-
-// Plugs by text, straight to their keys, as setAttr does.
-MStatus connectAttr(const MObject& srcNode, const std::string& srcPlug, const MObject& dstNode,
-                    const std::string& dstPlug, ConnectOptions options) {
-    Node* s = nullptr;
-    Node* d = nullptr;
-    PlugKey sk, dk;
-    MStatus st = parseObjectPlug(srcNode, srcPlug, s, sk);
-    if (!st)
-        return st;
-    st = parseObjectPlug(dstNode, dstPlug, d, dk);
-    if (!st)
-        return st;
-    return connectKeys(*s, sk, *d, dk, options, nullptr);
-}
-
-MStatus connectAttr(const std::string& src, const std::string& dst, ConnectOptions options) {
-    Node* s = nullptr;
-    Node* d = nullptr;
-    PlugKey sk, dk;
-    MStatus st = parseNodePlug(src, s, sk);
-    if (!st)
-        return st;
-    st = parseNodePlug(dst, d, dk);
-    if (!st)
-        return st;
-    return connectKeys(*s, sk, *d, dk, options, nullptr);
-}
-
-MStatus disconnectAttr(const MPlug& src, const MPlug& dst) {
-    Node* s = nullptr;
-    Node* d = nullptr;
-    PlugKey sk, dk;
-    if (!keyOf(src, s, sk) || !keyOf(dst, d, dk))
-        return MS::kInvalidParameter;
-    return disconnectKeys(*s, sk, *d, dk);
-}
-
-MStatus disconnectAttr(const std::string& src, const std::string& dst) {
-    MStatus st;
-    MPlug s = findPlug(src, &st);
-    if (!st)
-        return st;
-    MPlug d = findPlug(dst, &st);
-    if (!st)
-        return st;
-    return disconnectAttr(s, d);
-}
-
-std::vector<Connection> connections() {
-    std::vector<Connection> out;
-    for (const ConnectionRec& c : scene().connections) {
-        if (!c.alive)
-            continue;
-        const Node* s = nodeAt(c.srcSlot);
-        const Node* d = nodeAt(c.dstSlot);
-        if (s && d)
-            out.push_back({makePlug(*s, c.src), makePlug(*d, c.dst)});
-    }
     return out;
 }
 

@@ -1,7 +1,8 @@
 // The process-wide scene: nodes, names, the DAG, time.
 
-#include "Evaluator.h"
+#include "EvaluationSeam.h"
 #include "FoundationCounts.h"
+#include "ObjectInternals.h"
 #include "SceneGraph.h"
 
 #include <unordered_map>
@@ -71,12 +72,12 @@ Node* nodeAt(uint32_t slot) {
 Node* nodeOf(const MObject& object) {
     if (object.isNull())
         return nullptr;
-    Node* n = nodeAt(Internals::slot(object));
-    return n && n->serial == Internals::serial(object) ? n : nullptr;
+    Node* n = nodeAt(ObjectInternals::slot(object));
+    return n && n->serial == ObjectInternals::serial(object) ? n : nullptr;
 }
 
 MObject objectOf(const Node& node) {
-    return Internals::makeObject(node.slot, node.serial);
+    return ObjectInternals::makeObject(node.slot, node.serial);
 }
 
 void addConnection(Node& src, const PlugKey& srcKey, Node& dst, const PlugKey& dstKey) {
@@ -729,18 +730,6 @@ MObject findNode(const std::string& nameOrPath, MStatus* status) {
     return st && n ? objectOf(*n) : MObject();
 }
 
-MStatus findDagPath(const std::string& nameOrPath, MDagPath& path) {
-    Node* n = nullptr;
-    int32_t instance = 0;
-    MStatus st = resolveNode(nameOrPath, n, instance);
-    if (!st)
-        return st;
-    if (!n->dag)
-        return MS::kInvalidParameter;
-    path = Internals::makePath(objectOf(*n), static_cast<unsigned int>(instance));
-    return MS::kSuccess;
-}
-
 std::string renameNode(const MObject& node, const std::string& newName, MStatus* status) {
     Node* n = nodeOf(node);
     std::string wanted = stripRoot(newName);
@@ -883,17 +872,6 @@ std::vector<MObject> childrenOf(const MObject& node) {
         for (uint32_t c : n->children)
             if (Node* cn = nodeAt(c))
                 out.push_back(objectOf(*cn));
-    return out;
-}
-
-std::vector<MDagPath> dagPaths(const MObject& node) {
-    std::vector<MDagPath> out;
-    Node* n = nodeOf(node);
-    if (!n || !n->dag)
-        return out;
-    uint64_t count = pathCount(*n);
-    for (uint64_t i = 0; i < count && i <= 0xffffffffu; ++i)
-        out.push_back(Internals::makePath(node, static_cast<unsigned int>(i)));
     return out;
 }
 

@@ -5,13 +5,12 @@
 
 #include <mayastub/Scene.h>
 #include <mayastub/Strings.h>
-#include <maya/MDagPath.h>
 #include <maya/MFn.h>
+#include <maya/MMatrix.h>
 #include <maya/MObject.h>
-#include <maya/MPlug.h>
+#include <maya/MStatus.h>
 #include <maya/MTime.h>
 
-#include "Internals.h"
 #include "LiveTally.h"
 #include "NameIndex.h"
 #include "NodeNames.h"
@@ -29,6 +28,8 @@ namespace mayastub {
 namespace detail {
 
 constexpr int32_t kNoAttr = -1;
+// How many multi levels a plug may index (the API checks that MPlug holds as many).
+constexpr uint32_t kMaxPlugDepth = 6;
 
 struct AttrDef {
     std::string longName;
@@ -127,7 +128,7 @@ void finishAttr(AttrTable& table, uint32_t index);
 struct PlugKey {
     uint32_t attr = 0;
     uint32_t count = 0;
-    int32_t idx[Internals::kMaxPlugDepth] = {};
+    int32_t idx[kMaxPlugDepth] = {};
 
     bool operator==(const PlugKey& o) const {
         if (attr != o.attr || count != o.count)
@@ -251,8 +252,8 @@ bool inheritsTransformOf(const Node& node);
 MStatus parsePlug(const Node& node, std::string_view path, int32_t resolveInstance, PlugKey& key);
 // "node.plug" with the node by name or DAG path.
 MStatus parseNodePlug(std::string_view text, Node*& node, PlugKey& key);
-MPlug makePlug(const Node& node, const PlugKey& key);
-bool keyOf(const MPlug& plug, Node*& node, PlugKey& key);
+// A plug path on a node given as an object: what parseNodePlug is to "node.plug" text.
+MStatus parseObjectPlug(const MObject& object, std::string_view path, Node*& node, PlugKey& key);
 bool isArrayKey(const Node& node, const PlugKey& key);
 bool isElementKey(const Node& node, const PlugKey& key);
 std::string plugName(const Node& node, const PlugKey& key, bool longNames, bool withNode);
@@ -262,7 +263,15 @@ std::string plugName(const Node& node, const PlugKey& key, bool longNames, bool 
 Value readValue(const Node& node, const PlugKey& key, MStatus* status);
 // The same without computing the plug on its own node (for the evaluator).
 Value readPlainValue(const Node& node, const PlugKey& key, MStatus* status);
+// The value a plug holds without following its incoming connection (getAttr's).
+Value readOwnValue(const Node& node, const PlugKey& key, MStatus* status);
 MStatus storeValue(Node& node, const PlugKey& key, const Value& value);
+
+// Connections by keys; connectedDst receives the destination's key when given (the element
+// nextAvailable picked).
+MStatus connectKeys(Node& src, const PlugKey& srcKey, Node& dst, PlugKey dstKey,
+                    ConnectOptions options, PlugKey* connectedDst);
+MStatus disconnectKeys(Node& src, const PlugKey& srcKey, Node& dst, const PlugKey& dstKey);
 const Value* storedValue(const Node& node, const PlugKey& key);
 
 // Logical indices of an array plug's elements that hold a value or a connection.

@@ -12,7 +12,7 @@
 
 class MDagPathArray;
 namespace mayastub {
-class Internals;
+class PlugInternals;
 }
 
 // A path names a node and which of its DAG paths (instance number, depth-first over the parents
@@ -56,7 +56,7 @@ class MAYA_STUB_EXPORT MDagPath {
     static MStatus getAllPathsTo(const MObject& node, MDagPathArray& paths);
 
   private:
-    friend class mayastub::Internals;
+    friend class mayastub::PlugInternals;
     MObject m_node;
     uint32_t m_instance = 0;
     uint32_t m_reserved = 0;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 namespace mayastub {
-class Internals;
+class ObjectInternals;
 }
 
 // A reference to one node of the current scene. It never owns the node: once the node is deleted
@@ -32,7 +32,7 @@ class MAYA_STUB_EXPORT MObject {
     static const MObject kNullObj;
 
   private:
-    friend class mayastub::Internals;
+    friend class mayastub::ObjectInternals;
     // Slot and serial number of the node it names (0 for null).
     uint32_t m_slot = 0;
     uint32_t m_serial = 0;

@@ -12,7 +12,7 @@
 class MPlugArray;
 class MMatrix;
 namespace mayastub {
-class Internals;
+class PlugInternals;
 }
 
 // A plug names one attribute of one node, down to an element of a multi attribute or a child of
@@ -114,7 +114,7 @@ class MAYA_STUB_EXPORT MPlug {
     bool operator!=(const MPlug& other) const { return !(*this == other); }
 
   private:
-    friend class mayastub::Internals;
+    friend class mayastub::PlugInternals;
     // Attribute number on its node and the logical index of every multi level on the way
     // down (the last one missing for an array plug).
     enum { kMaxDepth = 6 };

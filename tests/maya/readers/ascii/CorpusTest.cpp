@@ -1,8 +1,8 @@
 // Every real scene of the shared scene folder: each reads to its end, with the number and kinds
 // of reader messages pinned per file, so that a change in what the reader understands shows.
 // MVK_PRINT_CORPUS_TABLE=1 prints the table as the reader now sees it, for CorpusMessages.inc:
-//     MVK_PRINT_CORPUS_TABLE=1 build/bin/asciiCorpusTest | grep '^    ' >
-//     tests/ascii/CorpusMessages.inc
+//     MVK_PRINT_CORPUS_TABLE=1 build/bin/readersAsciiCorpusTest | grep '^    ' >
+//     tests/maya/readers/ascii/CorpusMessages.inc
 
 #include <mayaascii/MayaAsciiReader.h>
 

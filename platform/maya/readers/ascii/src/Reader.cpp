@@ -2,7 +2,7 @@
 
 // Maya stand-in
 #include <maya/MString.h>
-#include <mayaascii/SceneEdits.h>
+#include <mayareaders/SceneEdits.h>
 
 // reader
 #include "ReaderInternal.h"
@@ -287,6 +287,39 @@ ReadResult readMayaAsciiText(std::string_view text, const std::string& nameForMe
     // A short text needs no full-sized buffer (the lexer grows it for a longer token anyway).
     const size_t chunk = std::min(detail::Lexer::kDefaultChunk, text.size() + 1);
     return detail::readFromSource(source, nameForMessages, chunk);
+}
+
+void attachAsciiReader(detail::ReferenceSession& session) {
+    session.readText = [](detail::ByteSource& source, const std::string& nameForMessages,
+                          size_t chunk, detail::FileScope* scope) {
+        return detail::readFromSource(source, nameForMessages, chunk, scope);
+    };
+}
+
+ReadResult readMayaAsciiFile(const std::string& path, const ReadOptions& options) {
+    detail::FileSource source;
+    std::string why;
+    if (!source.open(path, why)) {
+        ReadResult result;
+        result.error = path + ": cannot open: " + why;
+        return result;
+    }
+    detail::ReferenceSession session(options);
+    attachAsciiReader(session);
+    session.openScene(path);
+    ReadResult result;
+    if (options.followReferences) {
+        detail::FileScope scope(session, path);
+        result = detail::readFromSource(source, path, detail::Lexer::kDefaultChunk, &scope);
+    } else {
+        result = detail::readFromSource(source, path, detail::Lexer::kDefaultChunk);
+    }
+    session.closeScene(result);
+    return result;
+}
+
+ReadResult readMayaAsciiFile(const std::string& path) {
+    return readMayaAsciiFile(path, ReadOptions());
 }
 
 }  // namespace mayaascii

@@ -4,7 +4,7 @@
 #include <maya/MString.h>
 #include <maya/MTime.h>
 #include <mayastub/SceneDump.h>
-#include <mayaascii/SceneEdits.h>
+#include <mayareaders/SceneEdits.h>
 
 #include "GeometryData.h"
 

@@ -2,7 +2,7 @@
 
 // Maya stand-in
 #include <maya/MString.h>
-#include <mayaascii/SceneEdits.h>
+#include <mayareaders/SceneEdits.h>
 
 // reader
 #include "ElementRanges.h"

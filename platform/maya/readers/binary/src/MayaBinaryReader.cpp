@@ -4,7 +4,7 @@
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
 #include <maya/MTime.h>
-#include <mayaascii/SceneEdits.h>
+#include <mayareaders/SceneEdits.h>
 #include <mayastub/Scene.h>
 #include <mayastub/SceneDump.h>
 

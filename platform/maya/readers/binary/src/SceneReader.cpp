@@ -39,6 +39,7 @@ mayaascii::ReadResult readMayaScene(const std::string& path, const mayaascii::Re
         return mayaascii::readMayaAsciiFile(path, options);
 
     mayaascii::detail::ReferenceSession session(options);
+    mayaascii::attachAsciiReader(session);
     session.openScene(path);
     FileScope scope(session, path);
     mayaascii::ReadResult result = asAsciiResult(

@@ -1,4 +1,4 @@
-#include <mayaascii/PathResolver.h>
+#include <mayareaders/PathResolver.h>
 
 #include <algorithm>
 #include <cctype>

@@ -11,7 +11,6 @@
 
 #include "ByteSource.h"
 #include "Lexer.h"
-#include "ReaderInternal.h"
 
 namespace mayaascii::detail {
 
@@ -210,7 +209,8 @@ void EditReplay::runPass() {
 void EditReplay::replay(const std::string& statement) {
     MemorySource source(statement);
     scope_.replaying = true;
-    ReadResult result = readFromSource(source, std::string(), statement.size() + 1, &scope_);
+    ReadResult result =
+        readText(scope_.session(), source, std::string(), statement.size() + 1, &scope_);
     scope_.replaying = false;
     if (!result.ok) {
         fail(result.error);

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "ByteSource.h"
-#include "ReaderInternal.h"
 #include "ReferenceEdits.h"
 
 namespace mayaascii {
@@ -92,6 +91,15 @@ std::string identityOf(const std::string& path) {
 
 std::string folderOf(const std::string& path) {
     return fs::u8path(path).parent_path().generic_u8string();
+}
+
+ReadResult readText(ReferenceSession& session, ByteSource& source,
+                    const std::string& nameForMessages, size_t chunk, FileScope* scope) {
+    if (session.readText)
+        return session.readText(source, nameForMessages, chunk, scope);
+    ReadResult result;
+    result.error = nameForMessages + ": no reader of Maya ASCII statements at hand";
+    return result;
 }
 
 ReferenceSession::ReferenceSession(const ReadOptions& options)
@@ -320,9 +328,9 @@ void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
                     prefix);
     session_.reading.push_back(identity);
     session_.readingShown.push_back(resolution.found);
-    ReadResult read = binary
-                          ? session_.readBinary(resolution.found, child)
-                          : readFromSource(source, resolution.found, Lexer::kDefaultChunk, &child);
+    ReadResult read =
+        binary ? session_.readBinary(resolution.found, child)
+               : readText(session_, source, resolution.found, Lexer::kDefaultChunk, &child);
     session_.reading.pop_back();
     session_.readingShown.pop_back();
     for (Diagnostic& warning : read.warnings) {
@@ -363,30 +371,5 @@ void FileScope::finish(ScopeNotes& notes) {
 }
 
 }  // namespace detail
-
-ReadResult readMayaAsciiFile(const std::string& path, const ReadOptions& options) {
-    detail::FileSource source;
-    std::string why;
-    if (!source.open(path, why)) {
-        ReadResult result;
-        result.error = path + ": cannot open: " + why;
-        return result;
-    }
-    detail::ReferenceSession session(options);
-    session.openScene(path);
-    ReadResult result;
-    if (options.followReferences) {
-        detail::FileScope scope(session, path);
-        result = detail::readFromSource(source, path, detail::Lexer::kDefaultChunk, &scope);
-    } else {
-        result = detail::readFromSource(source, path, detail::Lexer::kDefaultChunk);
-    }
-    session.closeScene(result);
-    return result;
-}
-
-ReadResult readMayaAsciiFile(const std::string& path) {
-    return readMayaAsciiFile(path, ReadOptions());
-}
 
 }  // namespace mayaascii

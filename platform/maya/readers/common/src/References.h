@@ -7,14 +7,15 @@
 // in load order, the files being read (a cycle is refused) and the load state the scene's
 // `file -rdi` lines give each reference.
 
-#include <mayaascii/MayaAsciiReader.h>
-#include <mayaascii/PathResolver.h>
+#include <mayareaders/PathResolver.h>
+#include <mayareaders/ReadResult.h>
 
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ByteSource.h"
 #include "Lexer.h"
 
 namespace mayaascii::detail {
@@ -52,6 +53,12 @@ struct ScopeNotes {
 };
 
 class ReferenceSession;
+class FileScope;
+
+// Reads Maya ASCII statements from a source into a scope (null: as the scene itself). The ASCII
+// reader hands itself to a session this way, so that these pieces need no reader of their own.
+using TextReader = ReadResult (*)(ByteSource& source, const std::string& nameForMessages,
+                                  size_t chunk, FileScope* scope);
 
 class FileScope {
   public:
@@ -81,6 +88,7 @@ class FileScope {
     void finish(ScopeNotes& notes);
 
     const std::string& file() const { return file_; }
+    ReferenceSession& session() const { return session_; }
     // True while stored edits are replayed through the reader: nothing is stored or replayed then.
     bool replaying = false;
     const std::string& fullNamespace() const { return fullNamespace_; }
@@ -127,12 +135,18 @@ class ReferenceSession {
 
     PathResolver resolver;
     BinaryReferenceReader readBinary;
+    // Set by the ASCII reader (attachAsciiReader); without it no ASCII file or edit is read.
+    TextReader readText = nullptr;
     std::vector<FileRecord> files;
     std::vector<std::string> reading;       // identities of the files being read, outermost first
     std::vector<std::string> readingShown;  // the same as they were found, for messages
     std::map<std::string, bool> deferredByNode;  // scene name of a reference node -> unloaded
     size_t referencesRead = 0;
 };
+
+// Reads through the session's text reader; a failure when none was attached.
+ReadResult readText(ReferenceSession& session, ByteSource& source,
+                    const std::string& nameForMessages, size_t chunk, FileScope* scope);
 
 // The folder a file is in ("" for a bare name: the working directory).
 std::string folderOf(const std::string& path);

@@ -1,4 +1,4 @@
-#include <mayaascii/SceneEdits.h>
+#include <mayareaders/SceneEdits.h>
 
 #include <mayastub/Scene.h>
 #include <maya/MStatus.h>

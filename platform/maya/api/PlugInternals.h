@@ -1,28 +1,23 @@
 #pragma once
 
-// The library's own way into the private parts of the value classes: how an MObject, an MDagPath
-// and an MPlug name what they stand for. Nothing here is part of the Maya API.
+// The API's way into the private parts of MPlug and MDagPath: how a plug and a path name what
+// they stand for, and the conversions between an MPlug and the store's plug key. Nothing here is
+// part of the Maya API.
 
 #include <maya/MDagPath.h>
 #include <maya/MObject.h>
 #include <maya/MPlug.h>
 
+#include "SceneGraph.h"
+
 #include <cstdint>
 
 namespace mayastub {
 
-class Internals {
+class PlugInternals {
   public:
-    static constexpr uint32_t kMaxPlugDepth = MPlug::kMaxDepth;
-
-    static uint32_t slot(const MObject& object) { return object.m_slot; }
-    static uint32_t serial(const MObject& object) { return object.m_serial; }
-    static MObject makeObject(uint32_t slot, uint32_t serial) {
-        MObject o;
-        o.m_slot = slot;
-        o.m_serial = serial;
-        return o;
-    }
+    static_assert(MPlug::kMaxDepth == detail::kMaxPlugDepth,
+                  "an MPlug holds as many multi indices as a plug key");
 
     // The path of a node's instance, without checking either.
     static MDagPath makePath(const MObject& node, unsigned int instance) {
@@ -42,11 +37,19 @@ class Internals {
         MPlug p;
         p.m_node = node;
         p.m_attribute = attribute;
-        p.m_indexCount = indexCount > kMaxPlugDepth ? kMaxPlugDepth : indexCount;
+        p.m_indexCount = indexCount > detail::kMaxPlugDepth ? detail::kMaxPlugDepth : indexCount;
         for (uint32_t i = 0; i < p.m_indexCount; ++i)
             p.m_indices[i] = indices[i];
         return p;
     }
 };
 
+namespace detail {
+
+// The MPlug of a store plug, and the store plug of an MPlug (false for a plug of no live node or
+// beyond its node's attributes).
+MPlug makePlug(const Node& node, const PlugKey& key);
+bool keyOf(const MPlug& plug, Node*& node, PlugKey& key);
+
+}  // namespace detail
 }  // namespace mayastub
