@@ -201,6 +201,57 @@ TEST_F(CharacterFiles, APathResolvesAfreshAfterEverySettingChange) {
     EXPECT_EQ(pathOf("soldier.json"), fs::path());
 }
 
+// A path written on another site is looked for below each search folder by every trailing part
+// of it, longest first, then by name; a UNC path that is found nowhere keeps its two slashes.
+TEST_F(CharacterFiles, SearchFoldersTryEachTrailingPartOfAWrittenPath) {
+    write("s/assets/chars/soldier.json", kSoldier);
+    write("s/chars/guard.json", kSoldier);
+    write("s/medic.json", kSoldier);
+    write("s/caches/march/x", "");
+    mvk::setCharacterBaseFolder((folder_ / "scene").u8string());
+    mvk::setCharacterSearchFolders({(folder_ / "s").u8string()});
+    const std::string s = (folder_ / "s").u8string();
+    const struct {
+        const char* written;
+        bool folder;
+        std::string expected;
+    } cases[] = {
+        {"//studio/proj/assets/chars/soldier.json", false,
+         (fs::u8path(s) / "assets/chars/soldier.json").lexically_normal().u8string()},
+        {"//studio/proj/assets/chars/guard.json", false,
+         (fs::u8path(s) / "chars/guard.json").lexically_normal().u8string()},
+        {"\\\\studio\\proj\\medic.json", false,
+         (fs::u8path(s) / "medic.json").lexically_normal().u8string()},
+        {"//studio/proj/caches/march", true,
+         (fs::u8path(s) / "caches/march").lexically_normal().u8string()},
+        {"//studio/proj/caches/march", false, "//studio/proj/caches/march"},
+        {"//studio/proj/../gone.json", false, "//studio/gone.json"},
+        {"../up/assets/chars/soldier.json", false,
+         (fs::u8path(s) / "assets/chars/soldier.json").lexically_normal().u8string()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mvk::resolveCrowdPath(c.written, c.folder), c.expected) << c.written;
+    }
+    const MirvakCharacter* guard = load("//studio/proj/assets/chars/guard.json")[0];
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(std::string(guard->path.c_str()), cases[1].expected);
+    mvk::setCharacterSearchFolders({});
+}
+
+TEST_F(CharacterFiles, TheLoadObserverHearsOfEveryCall) {
+    std::vector<std::string> heard;
+    mvk::setCharacterLoadObserver(
+        [](void* user, const char* files) {
+            static_cast<std::vector<std::string>*>(user)->push_back(files);
+        },
+        &heard);
+    load("missing.json");
+    load("");
+    mvk::setCharacterLoadObserver(nullptr, nullptr);
+    load("other.json");
+    EXPECT_EQ(heard, (std::vector<std::string>{"missing.json", ""}));
+}
+
 TEST_F(CharacterFiles, ClearingTheCacheReleasesEveryString) {
     write("soldier.json", kSoldier);
     mvk::MemoryAllocator* allocator = mvk::getDefaultAllocator();

@@ -69,10 +69,38 @@ TEST(References, RelativeMapTargetIsTakenFromWhereTheToolRuns) {
     const Json report = translateShot({"--map", "//studio/proj=" + here});
     EXPECT_EQ(report["camera"], "|shotGroup|cam:rig|cam:shotCam|cam:shotCamShape");
     EXPECT_EQ(report["files"][1]["loaded"], true) << report["files"][1].dump();
+    EXPECT_TRUE(
+        std::filesystem::u8path(report["files"][1]["resolved"].get<std::string>()).is_absolute())
+        << report["files"][1].dump();
     for (const Json& record : report["log"]) {
         EXPECT_EQ(record["text"].get<std::string>().find("Cannot load character file"),
                   std::string::npos)
             << record["text"];
+    }
+}
+
+// //studio/proj/assets/cameraRig.ma is found as DIR/assets/cameraRig.ma, and the character files
+// written below //studio/proj/characters as DIR/characters/...; unfound, a UNC path keeps both
+// slashes in its message.
+TEST(References, ASearchFolderHoldsAnyTrailingPartOfAWrittenPath) {
+    const auto characterMessages = [](const Json& report) {
+        std::vector<std::string> texts;
+        for (const Json& record : report["log"]) {
+            const std::string text = record["text"];
+            if (text.find("Cannot load character file") != std::string::npos) {
+                texts.push_back(text);
+            }
+        }
+        return texts;
+    };
+    const Json found = translateShot({"--search-path", kData});
+    EXPECT_EQ(found["files"][1]["resolved"], kData + "/assets/cameraRig.ma");
+    EXPECT_TRUE(characterMessages(found).empty());
+    const Json missed = translateShot({});
+    const std::vector<std::string> texts = characterMessages(missed);
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& text : texts) {
+        EXPECT_NE(text.find("\"//studio/proj/characters/"), std::string::npos) << text;
     }
 }
 

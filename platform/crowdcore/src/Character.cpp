@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -36,6 +37,8 @@ struct CharacterCache {
     std::string baseFolder;
     std::vector<std::pair<std::string, std::string>> mappings;
     std::vector<std::string> searchFolders;
+    CharacterLoadObserver observer = nullptr;
+    void* observerUser = nullptr;
     // Without search folders a path resolves by its text alone, so each given path is worked
     // out once; any change of the settings above forgets them.
     std::map<std::string, std::string, std::less<>> resolved;
@@ -107,38 +110,112 @@ std::string mapped(const std::string& given,
     return given;
 }
 
-std::string resolve(const std::string& given, CharacterCache& state) {
+// A path as a proxy wrote it, read alike on every system: its root ("/", "//server/" or "D:/",
+// '\\' taken as '/'), and what lies below it, ".." folded.
+struct WrittenPath {
+    std::string root;  // "" for a relative path
+    std::string below;
+};
+
+WrittenPath readWritten(const std::string& text) {
     namespace fs = std::filesystem;
-    if (state.searchFolders.empty()) {
+    std::string slashed = text;
+    for (char& c : slashed) {
+        c = c == '\\' ? '/' : c;
+    }
+    WrittenPath out;
+    std::string rest = slashed;
+    if (slashed.size() > 2 && slashed[0] == '/' && slashed[1] == '/' && slashed[2] != '/') {
+        const size_t serverEnd = slashed.find('/', 2);
+        out.root =
+            serverEnd == std::string::npos ? slashed + "/" : slashed.substr(0, serverEnd + 1);
+        rest = serverEnd == std::string::npos ? std::string() : slashed.substr(serverEnd);
+    } else if (slashed.size() >= 2 && std::isalpha(static_cast<unsigned char>(slashed[0])) &&
+               slashed[1] == ':') {
+        out.root = slashed.substr(0, 2) + "/";
+        rest = slashed.substr(2);
+    } else if (!slashed.empty() && slashed[0] == '/') {
+        out.root = "/";
+    }
+    if (out.root.empty()) {
+        out.below = fs::u8path(rest).lexically_normal().generic_u8string();
+    } else {
+        // ".." stops at the root, as the system would have it.
+        out.below = fs::u8path("/" + rest).lexically_normal().generic_u8string().substr(1);
+    }
+    return out;
+}
+
+bool exists(const std::filesystem::path& path, bool folder) {
+    std::error_code ec;
+    return folder ? std::filesystem::is_directory(path, ec)
+                  : std::filesystem::is_regular_file(path, ec);
+}
+
+std::string resolve(const std::string& given, CharacterCache& state, bool folder = false) {
+    namespace fs = std::filesystem;
+    if (state.searchFolders.empty() && !folder) {
         const auto known = state.resolved.find(given);
         if (known != state.resolved.end()) {
             return known->second;
         }
     }
-    const fs::path written = fs::u8path(mapped(given, state.mappings));
-    fs::path path = written;
-    if (path.is_relative() && !state.baseFolder.empty()) {
-        path = fs::u8path(state.baseFolder) / path;
+    const WrittenPath written = readWritten(mapped(given, state.mappings));
+    std::string where;
+    if (written.root.size() > 1 && written.root[1] == '/') {
+        // A UNC path: the folding of fs::path would take its two slashes for one.
+        where = written.root + written.below;
+    } else if (!written.root.empty()) {
+        where = fs::u8path(written.root + written.below).lexically_normal().u8string();
+    } else {
+        fs::path path = fs::u8path(written.below);
+        if (!state.baseFolder.empty()) {
+            path = fs::u8path(state.baseFolder) / path;
+        }
+        where = path.lexically_normal().u8string();
     }
     if (state.searchFolders.empty()) {
-        return state.resolved.emplace(given, path.lexically_normal().u8string()).first->second;
+        return folder ? where : state.resolved.emplace(given, where).first->second;
     }
-    std::error_code ec;
-    if (fs::is_regular_file(path, ec)) {
-        return path.lexically_normal().u8string();
+    if (exists(fs::u8path(where), folder)) {
+        return where;
     }
-    // Not beside the scene: the search folders, by the path as given, then by file name.
-    const fs::path relative = written.has_root_path() ? written.relative_path() : written;
-    for (int byName = 0; byName < 2; ++byName) {
-        for (const std::string& folder : state.searchFolders) {
-            const fs::path candidate =
-                fs::u8path(folder) / (byName != 0 ? written.filename() : relative);
-            if (!candidate.filename().empty() && fs::is_regular_file(candidate, ec)) {
-                return candidate.lexically_normal().u8string();
+    // Not beside the scene: each search folder by the path below its root and by each shorter
+    // trailing part of it, as directory maps have it; then by file name.
+    const std::string& below = written.below;
+    const auto found = [&](const std::string& folderPath, const std::string& part,
+                           std::string& out) {
+        if (part.empty() || part == "." || part.compare(0, 2, "..") == 0) {
+            return false;
+        }
+        const fs::path candidate = fs::u8path(folderPath) / fs::u8path(part);
+        if (!exists(candidate, folder)) {
+            return false;
+        }
+        out = candidate.lexically_normal().u8string();
+        return true;
+    };
+    std::string out;
+    for (const std::string& searchFolder : state.searchFolders) {
+        if (found(searchFolder, below, out)) {
+            return out;
+        }
+        for (size_t slash = below.find('/'); slash != std::string::npos;
+             slash = below.find('/', slash + 1)) {
+            const std::string tail = below.substr(slash + 1);
+            if (tail.find('/') != std::string::npos && found(searchFolder, tail, out)) {
+                return out;
             }
         }
     }
-    return path.lexically_normal().u8string();
+    const size_t lastSlash = below.rfind('/');
+    const std::string name = lastSlash == std::string::npos ? below : below.substr(lastSlash + 1);
+    for (const std::string& searchFolder : state.searchFolders) {
+        if (found(searchFolder, name, out)) {
+            return out;
+        }
+    }
+    return where;
 }
 
 void report(const std::string& path, const std::string& reason) {
@@ -268,6 +345,9 @@ MirvakCharacter::~MirvakCharacter() {
 void loadCharacterFiles(PODArray<MirvakCharacter*>& characters, const MvkString& characterFiles,
                         const MvkString& shadingNamespaces) {
     std::lock_guard<std::recursive_mutex> lock(cache().mutex);
+    if (cache().observer != nullptr) {
+        cache().observer(cache().observerUser, characterFiles.c_str());
+    }
     const std::vector<std::string> files = split(characterFiles.c_str(), false);
     const std::vector<std::string> namespaces = split(shadingNamespaces.c_str(), true);
     for (size_t k = 0; k < files.size(); ++k) {
@@ -303,6 +383,17 @@ void setCharacterSearchFolders(const std::vector<std::string>& folders) {
     std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     cache().searchFolders = folders;
     cache().resolved.clear();
+}
+
+std::string resolveCrowdPath(const std::string& written, bool folder) {
+    std::lock_guard<std::recursive_mutex> lock(cache().mutex);
+    return resolve(written, cache(), folder);
+}
+
+void setCharacterLoadObserver(CharacterLoadObserver observer, void* user) {
+    std::lock_guard<std::recursive_mutex> lock(cache().mutex);
+    cache().observer = observer;
+    cache().observerUser = user;
 }
 
 std::string characterBaseFolder() {

@@ -171,6 +171,21 @@ MMatrix localMatrix(const MObject& node) {
     return n ? localMatrixOf(*n) : MMatrix();
 }
 
+namespace {
+NodeUseObserver g_nodeUseObserver = nullptr;
+void* g_nodeUseUser = nullptr;
+}  // namespace
+
+void setNodeUseObserver(NodeUseObserver observer, void* user) {
+    g_nodeUseObserver = observer;
+    g_nodeUseUser = user;
+}
+
+void PlugInternals::noteNodeUse(const MObject& node, int instance) {
+    if (g_nodeUseObserver != nullptr)
+        g_nodeUseObserver(g_nodeUseUser, node, instance);
+}
+
 }  // namespace mayastub
 
 MDagPath::MDagPath() {
@@ -202,6 +217,7 @@ MObject MDagPath::node(MStatus* status) const {
         setStatus(status, MS::kFailure);
         return MObject();
     }
+    PlugInternals::noteNodeUse(m_node, static_cast<int>(m_instance));
     setStatus(status, MS::kSuccess);
     return m_node;
 }
@@ -289,6 +305,7 @@ bool MDagPath::hasFn(MFn::Type type, MStatus* status) const {
 }
 
 MMatrix MDagPath::inclusiveMatrix(MStatus* status) const {
+    PlugInternals::noteNodeUse(m_node, static_cast<int>(m_instance));
     return pathMatrix(m_node, m_instance, true, status);
 }
 

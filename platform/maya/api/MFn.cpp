@@ -133,6 +133,7 @@ MPlug MFnDependencyNode::findPlug(const MString& attributeName, bool, MStatus* s
         setStatus(status, MS::kFailure);
         return MPlug();
     }
+    PlugInternals::noteNodeUse(m_object, -1);
     PlugKey key;
     // An instanced attribute named without its index stays the array plug here, as in Maya.
     int length = 0;

@@ -27,6 +27,9 @@ class PlugInternals {
         return p;
     }
 
+    // Tells the node-use observer (mayastub/Scene.h), when there is one.
+    static void noteNodeUse(const MObject& node, int instance);
+
     static uint32_t plugAttribute(const MPlug& plug) { return plug.m_attribute; }
     static uint32_t plugIndexCount(const MPlug& plug) { return plug.m_indexCount; }
     static int32_t plugIndex(const MPlug& plug, unsigned int level) {

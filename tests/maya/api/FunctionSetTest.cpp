@@ -38,6 +38,33 @@ TEST_F(SceneTest, NullFunctionSet_FailsEveryFindPlug) {
     EXPECT_EQ(st, MS::kFailure);
 }
 
+// A host learns which node a plug-in works on from what it asks: the observer hears of plug
+// lookups through a function set and of a path's node and matrix, and of nothing once unset.
+TEST_F(SceneTest, NodeUseObserver_HearsOfLookupsAndPathQueries) {
+    MObject group = createNode("transform", "g");
+    MObject shape = createNode("mesh", "s", group);
+    MObject other = createNode("transform", "h");
+    ASSERT_TRUE(addParent(shape, other));
+    std::vector<std::pair<std::string, int>> heard;
+    setNodeUseObserver(
+        [](void* user, const MObject& node, int instance) {
+            static_cast<std::vector<std::pair<std::string, int>>*>(user)->emplace_back(
+                nodeName(node), instance);
+        },
+        &heard);
+    const std::vector<MDagPath> paths = dagPaths(shape);
+    ASSERT_EQ(paths.size(), 2u);
+    MFnDependencyNode(shape).findPlug("visibility");
+    MFnDependencyNode(other).findPlug("noSuchAttribute");
+    paths[1].node();
+    paths[1].inclusiveMatrix();
+    paths[0].fullPathName();  // naming a path is no sign of working on it
+    setNodeUseObserver(nullptr, nullptr);
+    paths[0].node();
+    EXPECT_EQ(heard,
+              (std::vector<std::pair<std::string, int>>{{"s", -1}, {"h", -1}, {"s", 1}, {"s", 1}}));
+}
+
 TEST_F(SceneTest, FunctionSets_TakeConstAndNonConstObjects) {
     MObject cam = createNode("camera", "camShape", createNode("transform", "cam"));
     const MObject constCam = cam;

@@ -51,6 +51,16 @@ MVK_CORE_API void setCharacterPathMappings(
 // where the base folder puts it.
 MVK_CORE_API void setCharacterSearchFolders(const std::vector<std::string>& folders);
 
+// The file (folder: true, the folder) a path written in a proxy stands for, found as
+// loadCharacterFiles finds a character file: mapped, relative to the base folder, else in the
+// search folders. When nothing exists, where the base folder puts it.
+MVK_CORE_API std::string resolveCrowdPath(const std::string& written, bool folder = false);
+
+// Told of each loadCharacterFiles call before it loads anything, with its characterFiles text:
+// a host learns from it whose characters are being loaded. Null: nobody is told.
+using CharacterLoadObserver = void (*)(void* user, const char* characterFiles);
+MVK_CORE_API void setCharacterLoadObserver(CharacterLoadObserver observer, void* user);
+
 // Files read and parsed since the process started (or since resetCharacterParseCount): each file
 // is parsed once however often and under however many namespaces it is loaded.
 MVK_CORE_API uint64_t characterFileParseCount();

@@ -279,19 +279,24 @@ TEST(PathResolver, TriesWrittenThenOwnFolderThenSearchPathsThenNameAlone) {
     EXPECT_EQ(relative.tried,
               (std::vector<std::string>{"/scene/sub/a.ma", "/s1/sub/a.ma", "/s2/sub/a.ma",
                                         "/scene/a.ma", "/s1/a.ma", "/s2/a.ma"}));
+    // Under a search folder, each shorter trailing part too, as directory maps have it.
     const mayaascii::Resolution absolute = resolver.resolve("/far/away/b.ma", "/scene");
     EXPECT_EQ(absolute.tried,
-              (std::vector<std::string>{"/far/away/b.ma", "/s1/far/away/b.ma", "/s2/far/away/b.ma",
-                                        "/scene/b.ma", "/s1/b.ma", "/s2/b.ma"}));
+              (std::vector<std::string>{"/far/away/b.ma", "/s1/far/away/b.ma", "/s1/away/b.ma",
+                                        "/s2/far/away/b.ma", "/s2/away/b.ma", "/scene/b.ma",
+                                        "/s1/b.ma", "/s2/b.ma"}));
     // Paths of other systems read the same everywhere, so that messages compare.
     const mayaascii::Resolution drive = resolver.resolve("D:\\assets\\clock//Clock.ma", "/scene");
     EXPECT_EQ(drive.tried,
               (std::vector<std::string>{"D:/assets/clock/Clock.ma", "/s1/assets/clock/Clock.ma",
-                                        "/s2/assets/clock/Clock.ma", "/scene/Clock.ma",
-                                        "/s1/Clock.ma", "/s2/Clock.ma"}));
-    const mayaascii::Resolution unc = resolver.resolve("//studio/proj/a.ma", "");
-    EXPECT_EQ(unc.tried, (std::vector<std::string>{"//studio/proj/a.ma", "/s1/proj/a.ma",
-                                                   "/s2/proj/a.ma", "/s1/a.ma", "/s2/a.ma"}));
+                                        "/s1/clock/Clock.ma", "/s2/assets/clock/Clock.ma",
+                                        "/s2/clock/Clock.ma", "/scene/Clock.ma", "/s1/Clock.ma",
+                                        "/s2/Clock.ma"}));
+    const mayaascii::Resolution unc = resolver.resolve("//studio/proj/assets/rig.ma", "");
+    EXPECT_EQ(unc.tried,
+              (std::vector<std::string>{"//studio/proj/assets/rig.ma", "/s1/proj/assets/rig.ma",
+                                        "/s1/assets/rig.ma", "/s2/proj/assets/rig.ma",
+                                        "/s2/assets/rig.ma", "/s1/rig.ma", "/s2/rig.ma"}));
     // Below a root, ".." stops at the root and never climbs out of a search folder.
     const mayaascii::Resolution climbing = resolver.resolve("/x/../../nowhere/a.ma", "");
     EXPECT_EQ(climbing.tried,

@@ -198,12 +198,22 @@ Resolution PathResolver::resolve(const std::string& written,
     } else if (folders.empty()) {
         consider(path.text, true);
     }
-    // A rooted path written on another machine may still sit below a search folder.
+    // A rooted path written on another machine may still sit below a search folder, by its part
+    // below the root or, as renderers' directory maps have it, by any shorter trailing part
+    // (the file name alone comes last, below).
     for (size_t i = path.rooted && !referencingFolder.empty() ? 1 : 0; i < folders.size(); ++i) {
         // Below a root, ".." would climb out of the search folder: nobody wrote that path.
         const bool climbs = path.rooted && path.below.compare(0, 2, "..") == 0;
         if (!path.below.empty() && path.below != "." && !climbs) {
             consider(joined(folders[i], path.below), true);
+        }
+        const bool searchFolder = i > 0 || referencingFolder.empty();
+        for (size_t slash = path.below.find('/'); searchFolder && slash != std::string::npos;
+             slash = path.below.find('/', slash + 1)) {
+            const std::string tail = path.below.substr(slash + 1);
+            if (tail.find('/') != std::string::npos && tail.compare(0, 3, "../") != 0) {
+                consider(joined(folders[i], tail), true);
+            }
         }
     }
     if (!path.fileName.empty()) {

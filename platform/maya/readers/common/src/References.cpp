@@ -56,6 +56,16 @@ std::string triedText(const std::vector<std::string>& tried) {
 }
 
 // Maya names a reference without namespace or prefix after its file.
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    // A UNC path keeps its two slashes, which folding would take for one.
+    if (path.size() > 2 && (path[0] == '/' || path[0] == '\\') &&
+        (path[1] == '/' || path[1] == '\\'))
+        return path;
+    const fs::path absolute = fs::absolute(fs::u8path(path), ec);
+    return ec ? path : absolute.lexically_normal().generic_u8string();
+}
+
 std::string baseNameOf(const std::string& written) {
     std::string name = fs::u8path(written).stem().u8string();
     std::string out;
@@ -108,7 +118,7 @@ ReferenceSession::ReferenceSession(const ReadOptions& options)
 void ReferenceSession::openScene(const std::string& path) {
     FileRecord scene;
     scene.path = path;
-    scene.resolved = path;
+    scene.resolved = absolutePath(path);
     scene.loaded = true;
     files.push_back(scene);
     reading.push_back(identityOf(path));
@@ -270,7 +280,7 @@ void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
                false);
         return;
     }
-    record.resolved = resolution.found;
+    record.resolved = absolutePath(resolution.found);
     // With a binary reader at hand, the file's own first bytes choose the reader.
     const bool binary = session_.readBinary ? startsLikeBinary(resolution.found)
                                             : looksBinary(resolution.found, statement.type);

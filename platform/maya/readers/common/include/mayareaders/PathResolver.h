@@ -3,7 +3,8 @@
 // Turns a file path as a scene wrote it into a file on this machine, the way Maya looks for a
 // referenced file: prefix mapping first (a shot moved between sites), then the path as written
 // (environment variables expanded), relative to the referencing file's folder, relative to each
-// search folder, and last the file name alone in those folders. Only regular files are found;
+// search folder (by the whole path, then by each shorter trailing part: "a/b/c.ma" is also looked
+// for as "b/c.ma"), and last the file name alone in those folders. Only regular files are found;
 // nothing is opened here.
 
 #include <string>
