@@ -295,6 +295,19 @@ TEST(HostLog, KeepsEachRecordsOwnNames) {
     }
 }
 
+TEST(HostLog, EachRecordCarriesTheNodeSetWhenItWasWritten) {
+    crowdproxy::HostLog log;
+    const char* const nodes[] = {"", "|a|b", "|a|b", "|c", "", "|a|b"};
+    for (const char* node : nodes) {
+        log.setNode(node);
+        log.writeParts(1, 1, "text", "f.cpp", 1, "Eval");
+    }
+    ASSERT_EQ(log.size(), 6u);
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].node, nodes[i]) << i;
+    }
+}
+
 TEST(NodeMessages, FindsWholePathsOnly) {
     crowdproxy::StringTable nodes;
     for (const char* path : {"|a|b", "|a|bc", "|a|b|c", "|x-y|z", "|a|b"}) {

@@ -113,6 +113,21 @@ uint32_t HostLog::nameId(std::string_view name, uint32_t& last) {
     return last = id;
 }
 
+void HostLog::setNode(std::string_view path) {
+    if (path.empty()) {
+        currentNode_ = UINT32_MAX;
+        return;
+    }
+    if (currentNode_ != UINT32_MAX && nodes_[currentNode_] == path) {
+        return;
+    }
+    const auto found = nodeIds_.emplace(std::string(path), static_cast<uint32_t>(nodes_.size()));
+    if (found.second) {
+        nodes_.emplace_back(path);
+    }
+    currentNode_ = found.first->second;
+}
+
 void HostLog::write(const mvk::LogRecord& record) {
     const uint32_t file = nameId(record.file, lastFile_);
     add(record.module, record.severity, record.text, file, record.line,
@@ -149,6 +164,7 @@ void HostLog::add(int module, int severity, std::string_view text, uint32_t file
         lastSite_ = found.first->second;
     }
     kept.site = lastSite_;
+    kept.node = currentNode_;
     records_.push_back(kept);
     if (echo_) {
         // Everything before the text depends on the place alone: formatted once per place.
@@ -181,6 +197,9 @@ LogEntry HostLog::operator[](size_t i) const {
     entry.text = texts_[r.text];
     entry.file = names_[site.file];
     entry.function = names_[site.function];
+    if (r.node != UINT32_MAX) {
+        entry.node = nodes_[r.node];
+    }
     return entry;
 }
 

@@ -22,6 +22,7 @@ struct LogEntry {
     std::string_view text;
     std::string_view file;
     std::string_view function;
+    std::string_view node;  // the proxy's full DAG path the record concerns; empty for none
 };
 
 class HostLog : public mvk::LogSink {
@@ -35,6 +36,10 @@ class HostLog : public mvk::LogSink {
     void write(const mvk::LogRecord& record) override;
     void writeParts(int module, int severity, const char* text, const char* file, int line,
                     const char* function) override;
+
+    // Records written from now on concern this proxy (its full DAG path); empty: none. The path
+    // is copied; setting the one set last costs a compare.
+    void setNode(std::string_view path);
 
     size_t size() const { return records_.size(); }
     LogEntry operator[](size_t i) const;
@@ -61,6 +66,7 @@ class HostLog : public mvk::LogSink {
     struct Record {
         uint32_t text;  // into texts_
         uint32_t site;  // into sites_
+        uint32_t node;  // into nodes_, UINT32_MAX for none
     };
     // file and function: ids of names_.
     void add(int module, int severity, std::string_view text, uint32_t file, int line,
@@ -89,6 +95,9 @@ class HostLog : public mvk::LogSink {
     std::vector<Site> sites_;
     std::unordered_map<Site, uint32_t, SiteHash> siteIds_;
     uint32_t lastSite_ = UINT32_MAX;
+    std::vector<std::string> nodes_;
+    std::unordered_map<std::string, uint32_t> nodeIds_;
+    uint32_t currentNode_ = UINT32_MAX;
     std::vector<std::string> echoPrefixes_;  // by place, made when first echoed
 };
 
