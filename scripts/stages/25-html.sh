@@ -61,7 +61,7 @@ proxies=$(grep -o '<g class="proxy ' "$work/example.dom" | wc -l)
 [ "$proxies" -eq 6 ] || fail "example: $proxies proxy marks in the views, expected 6"
 chrome --window-size=1280,1000 --screenshot="$work/example.png" "file://$work/example.html" \
   >/dev/null || { cat "$work/chromium.err" >&2; fail "example: no screenshot"; }
-python3 "$root/tests/html/png_check.py" "$work/example.png" || fail "example: the screenshot is blank"
+python3 "$root/tests/host/html/png_check.py" "$work/example.png" || fail "example: the screenshot is blank"
 if [ "${UPDATE_SCREENSHOT:-0}" = 1 ] && [ "$failed" -eq 0 ]; then
   cp "$work/example.png" "$root/docs/report.png"
   echo "docs/report.png updated"

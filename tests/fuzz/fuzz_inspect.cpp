@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzCheck.h"
-#include "Inspect.h"
+#include "commands/InspectCommand.h"
 #include "ProceduralParameterBlock.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #endif
 
-#include "Platform.h"
+#include "system/Platform.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include <iostream>
 #include <new>
 
-#include "Cli.h"
-#include "Inspect.h"
-#include "Platform.h"
-#include "SceneCommand.h"
-#include "Translate.h"
+#include "cli/CommandLine.h"
+#include "commands/InspectCommand.h"
+#include "system/Platform.h"
+#include "commands/SceneCommand.h"
+#include "translate/Translate.h"
 
 #ifndef CROWDPROXY_VERSION
 #define CROWDPROXY_VERSION "0.0.0"
@@ -25,7 +25,7 @@ int run(int argc, char** argv) {
     if (!parseCommandLine(commandLineArguments(argc, argv), parsed, error)) {
         std::cerr << "crowdproxy: " << error << "\n";
         if (argc < 2) {
-            std::cerr << mainHelpText();
+            std::cerr << helpText(Command::MainHelp);
         } else {
             std::cerr << "Run 'crowdproxy --help' or 'crowdproxy COMMAND --help' for usage.\n";
         }
@@ -33,16 +33,10 @@ int run(int argc, char** argv) {
     }
     switch (parsed.command) {
         case Command::MainHelp:
-            std::cout << mainHelpText();
-            return kExitOk;
         case Command::TranslateHelp:
-            std::cout << translateHelpText();
-            return kExitOk;
         case Command::InspectHelp:
-            std::cout << inspectHelpText();
-            return kExitOk;
         case Command::SceneHelp:
-            std::cout << sceneHelpText();
+            std::cout << helpText(parsed.command);
             return kExitOk;
         case Command::Version:
             std::cout << "crowdproxy " << CROWDPROXY_VERSION << "\n";

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "HtmlGeometry.h"
-#include "HtmlReport.h"
+#include "html/HtmlGeometry.h"
+#include "html/HtmlReport.h"
 #include "ProceduralParameterBlock.h"
 
 namespace {

@@ -16,12 +16,12 @@
 
 #include <redshift/RSProceduralRegistry.h>
 
-#include "HostLog.h"
-#include "HostObjects.h"
-#include "JsonWriter.h"
-#include "NodeMessages.h"
-#include "ProceduralMatcher.h"
-#include "Report.h"
+#include "report/HostLog.h"
+#include "renderer/HostObjects.h"
+#include "report/JsonWriter.h"
+#include "report/NodeMessages.h"
+#include "renderer/ProceduralMatcher.h"
+#include "report/Formatting.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../maya/readers/binary/IffBuilder.h"
+#include "../../maya/readers/binary/IffBuilder.h"
 #include "ToolRunner.h"
 
 namespace {

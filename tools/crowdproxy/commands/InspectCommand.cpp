@@ -1,4 +1,4 @@
-#include "Inspect.h"
+#include "InspectCommand.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,9 +8,9 @@
 
 #include <mvkCore/FileRead.h>
 
-#include "JsonWriter.h"
+#include "report/JsonWriter.h"
 #include "ProceduralParameterBlock.h"
-#include "Report.h"
+#include "report/Formatting.h"
 
 namespace crowdproxy {
 

@@ -1,6 +1,7 @@
+// crowdproxy inspect: a block file's items, listed or as JSON.
 #pragma once
 
-#include "Cli.h"
+#include "cli/CommandLine.h"
 
 namespace crowdproxy {
 

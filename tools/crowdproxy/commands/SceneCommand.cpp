@@ -13,10 +13,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "Cli.h"
-#include "JsonWriter.h"
-#include "Report.h"
-#include "SceneFile.h"
+#include "report/JsonWriter.h"
+#include "report/Formatting.h"
+#include "translate/SceneFile.h"
 
 namespace crowdproxy {
 
@@ -112,79 +111,6 @@ std::vector<std::string> parentPaths(const MObject& node) {
 }
 
 }  // namespace
-
-bool parseSceneArguments(const std::vector<std::string>& args, size_t first,
-                         ParsedCommandLine& parsed, std::string& error) {
-    SceneOptions& options = parsed.scene;
-    bool sceneGiven = false;
-    bool positionalOnly = false;
-    for (size_t i = first; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::string value;
-        if (!positionalOnly && isHelpOption(arg)) {
-            parsed.command = Command::SceneHelp;
-            return true;
-        }
-        if (!positionalOnly && arg == "--") {
-            positionalOnly = true;
-        } else if (!positionalOnly && arg == "--json") {
-            options.json = true;
-        } else if (!positionalOnly && optionMatches(arg, "--time")) {
-            if (!takeFrame(args, i, "--time", options.time, error))
-                return false;
-            options.timeGiven = true;
-        } else if (!positionalOnly && optionMatches(arg, "--node-types")) {
-            if (!takeNonEmpty(args, i, "--node-types", "a file", value, error))
-                return false;
-            options.nodeTypesFile = value;
-        } else if (!positionalOnly && optionMatches(arg, "--search-path")) {
-            if (!takeNonEmpty(args, i, "--search-path", "a folder", value, error))
-                return false;
-            options.searchPaths.push_back(value);
-        } else if (!positionalOnly && optionMatches(arg, "--map")) {
-            if (!takeMapping(args, i, options.mappings, error))
-                return false;
-        } else if (!positionalOnly && arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + arg + " for scene";
-            return false;
-        } else if (!takePositional(arg, "scene takes one scene file",
-                                   "the scene file name is empty", options.scene, sceneGiven,
-                                   error)) {
-            return false;
-        }
-    }
-    if (!sceneGiven) {
-        error = "scene needs a scene file";
-        return false;
-    }
-    parsed.command = Command::Scene;
-    return true;
-}
-
-const char* sceneHelpText() {
-    return "Usage: crowdproxy scene SCENE.ma|SCENE.mb [--json] [--time FRAME]\n"
-           "                        [--node-types FILE] [--search-path DIR]... [--map FROM=TO]...\n"
-           "\n"
-           "Reads a Maya ASCII or Maya binary scene and prints what the reader built: every\n"
-           "node (name, type, DAG parents, UUID) with the attributes the file set, in\n"
-           "Maya's internal units (centimetres, radians; times in frames of the scene's time\n"
-           "unit), and every connection, source first. Values are read as a plug read gives\n"
-           "them at the scene's current time.\n"
-           "\n"
-           "Options:\n"
-           "  --json              print one JSON object instead of the listing\n"
-           "  --time FRAME        evaluate at this frame of the scene's time unit\n"
-           "  --node-types FILE   node type names of plug-in ids in .mb files, one per line:\n"
-           "                      0x00115C00 = aiStandardSurface\n"
-           "  --search-path DIR   also look for referenced files in DIR (repeatable)\n"
-           "  --map FROM=TO       read a referenced file whose path starts with FROM as\n"
-           "                      starting with TO instead (repeatable), as translate does\n"
-           "  -h, --help          show this help\n"
-           "\n"
-           "Reader and evaluation warnings go to stderr. Exit status: 0 read, 1 the scene or\n"
-           "the node type file could not be read (the message names the file and the line or\n"
-           "byte), 2 wrong usage, 3 the listing could not be written.\n";
-}
 
 int runScene(const SceneOptions& options) {
     mayabinary::NodeTypeTable types;

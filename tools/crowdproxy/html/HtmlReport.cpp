@@ -5,7 +5,7 @@
 #include "HtmlPage.h"
 #include "HtmlPageWriter.h"
 #include "HtmlViews.h"
-#include "Report.h"
+#include "report/Formatting.h"
 
 namespace crowdproxy {
 namespace html {

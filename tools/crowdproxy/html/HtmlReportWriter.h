@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "HtmlPageWriter.h"
-#include "Platform.h"
-#include "ReportStream.h"
+#include "system/Platform.h"
+#include "report/ReportStream.h"
 
 namespace crowdproxy {
 

@@ -1,4 +1,4 @@
-#include "Report.h"
+#include "Formatting.h"
 
 #include "JsonWriter.h"
 

@@ -1,6 +1,6 @@
 #include "JsonReport.h"
 
-#include "Report.h"
+#include "Formatting.h"
 
 namespace crowdproxy {
 

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "Report.h"
+#include "Formatting.h"
 
 namespace crowdproxy {
 

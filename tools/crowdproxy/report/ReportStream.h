@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "HostLog.h"
-#include "HostObjects.h"
+#include "renderer/HostObjects.h"
 #include "NodeMessages.h"
 #include "StringTable.h"
 

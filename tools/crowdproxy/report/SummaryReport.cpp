@@ -1,7 +1,7 @@
 #include "SummaryReport.h"
 
 #include "ProceduralParameterBlock.h"
-#include "Report.h"
+#include "Formatting.h"
 
 #include <sstream>
 

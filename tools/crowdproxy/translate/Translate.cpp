@@ -35,17 +35,17 @@
 #include <memory>
 #include <sstream>
 
-#include "HostLog.h"
-#include "HostObjects.h"
-#include "HtmlReportWriter.h"
-#include "JsonReport.h"
+#include "report/HostLog.h"
+#include "renderer/HostObjects.h"
+#include "html/HtmlReportWriter.h"
+#include "report/JsonReport.h"
 #include "MemoryBudget.h"
-#include "NodeMessages.h"
-#include "Platform.h"
-#include "ProceduralMatcher.h"
-#include "Report.h"
-#include "ReportStream.h"
-#include "SummaryReport.h"
+#include "report/NodeMessages.h"
+#include "system/Platform.h"
+#include "renderer/ProceduralMatcher.h"
+#include "report/Formatting.h"
+#include "report/ReportStream.h"
+#include "report/SummaryReport.h"
 #include "SceneFile.h"
 
 #ifndef CROWDPROXY_EXTENSION_FILE
@@ -235,276 +235,352 @@ bool writeBlocks(const std::string& dir, const std::string& prefix, const String
     return true;
 }
 
-}  // namespace
-
-int runTranslate(const TranslateOptions& options) {
-    ReportHead t;
-    t.scene = options.scene.empty() ? bundledScenePath() : options.scene;
-
-    // In summary mode the messages go to stderr as they come, and the summary lists them again.
-    HostLog log(options.json ? nullptr : &std::cerr);
-    ScopedSink scopedSink(&log, options.logLevel);
-
-    // A page that cannot be written is known before anything is translated.
-    std::unique_ptr<HtmlReportWriter> htmlReport;
-    std::string htmlError;
-    if (!options.htmlFile.empty()) {
-        htmlReport.reset(new HtmlReportWriter(options.htmlFile));
-        if (!htmlReport->ready(htmlError)) {
-            std::cerr << "crowdproxy: " << htmlError << "\n";
-            return kExitOutputError;
-        }
+// One translation, step by step; the members are declared in the order the steps make them,
+// so they go in the reverse order: PurgeAll first, the extension's library and the log last.
+class TranslationRun {
+  public:
+    explicit TranslationRun(const TranslateOptions& options)
+        : options_(options),
+          log_(options.json ? nullptr : &std::cerr),
+          scopedSink_(&log_, options.logLevel) {
+        head_.scene = options.scene.empty() ? bundledScenePath() : options.scene;
     }
 
+    // Each step returns an exit status; the run stops at the first that is not kExitOk.
+    int openPage();
+    int readScene();
+    int setUpScene();
+    int loadAndRegister();
+    int collectProxies();
+    int translateFrames();
+    int commitPage();
+
+  private:
+    int translateFrame(size_t f);
+    // Eval, QueryMaterials and Create of one frame (--repeat times), the materials kept.
+    void runExtension(HostReceiver& receiver, const MTime& time);
+    // The messages of things the extension did not give back after PurgeAll.
+    void checkEverythingGivenBack();
+
+    const TranslateOptions& options_;
+    ReportHead head_;
+    // In summary mode the messages go to stderr as they come, and the summary lists them again.
+    HostLog log_;
+    ScopedSink scopedSink_;
+    std::unique_ptr<HtmlReportWriter> htmlReport_;
+    MTime::Unit unit_ = MTime::kFilm;
+    CameraChoice camera_;
+    Extension extension_;
+    std::string extensionPath_;
+    // One entry per DAG path of every proxy node: creation order, then instance order.
+    std::vector<ProxyNodeEntry> entries_;
+    // A sequence translates each frame in turn, as a renderer does: Eval, QueryMaterials and
+    // Create per frame, PurgeAll after the last. Every receiver stays alive until then.
+    std::vector<double> frames_;
+    std::deque<HostReceiver> receivers_;
+    std::unique_ptr<HostCamera> cameraObject_;
+    std::unique_ptr<ScopedEvaluationWarnings> evaluationWarnings_;
+    // The first frame's report carries the messages of reading the scene; each later one those
+    // of its own frame.
+    std::unique_ptr<HostLog> frameLog_;
+    HostLog* current_ = &log_;
+    // Whatever happens once the extension is driven, it gives back what it holds.
+    struct Purge {
+        const Extension* extension = nullptr;  // null: not driven yet, or purged
+        void operator()() {
+            if (extension) {
+                const Extension* purged = extension;
+                extension = nullptr;
+                purged->purgeAllFn();
+            }
+        }
+        ~Purge() { (*this)(); }
+    } purge_;
+};
+
+// A page that cannot be written is known before anything is translated.
+int TranslationRun::openPage() {
+    if (options_.htmlFile.empty()) {
+        return kExitOk;
+    }
+    htmlReport_.reset(new HtmlReportWriter(options_.htmlFile));
+    std::string error;
+    if (!htmlReport_->ready(error)) {
+        std::cerr << "crowdproxy: " << error << "\n";
+        return kExitOutputError;
+    }
+    return kExitOk;
+}
+
+int TranslationRun::readScene() {
     // Asked by name: a FIFO or a device named by mistake is refused, never opened.
     std::string reason;
-    if (!mvk::isRegularFile(t.scene, reason)) {
-        std::cerr << "crowdproxy: cannot read scene " << t.scene << ": " << reason << "\n";
+    if (!mvk::isRegularFile(head_.scene, reason)) {
+        std::cerr << "crowdproxy: cannot read scene " << head_.scene << ": " << reason << "\n";
         return kExitInputError;
     }
-
     mayastub::resetScene();
     mayastub::addDefaultNodes();
     mayabinary::NodeTypeTable nodeTypes;
     std::string typesError;
-    if (!options.nodeTypesFile.empty() &&
-        !loadNodeTypes(options.nodeTypesFile, nodeTypes, typesError)) {
+    if (!options_.nodeTypesFile.empty() &&
+        !loadNodeTypes(options_.nodeTypesFile, nodeTypes, typesError)) {
         std::cerr << "crowdproxy: cannot read node types: " << typesError << "\n";
         return kExitInputError;
     }
-    bool readOk = false;
-    std::string readError;
-    {
-        mayaascii::ReadOptions readOptions;
-        readOptions.resolver.searchPaths = options.searchPaths;
-        for (const auto& mapping : options.mappings) {
-            readOptions.resolver.mappings.push_back(
-                mayaascii::PathMapping{mapping.first, mapping.second});
-        }
-        // .ma and .mb alike, and the references of either format they name.
-        mayaascii::ReadResult read = mayabinary::readMayaScene(t.scene, readOptions, nodeTypes, proxyTypeGuesses());
-        for (const mayaascii::Diagnostic& warning : read.warnings) {
-            hostMessage(warning.info ? mvk::kLogProgress : mvk::kLogMissingData, warning.text,
-                        warning.file.empty() ? t.scene : warning.file, warning.line,
-                        warning.line > 0 ? "readMayaAsciiFile" : "readMayaBinaryFile");
-        }
-        for (const mayaascii::FileRecord& file : read.files) {
-            t.files.push_back(
-                ReportFile{file.path, file.resolved, file.namespaceName, file.loaded, file.reason});
-        }
-        readOk = read.ok;
-        readError = read.error;
+    mayaascii::ReadOptions readOptions;
+    readOptions.resolver.searchPaths = options_.searchPaths;
+    for (const auto& mapping : options_.mappings) {
+        readOptions.resolver.mappings.push_back(
+            mayaascii::PathMapping{mapping.first, mapping.second});
     }
-    if (!readOk) {
-        std::cerr << "crowdproxy: cannot read scene: " << readError << "\n";
+    // .ma and .mb alike, and the references of either format they name.
+    mayaascii::ReadResult read =
+        mayabinary::readMayaScene(head_.scene, readOptions, nodeTypes, proxyTypeGuesses());
+    for (const mayaascii::Diagnostic& warning : read.warnings) {
+        hostMessage(warning.info ? mvk::kLogProgress : mvk::kLogMissingData, warning.text,
+                    warning.file.empty() ? head_.scene : warning.file, warning.line,
+                    warning.line > 0 ? "readMayaAsciiFile" : "readMayaBinaryFile");
+    }
+    for (const mayaascii::FileRecord& file : read.files) {
+        head_.files.push_back(
+            ReportFile{file.path, file.resolved, file.namespaceName, file.loaded, file.reason});
+    }
+    if (!read.ok) {
+        std::cerr << "crowdproxy: cannot read scene: " << read.error << "\n";
         return kExitInputError;
     }
-    mvk::setCharacterBaseFolder(sceneFolder(t.scene));
-    mvk::setCharacterPathMappings(options.mappings);
-    mvk::setCharacterSearchFolders(options.searchPaths);
+    return kExitOk;
+}
 
-    MTime::Unit unit = MTime::uiUnit();
-    t.timeUnit = mayastub::timeUnitName(unit);
-    t.time = options.timeGiven ? options.time : mayastub::currentTime().asUnits(unit);
+// Where character files are found, the time translated and the render camera.
+int TranslationRun::setUpScene() {
+    mvk::setCharacterBaseFolder(sceneFolder(head_.scene));
+    mvk::setCharacterPathMappings(options_.mappings);
+    mvk::setCharacterSearchFolders(options_.searchPaths);
 
-    CameraChoice camera = chooseCamera(options);
-    t.camera = camera.name;
+    unit_ = MTime::uiUnit();
+    head_.timeUnit = mayastub::timeUnitName(unit_);
+    head_.time = options_.timeGiven ? options_.time : mayastub::currentTime().asUnits(unit_);
 
-    Extension extension;
-    std::string extensionPath =
-        options.extension.empty() ? defaultExtensionPath() : options.extension;
+    camera_ = chooseCamera(options_);
+    head_.camera = camera_.name;
+    return kExitOk;
+}
+
+int TranslationRun::loadAndRegister() {
+    extensionPath_ = options_.extension.empty() ? defaultExtensionPath() : options_.extension;
     std::string error;
-    if (!loadExtension(extensionPath, extension, error)) {
+    if (!loadExtension(extensionPath_, extension_, error)) {
         std::cerr << "crowdproxy: " << error << "\n";
         return kExitInputError;
     }
-
-    if (options.apiVersionGiven) {
-        RS_SetAPIVersion(options.apiVersion);
+    if (options_.apiVersionGiven) {
+        RS_SetAPIVersion(options_.apiVersion);
     }
-    t.apiVersion = RS_GetAPIVersion();
+    head_.apiVersion = RS_GetAPIVersion();
     if (!registerCrowdProceduralType()) {
         std::cerr << "crowdproxy: the renderer core refused the crowd procedural type\n";
         return kExitInputError;
     }
-
     MStringArray typeNames;
     MUintArray typeValues;
-    extension.registerFn(typeNames, typeValues);
+    extension_.registerFn(typeNames, typeValues);
     bool proxyTypeRegistered = false;
     for (unsigned int i = 0; i < typeNames.length(); ++i) {
         std::string name = typeNames[i].asChar();
-        t.nodeTypes.emplace_back(name, i < typeValues.length() ? typeValues[i] : 0u);
+        head_.nodeTypes.emplace_back(name, i < typeValues.length() ? typeValues[i] : 0u);
         proxyTypeRegistered = proxyTypeRegistered || name == kProxyNodeType;
     }
     if (!proxyTypeRegistered) {
-        std::cerr << "crowdproxy: the extension " << extensionPath << " did not register the node"
+        std::cerr << "crowdproxy: the extension " << extensionPath_ << " did not register the node"
                   << " type " << kProxyNodeType << "\n";
         return kExitInputError;
     }
+    return kExitOk;
+}
 
+int TranslationRun::collectProxies() {
     // Instanced groups multiply DAG paths; a scene whose proxies have more paths than any render
     // could use is refused before a single entry is made.
     const std::vector<MObject> proxyNodes = mayastub::nodesOfType(kProxyNodeType);
     const MemoryNeed need = estimateMemoryNeed(proxyNodes);
     const uint64_t pathTotal = need.paths;
     if (pathTotal > kMaxProxyEntries) {
-        std::cerr << "crowdproxy: cannot translate scene " << t.scene << ": its " << kProxyNodeType
-                  << " nodes have " << (pathTotal >= UINT32_MAX ? "at least " : "") << pathTotal
+        std::cerr << "crowdproxy: cannot translate scene " << head_.scene << ": its "
+                  << kProxyNodeType << " nodes have "
+                  << (pathTotal >= UINT32_MAX ? "at least " : "") << pathTotal
                   << " DAG paths, more than the " << kMaxProxyEntries << " this tool translates\n";
         return kExitInputError;
     }
     // Refused before a single entry is made, rather than failing half way for want of memory.
-    if (need.bytes > options.maxMemory) {
-        std::cerr << "crowdproxy: cannot translate scene " << t.scene << ": its " << pathTotal
+    if (need.bytes > options_.maxMemory) {
+        std::cerr << "crowdproxy: cannot translate scene " << head_.scene << ": its " << pathTotal
                   << " " << kProxyNodeType << " DAG paths would need about "
                   << memoryText(need.bytes) << " (up to " << memoryText(need.largest)
                   << " each, their DAG paths and string attributes copied through the"
-                  << " translation), more than the " << memoryText(options.maxMemory)
+                  << " translation), more than the " << memoryText(options_.maxMemory)
                   << " budget; --max-memory sets another\n";
         return kExitInputError;
     }
-
-    // One entry per DAG path of every proxy node: creation order, then instance order.
-    std::vector<ProxyNodeEntry> entries;
-    entries.reserve(pathTotal);
+    entries_.reserve(pathTotal);
     for (const MObject& node : proxyNodes) {
         for (const MDagPath& path : mayastub::dagPaths(node)) {
             ProxyNodeEntry entry;
             entry.path = path;
             std::memset(entry.rest, 0, sizeof entry.rest);
-            entries.push_back(entry);
+            entries_.push_back(entry);
         }
     }
-    const uint64_t count = entries.size();
-    const ProxyNodeEntry* first = entries.empty() ? nullptr : entries.data();
+    return kExitOk;
+}
 
-    // A sequence translates each frame in turn, as a renderer does: Eval, QueryMaterials and
-    // Create per frame, PurgeAll after the last. Every receiver stays alive until then.
-    const std::vector<double> frames =
-        options.frames.empty() ? std::vector<double>{t.time} : options.frames;
-    const bool sequence = !options.frames.empty();
-    std::deque<HostReceiver> receivers;
-    HostCamera cameraObject(camera.path);
-    ScopedEvaluationWarnings evaluationWarnings(t.scene);
-    // The first frame's report carries the messages of reading the scene; each later one those
-    // of its own frame.
-    std::unique_ptr<HostLog> frameLog;
-    HostLog* current = &log;
-    // Whatever happens next, the extension gives back what it holds.
-    struct Purge {
-        const Extension& extension;
-        bool done = false;
-        void operator()() {
-            if (!done) {
-                done = true;
-                extension.purgeAllFn();
-            }
+int TranslationRun::translateFrames() {
+    frames_ = options_.frames.empty() ? std::vector<double>{head_.time} : options_.frames;
+    cameraObject_.reset(new HostCamera(camera_.path));
+    evaluationWarnings_.reset(new ScopedEvaluationWarnings(head_.scene));
+    purge_.extension = &extension_;
+    for (size_t f = 0; f < frames_.size(); ++f) {
+        const int status = translateFrame(f);
+        if (status != kExitOk) {
+            return status;
         }
-        ~Purge() { (*this)(); }
-    } purge{extension};
-
-    for (size_t f = 0; f < frames.size(); ++f) {
-        if (f > 0) {
-            std::unique_ptr<HostLog> next(new HostLog(options.json ? nullptr : &std::cerr));
-            mvk::getLog().setSink(next.get());
-            current = next.get();
-            frameLog = std::move(next);
-        }
-        t.time = frames[f];
-        t.materials.clear();
-        t.createdCount = 0;
-        const MTime time(t.time, unit);
-        // Plugs read at the time translated, as they would in a render of that frame.
-        mayastub::setCurrentTime(time);
-        cameraObject.newFrame();
-        MObjectArray materials;
-        receivers.emplace_back();
-        HostReceiver& receiver = receivers.back();
-        for (uint32_t pass = 0; pass < options.repeat; ++pass) {
-            extension.evalFn(first, count, time, 0);
-            materials.clear();
-            extension.queryMaterialsFn(first, count, materials);
-            extension.createFn(first, count, nullptr, camera.path, &receiver, &cameraObject);
-        }
-
-        t.materials.reserve(materials.length());
-        for (unsigned int i = 0; i < materials.length(); ++i) {
-            t.materials.add(MFnDependencyNode(materials[i]).name().asChar());
-        }
-        materials = MObjectArray();  // the names are all the report needs
-        // Each entry's procedural, found while they are all alive; the report reads them in
-        // place.
-        StringTable nodes;
-        nodes.reserve(count);
-        std::vector<const CrowdProcedural*> matched(count, nullptr);
-        ProceduralMatcher matcher(receiver.attached());
-        for (uint64_t i = 0; i < count; ++i) {
-            nodes.add(entries[i].path.fullPathName().asChar());
-            matched[i] = matcher.claim(nodes[i]);
-            t.createdCount += matched[i] ? 1 : 0;
-        }
-        t.entryCount = count;
-
-        if (!options.blocksDir.empty() &&
-            !writeBlocks(options.blocksDir, sequence ? frameText(t.time) + "_" : std::string(),
-                         nodes, matched, error)) {
-            purge();
-            current->flushEcho();
-            std::cerr << "crowdproxy: " << error << "\n";
-            return kExitOutputError;
-        }
-
-        JsonReport jsonReport(std::cout, sequence ? -1 : 2);
-        SummaryReport summaryReport(std::cout);
-        ReportWriter& chosen =
-            options.json ? static_cast<ReportWriter&>(jsonReport) : summaryReport;
-        ReportFanOut fanOut({&chosen, htmlReport.get()});
-        ReportWriter& writer = htmlReport ? fanOut : chosen;
-        current->flushEcho();
-        std::unique_ptr<NodeMessages> messages;
-        if (writer.wantsNodeMessages()) {
-            messages.reset(new NodeMessages(nodes, *current));
-        }
-        writer.begin(t);
-        for (uint64_t i = 0; i < count; ++i) {
-            ProxyView view;
-            view.index = i;
-            view.node = nodes[i];
-            view.procedural = matched[i];
-            if (messages) {
-                view.log = current;
-                view.messagesBegin = messages->begin(i);
-                view.messagesEnd = messages->end(i);
-            }
-            writer.proxy(view);
-        }
-
-        if (f + 1 == frames.size()) {
-            purge();
-            if (const uint64_t lives = RS_LiveProceduralCount()) {
-                hostMessage(mvk::kLogSerious,
-                            std::to_string(lives) + " procedural(s) still alive after PurgeAll",
-                            "crowdproxy", 0, "translate");
-            }
-            // Everything else the extension took from the platform must be back too.
-            if (const uint64_t blocks = RS_LiveAllocationCount()) {
-                hostMessage(mvk::kLogSerious,
-                            std::to_string(blocks) + " RSAlloc block(s) still alive after PurgeAll",
-                            "crowdproxy", 0, "translate");
-            }
-            if (const uint64_t strings = mvk::getStringAllocator()->liveAllocations()) {
-                hostMessage(mvk::kLogSerious,
-                            std::to_string(strings) + " MvkString(s) still alive after PurgeAll",
-                            "crowdproxy", 0, "translate");
-            }
-        }
-        current->flushEcho();
-        writer.end(*current, messages.get());
     }
-    if (htmlReport && !htmlReport->commit(htmlError)) {
-        std::cerr << "crowdproxy: " << htmlError << "\n";
+    return kExitOk;
+}
+
+void TranslationRun::runExtension(HostReceiver& receiver, const MTime& time) {
+    const uint64_t count = entries_.size();
+    const ProxyNodeEntry* first = entries_.empty() ? nullptr : entries_.data();
+    MObjectArray materials;
+    for (uint32_t pass = 0; pass < options_.repeat; ++pass) {
+        extension_.evalFn(first, count, time, 0);
+        materials.clear();
+        extension_.queryMaterialsFn(first, count, materials);
+        extension_.createFn(first, count, nullptr, camera_.path, &receiver, cameraObject_.get());
+    }
+    head_.materials.reserve(materials.length());
+    for (unsigned int i = 0; i < materials.length(); ++i) {
+        head_.materials.add(MFnDependencyNode(materials[i]).name().asChar());
+    }
+}
+
+void TranslationRun::checkEverythingGivenBack() {
+    if (const uint64_t lives = RS_LiveProceduralCount()) {
+        hostMessage(mvk::kLogSerious,
+                    std::to_string(lives) + " procedural(s) still alive after PurgeAll",
+                    "crowdproxy", 0, "translate");
+    }
+    // Everything else the extension took from the platform must be back too.
+    if (const uint64_t blocks = RS_LiveAllocationCount()) {
+        hostMessage(mvk::kLogSerious,
+                    std::to_string(blocks) + " RSAlloc block(s) still alive after PurgeAll",
+                    "crowdproxy", 0, "translate");
+    }
+    if (const uint64_t strings = mvk::getStringAllocator()->liveAllocations()) {
+        hostMessage(mvk::kLogSerious,
+                    std::to_string(strings) + " MvkString(s) still alive after PurgeAll",
+                    "crowdproxy", 0, "translate");
+    }
+}
+
+int TranslationRun::translateFrame(size_t f) {
+    const bool sequence = !options_.frames.empty();
+    if (f > 0) {
+        std::unique_ptr<HostLog> next(new HostLog(options_.json ? nullptr : &std::cerr));
+        mvk::getLog().setSink(next.get());
+        current_ = next.get();
+        frameLog_ = std::move(next);
+    }
+    head_.time = frames_[f];
+    head_.materials.clear();
+    head_.createdCount = 0;
+    const MTime time(head_.time, unit_);
+    // Plugs read at the time translated, as they would in a render of that frame.
+    mayastub::setCurrentTime(time);
+    cameraObject_->newFrame();
+    receivers_.emplace_back();
+    HostReceiver& receiver = receivers_.back();
+    runExtension(receiver, time);
+
+    // Each entry's procedural, found while they are all alive; the report reads them in place.
+    const uint64_t count = entries_.size();
+    StringTable nodes;
+    nodes.reserve(count);
+    std::vector<const CrowdProcedural*> matched(count, nullptr);
+    ProceduralMatcher matcher(receiver.attached());
+    for (uint64_t i = 0; i < count; ++i) {
+        nodes.add(entries_[i].path.fullPathName().asChar());
+        matched[i] = matcher.claim(nodes[i]);
+        head_.createdCount += matched[i] ? 1 : 0;
+    }
+    head_.entryCount = count;
+
+    std::string error;
+    if (!options_.blocksDir.empty() &&
+        !writeBlocks(options_.blocksDir, sequence ? frameText(head_.time) + "_" : std::string(),
+                     nodes, matched, error)) {
+        purge_();
+        current_->flushEcho();
+        std::cerr << "crowdproxy: " << error << "\n";
         return kExitOutputError;
+    }
+
+    JsonReport jsonReport(std::cout, sequence ? -1 : 2);
+    SummaryReport summaryReport(std::cout);
+    ReportWriter& chosen = options_.json ? static_cast<ReportWriter&>(jsonReport) : summaryReport;
+    ReportFanOut fanOut({&chosen, htmlReport_.get()});
+    ReportWriter& writer = htmlReport_ ? fanOut : chosen;
+    current_->flushEcho();
+    std::unique_ptr<NodeMessages> messages;
+    if (writer.wantsNodeMessages()) {
+        messages.reset(new NodeMessages(nodes, *current_));
+    }
+    writer.begin(head_);
+    for (uint64_t i = 0; i < count; ++i) {
+        ProxyView view;
+        view.index = i;
+        view.node = nodes[i];
+        view.procedural = matched[i];
+        if (messages) {
+            view.log = current_;
+            view.messagesBegin = messages->begin(i);
+            view.messagesEnd = messages->end(i);
+        }
+        writer.proxy(view);
+    }
+    if (f + 1 == frames_.size()) {
+        purge_();
+        checkEverythingGivenBack();
+    }
+    current_->flushEcho();
+    writer.end(*current_, messages.get());
+    return kExitOk;
+}
+
+int TranslationRun::commitPage() {
+    std::string error;
+    if (htmlReport_ && !htmlReport_->commit(error)) {
+        std::cerr << "crowdproxy: " << error << "\n";
+        return kExitOutputError;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int runTranslate(const TranslateOptions& options) {
+    TranslationRun run(options);
+    using Step = int (TranslationRun::*)();
+    const Step steps[] = {&TranslationRun::openPage,       &TranslationRun::readScene,
+                          &TranslationRun::setUpScene,     &TranslationRun::loadAndRegister,
+                          &TranslationRun::collectProxies, &TranslationRun::translateFrames,
+                          &TranslationRun::commitPage};
+    for (Step step : steps) {
+        const int status = (run.*step)();
+        if (status != kExitOk) {
+            return status;
+        }
     }
     return kExitOk;
 }

@@ -1,6 +1,7 @@
+// crowdproxy translate: the scene read, the extension driven through a translation, the report.
 #pragma once
 
-#include "Cli.h"
+#include "cli/CommandLine.h"
 
 namespace crowdproxy {
 
