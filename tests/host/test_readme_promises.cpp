@@ -276,7 +276,12 @@ TEST(ReadmePromises, SceneListingIsOneNodeALineWithItsAttributesBelow) {
                                         "connectAttr \"grp.tx\" \"kid.ty\";\n");
     ToolRun run = runTool({"scene", scene});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("scene \"" + scene + "\" (mayaAscii), time unit film, time 1.0\n", 0),
+    // The path as given, quoted as the listing quotes texts: a backslash doubled.
+    std::string quoted;
+    for (char c : scene) {
+        quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
+    EXPECT_EQ(run.out.rfind("scene \"" + quoted + "\" (mayaAscii), time unit film, time 1.0\n", 0),
               0u)
         << run.out;
     const std::string tail =
