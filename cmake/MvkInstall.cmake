@@ -43,6 +43,24 @@ if(TARGET mvkCore)
                        mvkCrowdIO)
 endif()
 
+# On request only, component "tool": crowdproxy with everything it loads, in DIR/bin, so that the
+# folder runs wherever it is copied (the libraries find each other through $ORIGIN, the tool
+# finds the extension and the bundled example beside itself):
+#   cmake --install build --component tool --prefix DIR && DIR/bin/crowdproxy translate
+if(TARGET crowdproxy)
+  install(TARGETS crowdproxy RUNTIME DESTINATION bin COMPONENT tool EXCLUDE_FROM_ALL)
+  foreach(target IN ITEMS mvkCrowdRedShiftMayaExtension OpenMaya Foundation RedshiftCore mvkCore
+                          mvkCrowdIO)
+    if(TARGET ${target})
+      install(TARGETS ${target}
+        RUNTIME DESTINATION bin COMPONENT tool EXCLUDE_FROM_ALL
+        LIBRARY DESTINATION bin COMPONENT tool EXCLUDE_FROM_ALL)
+    endif()
+  endforeach()
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION bin/examples COMPONENT tool
+          EXCLUDE_FROM_ALL)
+endif()
+
 # cpack -G ZIP: the "extension" component, under one folder named after the package.
 set(CPACK_PACKAGE_NAME mvkCrowdRedShiftMayaExtension)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
