@@ -8,10 +8,6 @@
 namespace mayastub {
 namespace detail {
 
-// AnimCurveNodes.cpp
-bool computeAnimCurveTime(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeAnimCurveDriven(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-
 // ConversionNodes.cpp
 bool computeUnitConversion(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
 bool computeTimeToUnitConversion(Evaluation& eval, const Node& node, const PlugKey& plug,

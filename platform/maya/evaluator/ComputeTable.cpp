@@ -11,14 +11,6 @@ namespace detail {
 namespace {
 
 const ComputeEntry kComputeTable[] = {
-    {"animCurveTL", computeAnimCurveTime},
-    {"animCurveTA", computeAnimCurveTime},
-    {"animCurveTT", computeAnimCurveTime},
-    {"animCurveTU", computeAnimCurveTime},
-    {"animCurveUL", computeAnimCurveDriven},
-    {"animCurveUA", computeAnimCurveDriven},
-    {"animCurveUT", computeAnimCurveDriven},
-    {"animCurveUU", computeAnimCurveDriven},
     {"unitConversion", computeUnitConversion},
     {"timeToUnitConversion", computeTimeToUnitConversion},
     {"unitToTimeConversion", computeUnitToTimeConversion},

@@ -33,6 +33,19 @@ struct CacheKeyHash {
     }
 };
 
+struct MemoKey {
+    uint32_t slot = 0;
+    const void* tag = nullptr;
+
+    bool operator==(const MemoKey& o) const { return slot == o.slot && tag == o.tag; }
+};
+
+struct MemoKeyHash {
+    size_t operator()(const MemoKey& k) const {
+        return std::hash<const void*>()(k.tag) ^ (size_t(k.slot) * 0x9e3779b97f4a7c15ULL);
+    }
+};
+
 // Deeper chains than any rig builds would only risk the stack (1 MB on Windows).
 constexpr size_t kMaxDepth = 256;
 
@@ -42,6 +55,10 @@ struct State {
     double timeValue = 0.0;
     MTime::Unit timeUnit = MTime::kInvalid;
     std::unordered_map<CacheKey, Value, CacheKeyHash> cache;
+    // Intermediate results of computations (Evaluation::memo), by node slot and kind, kept as
+    // long as the scene stays put, or the scene and the time.
+    std::unordered_map<MemoKey, std::unique_ptr<MemoEntry>, MemoKeyHash> sceneMemo;
+    std::unordered_map<MemoKey, std::unique_ptr<MemoEntry>, MemoKeyHash> frameMemo;
     // Plugs being evaluated, innermost last: a plug met again is a cycle.
     std::vector<CacheKey> stack;
     uint64_t cycles = 0;    // cycles met so far
@@ -62,6 +79,9 @@ void sync(State& st) {
     const Scene& s = scene();
     if (st.revision == s.revision && st.timeValue == s.currentValue && st.timeUnit == s.currentUnit)
         return;
+    if (st.revision != s.revision)
+        st.sceneMemo.clear();
+    st.frameMemo.clear();
     st.cache.clear();
     st.revision = s.revision;
     st.timeValue = s.currentValue;
@@ -82,9 +102,39 @@ bool plainRead(const Node& node, const PlugKey& key, Value& out) {
     return status && !out.isEmpty();
 }
 
+// The node type's record for an output plug, or for the output tuple it is a child of (outputX
+// of output3D). `cycle` tells that the computation found the plug depending on itself.
+bool computeByRecord(const NodeTypeRecord& record, const Node& node, const PlugKey& key, Value& out,
+                     bool& cycle) {
+    Evaluation eval;
+    bool ok = false;
+    switch (node.type->computedAs(key.attr)) {
+        case Computed::kItself:
+            ok = record.compute(eval, node, key, out);
+            break;
+        case Computed::kByParent: {
+            const AttrDef& def = node.attr(key.attr);
+            PlugKey parent = key;
+            parent.attr = static_cast<uint32_t>(def.parent);
+            Value whole;
+            ok = record.compute(eval, node, parent, whole);
+            if (ok)
+                out = Value(whole.component(static_cast<unsigned int>(def.component)));
+            break;
+        }
+        case Computed::kNo:
+            return false;
+    }
+    if (!ok)
+        cycle = eval.inCycle();
+    return ok;
+}
+
 // The node's own compute function for the plug, or for the double3 output it is a child of
 // (outputX of output3D). `cycle` tells that the function found the plug depending on itself.
 bool computeByType(const Node& node, const PlugKey& key, Value& out, bool& cycle) {
+    if (const NodeTypeRecord* record = node.type->record.get())
+        return computeByRecord(*record, node, key, out, cycle);
     ComputeFn fn = node.type->compute;
     if (!fn)
         return false;
@@ -129,7 +179,7 @@ bool evaluateSource(const Node& dst, const PlugKey& dstKey, const Node& src, con
         out = hit->second;
         return true;
     }
-    if (!src.type->known && !src.type->compute) {
+    if (!src.type->known && !src.type->compute && !src.type->record) {
         warnOnce(dst, dstKey, src, ", which is not evaluated");
         return false;
     }
@@ -212,6 +262,8 @@ uint64_t evaluationsCutShort() {
 void clearEvaluation() {
     State& st = state();
     st.cache.clear();
+    st.sceneMemo.clear();
+    st.frameMemo.clear();
     st.stack.clear();
     st.warned.clear();
     st.warnings.clear();
@@ -219,6 +271,35 @@ void clearEvaluation() {
 }
 
 // ---- what compute functions see ----------------------------------------------------------
+
+MemoEntry& Evaluation::memoEntry(const Node& node, const void* tag, MemoLife life) {
+    State& st = state();
+    sync(st);
+    auto& memo = life == MemoLife::kScene ? st.sceneMemo : st.frameMemo;
+    std::unique_ptr<MemoEntry>& slot = memo[MemoKey{node.slot, tag}];
+    if (!slot)
+        slot = std::make_unique<MemoEntry>();
+    return *slot;
+}
+
+double Evaluation::number(const Node& node, const PlugKey& key, double fallback) const {
+    const Value v = input(node, key);
+    return v.componentCount() == 1 && v.type() != AttrType::kMatrix ? v.asDouble() : fallback;
+}
+
+bool Evaluation::isDriven(const Node& node, const PlugKey& key) const {
+    if (const std::vector<uint32_t>* ids = connectionsAt(node, key))
+        for (uint32_t id : *ids) {
+            const ConnectionRec& c = scene().connections[id];
+            if (c.alive && c.dstSlot == node.slot && c.dst == key)
+                return true;
+        }
+    return false;
+}
+
+std::vector<int32_t> Evaluation::elements(const Node& node, uint32_t arrayAttr) const {
+    return existingElements(node, plugOf(arrayAttr));
+}
 
 bool Evaluation::is(const Node& node, const PlugKey& plug, const char* name) {
     const AttrDef& def = node.attr(plug.attr);

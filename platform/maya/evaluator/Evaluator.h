@@ -3,27 +3,19 @@
 // Scene evaluation: what a plug with an incoming connection reads at the current time.
 //
 // Every read of a connected plug (MPlug::as*, getValue, the transform attributes behind
-// MDagPath's matrices) asks the one evaluator for the value of the source plug. The evaluator
-// looks the source node's type up in the compute table (ComputeTable.cpp):
+// MDagPath's matrices) asks the one evaluator for the value of the source plug. What the source
+// node's type says decides:
 //
-//   - a type with a compute function: the function computes the plug asked for, or answers false
-//     when that plug is not one of its outputs (an input, a setting), which then reads as a plain
-//     plug: its stored value, or what drives it in turn;
-//   - a type the stand-in knows (transform, camera, ...) and does not compute: the plug reads as a
-//     plain plug;
+//   - a type with a record (NodeFamilies.h): an output plug is computed by the record; any other
+//     plug reads as a plain plug: its stored value, or what drives it in turn;
+//   - a type with a compute function of the older table (ComputeTable.cpp): the function computes
+//     the plug asked for, or answers false when it is not one of its outputs;
+//   - a type the stand-in knows (transform, camera, ...) and does not compute: a plain plug;
 //   - any other type (expression, script, a plug-in node): the destination keeps its stored value
 //     and the scene warns once per (plug, driving node). A cycle does the same.
 //
-// Adding a node type is one line in the table of ComputeTable.cpp and one compute function:
-//
-//     bool computeFoo(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-//
-// It is asked for one plug of the node at a time: compare the plug's attribute with
-// Evaluation::is(node, plug, "output") and fill `out` (any numeric type converts to the
-// destination's type; a double3 parent's value answers for its children, which are never asked
-// for themselves unless the function computes them), reading inputs with eval.input(node,
-// "input1"), eval.number(...), eval.elements(...). Inputs read through the evaluator, so chains
-// and cycles need no care; values are cached per (evaluation time, scene revision).
+// Inputs read through the evaluator, so chains and cycles need no care; values are cached per
+// (evaluation time, scene revision), and so are the results computations share (memo).
 
 #include "EvaluationSeam.h"
 #include "SceneGraph.h"
@@ -31,7 +23,9 @@
 #include <maya/MMatrix.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mayastub {
@@ -44,8 +38,82 @@ struct ComputeEntry {
     ComputeFn compute;
 };
 
+// How long an intermediate result kept by Evaluation::memo holds.
+enum class MemoLife {
+    kScene,  // until the scene changes (a curve's prepared keys)
+    kFrame,  // until the scene or the time changes (a constraint's solve)
+};
+
+// The plug of a node's top-level attribute, of element `index` of a multi attribute, or of a
+// child of such an element (its attribute is the child's; the index is the multi's).
+inline PlugKey plugOf(uint32_t attr) {
+    PlugKey key;
+    key.attr = attr;
+    return key;
+}
+inline PlugKey plugOf(uint32_t attr, int32_t index) {
+    PlugKey key;
+    key.attr = attr;
+    key.count = 1;
+    key.idx[0] = index;
+    return key;
+}
+
+// What Evaluation::memo keeps for one node and one kind of result.
+struct MemoEntry {
+    struct Held {
+        virtual ~Held() = default;
+    };
+    bool making = false;
+    std::unique_ptr<Held> value;
+};
+template <class T>
+struct MemoHolder final : MemoEntry::Held {
+    explicit MemoHolder(T v) : value(std::move(v)) {}
+    T value;
+};
+
 class Evaluation {
   public:
+    // ---- inputs by attribute number (a record's numbers, resolved when its type was built)
+
+    Value input(const Node& node, uint32_t attr) const { return input(node, plugOf(attr)); }
+    // A number, `fallback` when the plug holds none.
+    double number(const Node& node, const PlugKey& key, double fallback = 0.0) const;
+    double number(const Node& node, uint32_t attr, double fallback = 0.0) const {
+        return number(node, plugOf(attr), fallback);
+    }
+    Double3 triple(const Node& node, const PlugKey& key) const {
+        return input(node, key).asDouble3();
+    }
+    Double3 triple(const Node& node, uint32_t attr) const { return triple(node, plugOf(attr)); }
+    MMatrix matrix(const Node& node, const PlugKey& key) const {
+        return input(node, key).asMatrix();
+    }
+    MMatrix matrix(const Node& node, uint32_t attr) const { return matrix(node, plugOf(attr)); }
+    // Whether the plug has an incoming connection.
+    bool isDriven(const Node& node, const PlugKey& key) const;
+    // The logical indices of a multi attribute's elements that hold a value or a connection.
+    std::vector<int32_t> elements(const Node& node, uint32_t arrayAttr) const;
+
+    // An intermediate result of the node's computation, shared by all of its outputs: made by
+    // `make` (returning a T) the first time it is asked for, kept for `life`, forgotten with the
+    // evaluator's cache. Null while it is being made: whatever asks for it then depends on it
+    // (the caller treats that as a cycle).
+    template <class T, class Make>
+    const T* memo(const Node& node, MemoLife life, Make&& make) {
+        MemoEntry& entry = memoEntry(node, &kMemoTag<T>, life);
+        if (entry.making)
+            return nullptr;
+        if (!entry.value) {
+            entry.making = true;
+            auto made = std::make_unique<MemoHolder<T>>(make());
+            entry.making = false;
+            entry.value = std::move(made);
+        }
+        return &static_cast<const MemoHolder<T>*>(entry.value.get())->value;
+    }
+
     // Whether the plug is the node's attribute of that long or short name (children of it
     // excluded).
     static bool is(const Node& node, const PlugKey& plug, const char* name);
@@ -83,6 +151,10 @@ class Evaluation {
     static uint64_t cyclesMet();
 
   private:
+    template <class T>
+    static constexpr char kMemoTag = 0;
+    static MemoEntry& memoEntry(const Node& node, const void* tag, MemoLife life);
+
     bool m_cycle = false;
 };
 

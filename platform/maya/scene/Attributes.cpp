@@ -344,6 +344,17 @@ std::unique_ptr<TypeInfo> buildKnown(const TypeDef& def) {
     return t;
 }
 
+// The children of an output tuple read as their component of it, unless marked themselves.
+void finishComputed(TypeInfo& t) {
+    t.computed.resize(t.attrs.defs.size(), Computed::kNo);
+    for (size_t i = 0; i < t.computed.size(); ++i) {
+        const AttrDef& def = t.attrs.defs[i];
+        if (t.computed[i] == Computed::kNo && def.component >= 0 &&
+            t.computed[static_cast<size_t>(def.parent)] == Computed::kItself)
+            t.computed[i] = Computed::kByParent;
+    }
+}
+
 }  // namespace
 
 void dependNodeAttributes(Builder& b) {
@@ -378,6 +389,17 @@ const TypeInfo& typeInfo(const std::string& name) {
     for (const TypeDef& def : rigTypeDefs())
         if (!t && name == def.name)
             t = buildKnown(def);
+    if (std::unique_ptr<NodeTypeRecord> record = nodeTypeRecordFor(name)) {
+        if (!t) {
+            t = std::make_unique<TypeInfo>();
+            t->name = name;
+            t->known = true;
+        }
+        Builder b(*t);
+        record->build(b);
+        t->record = std::move(record);
+        finishComputed(*t);
+    }
     if (!t) {
         t = std::make_unique<TypeInfo>();
         t->name = name;

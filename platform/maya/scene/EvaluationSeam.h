@@ -5,10 +5,14 @@
 
 #include "SceneGraph.h"
 
+#include <memory>
 #include <string>
 
 namespace mayastub {
 namespace detail {
+
+// A fresh record of the node type of that name, when the evaluator computes it (null otherwise).
+std::unique_ptr<NodeTypeRecord> nodeTypeRecordFor(const std::string& typeName);
 
 // The compute function of a node type by name, or null (TypeInfo::compute holds it).
 ComputeFn computeFunctionFor(const std::string& typeName);

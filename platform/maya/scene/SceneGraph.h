@@ -14,6 +14,7 @@
 #include "LiveTally.h"
 #include "NameIndex.h"
 #include "NodeNames.h"
+#include "NodeTypeRecord.h"
 
 #include <cstdint>
 #include <map>
@@ -98,9 +99,20 @@ enum MatrixAttr {
 };
 extern const char* const kMatrixAttrNames[kMatrixAttrCount];
 
+// How a static attribute of a type is computed (TypeInfo::computed).
+enum class Computed : uint8_t {
+    kNo,
+    kItself,    // an output of the type's record
+    kByParent,  // a child of an output tuple: its component of the parent's value
+};
+
 struct TypeInfo {
     std::string name;
     ComputeFn compute = nullptr;
+    // What computes the type's outputs (null for most types), and per static attribute whether
+    // it is computed.
+    std::unique_ptr<NodeTypeRecord> record;
+    std::vector<Computed> computed;
     bool known = false;
     bool dag = false;
     bool transform = false;  // carries transform attributes and composes a local matrix
@@ -115,6 +127,14 @@ struct TypeInfo {
     // values it holds is how many the next one most likely stores (Node::values).
     mutable uint32_t lastStoringSlot = UINT32_MAX;
     mutable uint32_t lastStoringSerial = 0;
+
+    Computed computedAs(uint32_t attr) const {
+        return attr < computed.size() ? computed[attr] : Computed::kNo;
+    }
+    // Whether reading the plug of this attribute asks the evaluator.
+    bool computes(uint32_t attr) const {
+        return compute != nullptr || computedAs(attr) != Computed::kNo;
+    }
 };
 
 // The type of a name: a built-in one, or a fresh unknown one that is kept for the process.

@@ -84,6 +84,28 @@ class Builder {
         return suffixed(longName, shortName, Kind::kFloat3, Kind::kFloat, kRGBLong, kRGBShort, def);
     }
 
+    // Marks an attribute as an output of the type's record; hands the number back.
+    uint32_t output(uint32_t attr) {
+        if (m_t.computed.size() < m_t.attrs.defs.size())
+            m_t.computed.resize(m_t.attrs.defs.size(), Computed::kNo);
+        m_t.computed[attr] = Computed::kItself;
+        return attr;
+    }
+
+    // The number of an attribute added before (by the store, for a type a record extends).
+    uint32_t find(const char* name) const {
+        const int32_t a = m_t.attrs.find(name);
+        return a == kNoAttr ? kNoAttrNumber : static_cast<uint32_t>(a);
+    }
+    static constexpr uint32_t kNoAttrNumber = UINT32_MAX;
+
+    // A DAG node type (a transform when `transform`), answering to `fns`, most derived first.
+    void dagShape(bool transform, std::vector<MFn::Type> fns) {
+        m_t.dag = true;
+        m_t.transform = transform;
+        m_t.fns = std::move(fns);
+    }
+
   private:
     TypeInfo& m_t;
 };

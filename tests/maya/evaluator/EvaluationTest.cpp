@@ -56,6 +56,16 @@ TEST_F(EvaluationTest, ConnectedPlugReadsItsChainAtTheCurrentTime) {
     EXPECT_TRUE(evaluationWarnings().empty());
 }
 
+TEST_F(EvaluationTest, CurveKeysChangedAfterAReadAreReadAgain) {
+    linearCurve("animCurveTU", "curve1");
+    ASSERT_TRUE(connectAttr("curve1.o", "body.tx"));
+    EXPECT_DOUBLE_EQ(readAt("body.tx", 6), 5.0);
+    // The curve's keys were prepared once for that read; a new key value must not find them kept.
+    ASSERT_TRUE(setAttr("curve1.ktv[1].kv", Value(20.0)));
+    EXPECT_DOUBLE_EQ(readAt("body.tx", 6), 10.0);
+    EXPECT_DOUBLE_EQ(readAt("body.tx", 11), 20.0);
+}
+
 TEST_F(EvaluationTest, MatricesComposeTheEvaluatedTransformAttributes) {
     linearCurve("animCurveTL", "curve1");
     ASSERT_TRUE(connectAttr("curve1.o", "body.ty"));
