@@ -4,6 +4,9 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
+
+#include <mayaascii/MayaAsciiReader.h>
 
 #include "cli/CommandLine.h"
 #include "commands/InspectCommand.h"
@@ -69,7 +72,9 @@ int main(int argc, char** argv) {
         }
         return status;
     } catch (const std::bad_alloc&) {
-        std::cerr << "crowdproxy: out of memory\n";
+        const std::string reading = mayaascii::fileBeingRead();
+        std::cerr << "crowdproxy: out of memory"
+                  << (reading.empty() ? std::string() : " while reading " + reading) << "\n";
     } catch (const std::exception& e) {
         std::cerr << "crowdproxy: " << e.what() << "\n";
     }

@@ -218,6 +218,49 @@ bool readRegularFile(const std::string& utf8Path, uint64_t maxBytes, std::string
     return true;
 }
 
+bool readFileStart(const std::string& utf8Path, size_t n, std::string& start, std::string& reason) {
+    if (!isRegularFile(utf8Path, reason)) {
+        return false;
+    }
+    const int fd = openForReading(utf8Path);
+    if (fd < 0) {
+        reason = systemReason(errno);
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { closeFile(fd); }
+    } closer{fd};
+    StatBuffer info;
+    if (statOpen(fd, info) != 0) {
+        reason = systemReason(errno);
+        return false;
+    }
+    if (kindOf(info) != FileKind::Regular) {
+        reason = notRegular(kindOf(info));
+        return false;
+    }
+    std::string bytes(n, '\0');
+    size_t have = 0;
+    while (have < n) {
+        const long long got = readSome(fd, &bytes[have], n - have);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            reason = "read error: " + systemReason(errno);
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        have += static_cast<size_t>(got);
+    }
+    bytes.resize(have);
+    start.swap(bytes);
+    return true;
+}
+
 namespace portability {
 
 bool readWholeFile(const std::string& path, std::string& contents, std::string& reason) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -174,6 +175,35 @@ TEST(Hostile_Inputs, NotARegularFileIsRefusedByNameWithoutWaiting) {
         EXPECT_EQ(report["procedurals"].size(), 1u);
     }
     reportUnmadeRows(unmade);
+}
+
+// The kernel's log reader is "a regular file" to stat, yet a blocking read of it waits for the
+// next kernel message. Only root may open it; elsewhere the test has nothing to try.
+TEST(Hostile_Inputs, AFileThatOnlyLooksRegularNeverHoldsUpARead) {
+    const std::string kmsg = "/proc/kmsg";
+    if (fs::status(kmsg).type() != fs::file_type::regular || !std::ifstream(kmsg)) {
+        GTEST_SKIP() << kmsg << " is not here or not readable";
+    }
+    const std::string folder = hosttest::freshFolder("kmsg");
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int exitCode;
+    } rows[] = {
+        {"the scene", {"translate", kmsg, "--json"}, 1},
+        {"the scene listed", {"scene", kmsg}, 1},
+        {"a referenced file",
+         {"translate", "--json",
+          sceneFile(folder,
+                    "//Maya ASCII 2024 scene\nfile -r -ns \"k\" -rfn \"kRN\" \"" + kmsg + "\";\n")},
+         0},
+        {"the page's place", {"translate", "--html", kmsg}, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const ToolRun run = runToolWithin(kSeconds, row.args);
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+    }
 }
 
 // What may already sit in the block folder under a block's name.
@@ -375,6 +405,13 @@ TEST(Hostile_MemoryBudget, ScenesThatWouldNeedTooMuchAreRefusedBeforeTranslating
          1,
          "more than the 1.0 KiB budget"},
         {"a small scene under the default budget", 2, 16, {}, 0, nullptr},
+        {"what the reader keeps counts too",
+         1,
+         size_t(1) << 20,
+         {"--max-memory", "512K"},
+         1,
+         "scene.ma): the shot's files need more than 524288 bytes of memory to hold; that is more "
+         "than the 512.0 KiB budget, --max-memory sets another"},
         {"a budget that is not a size", 2, 16, {"--max-memory", "lots"}, 2, "--max-memory"},
     };
     for (const Budget& row : rows) {

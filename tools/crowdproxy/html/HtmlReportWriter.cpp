@@ -1,10 +1,10 @@
 #include "HtmlReportWriter.h"
 
 #include <mayabinary/MayaBinaryReader.h>
+#include <mvkCore/FileRead.h>
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -30,10 +30,12 @@ bool isMayaScene(const fs::path& file) {
     if (extension == ".ma" || extension == ".mb") {
         return true;
     }
-    char start[16] = {};
-    std::ifstream in(file, std::ios::binary);
-    in.read(start, sizeof start);
-    const std::string_view head(start, static_cast<size_t>(in.gcount()));
+    // Read as every input is: a file that only looks regular (/proc/kmsg) never holds it up.
+    std::string head;
+    std::string reason;
+    if (!mvk::readFileStart(file.u8string(), 16, head, reason)) {
+        return false;
+    }
     return head.rfind("//Maya", 0) == 0 || mayabinary::looksLikeMayaBinary(head);
 }
 

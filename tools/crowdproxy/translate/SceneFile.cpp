@@ -4,9 +4,6 @@
 #include <mayabinary/MayaSceneReader.h>
 #include <mvkCore/FileRead.h>
 
-#include <filesystem>
-#include <fstream>
-
 namespace crowdproxy {
 
 bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, std::string& error) {
@@ -28,10 +25,9 @@ const mayabinary::TypeGuesses& proxyTypeGuesses() {
 }
 
 bool isMayaBinaryFile(const std::string& path) {
-    char start[4] = {0, 0, 0, 0};
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-    in.read(start, 4);
-    return mayabinary::looksLikeMayaBinary(std::string_view(start, 4));
+    std::string start;
+    std::string reason;
+    return mvk::readFileStart(path, 4, start, reason) && mayabinary::looksLikeMayaBinary(start);
 }
 
 SceneRead readSceneFile(const std::string& path, const mayabinary::NodeTypeTable& plugInTypes,

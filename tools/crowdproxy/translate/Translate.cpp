@@ -272,6 +272,7 @@ class TranslationRun {
     CameraChoice camera_;
     Extension extension_;
     std::string extensionPath_;
+    uint64_t readMemory_ = 0;  // what the readers kept of the scene, counted in --max-memory
     // One entry per DAG path of every proxy node: creation order, then instance order.
     std::vector<ProxyNodeEntry> entries_;
     // A sequence translates each frame in turn, as a renderer does: Eval, QueryMaterials and
@@ -329,6 +330,8 @@ int TranslationRun::readScene() {
         return kExitInputError;
     }
     mayaascii::ReadOptions readOptions;
+    // What the readers keep is part of the budget the translation then lives in.
+    readOptions.limits.memory = options_.maxMemory;
     readOptions.resolver.searchPaths = options_.searchPaths;
     for (const auto& mapping : options_.mappings) {
         readOptions.resolver.mappings.push_back(
@@ -346,8 +349,14 @@ int TranslationRun::readScene() {
         head_.files.push_back(
             ReportFile{file.path, file.resolved, file.namespaceName, file.loaded, file.reason});
     }
+    readMemory_ = read.memoryKept;
     if (!read.ok) {
-        std::cerr << "crowdproxy: cannot read scene: " << read.error << "\n";
+        std::cerr << "crowdproxy: cannot read scene: " << read.error;
+        if (read.limitReached == "memory") {
+            std::cerr << "; that is more than the " << memoryText(options_.maxMemory)
+                      << " budget, --max-memory sets another";
+        }
+        std::cerr << "\n";
         return kExitInputError;
     }
     return kExitOk;
@@ -414,13 +423,19 @@ int TranslationRun::collectProxies() {
         return kExitInputError;
     }
     // Refused before a single entry is made, rather than failing half way for want of memory.
-    if (need.bytes > options_.maxMemory) {
+    const uint64_t budgetLeft =
+        options_.maxMemory > readMemory_ ? options_.maxMemory - readMemory_ : 0;
+    if (need.bytes > budgetLeft) {
         std::cerr << "crowdproxy: cannot translate scene " << head_.scene << ": its " << pathTotal
                   << " " << kProxyNodeType << " DAG paths would need about "
                   << memoryText(need.bytes) << " (up to " << memoryText(need.largest)
                   << " each, their DAG paths and string attributes copied through the"
                   << " translation), more than the " << memoryText(options_.maxMemory)
-                  << " budget; --max-memory sets another\n";
+                  << " budget";
+        if (readMemory_ != 0) {
+            std::cerr << " less the " << memoryText(readMemory_) << " the scene's files take";
+        }
+        std::cerr << "; --max-memory sets another\n";
         return kExitInputError;
     }
     entries_.reserve(pathTotal);

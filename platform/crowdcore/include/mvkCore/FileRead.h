@@ -30,6 +30,11 @@ MVK_CORE_API bool isRegularFile(const std::string& utf8Path, std::string& reason
 MVK_CORE_API bool readRegularFile(const std::string& utf8Path, uint64_t maxBytes,
                                   std::string& contents, std::string& reason);
 
+// Up to n first bytes of a regular file, opened as readRegularFile opens it (fewer when the file
+// is shorter); false with reason when it cannot be read, and for a read that would wait.
+MVK_CORE_API bool readFileStart(const std::string& utf8Path, size_t n, std::string& start,
+                                std::string& reason);
+
 // "64 MiB", "1 GiB", "1536 bytes": limits as messages show them.
 MVK_CORE_API std::string byteCountText(uint64_t bytes);
 

@@ -177,6 +177,7 @@ std::string rigFor(const std::string& shot) {
         "rotateX",   "rotateY",    "rotateZ",    "scale",        "scaleX",
         "scaleY",    "scaleZ",     "visibility", "instObjGroups"};
     std::ostringstream rig;
+    rig << "//Maya ASCII 2020 scene\n";
     std::set<std::string> made;
     for (const std::string& path : paths) {
         std::string parent;

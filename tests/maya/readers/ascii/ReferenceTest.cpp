@@ -22,12 +22,14 @@
 #include <filesystem>
 #include <fstream>
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 using mayaascii::FileRecord;
 using mayaascii::ReadResult;
+using mayaascii::detail::kMaxNamespaceBytes;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -322,11 +324,11 @@ class ReferenceFolder : public asciitest::SceneFolder {
 };
 
 TEST_F(ReferenceFolder, LoadStateComesFromTheDepthLinesOfTheOutermostFile) {
-    write("leaf.ma", "createNode transform -n \"leaf\";\n");
-    write("mid.ma",
-          "file -rdi 1 -ns \"leaf\" -rfn \"leafRN\" \"leaf.ma\";\n"
-          "file -r -ns \"leaf\" -dr 1 -rfn \"leafRN\" \"leaf.ma\";\n"
-          "createNode transform -n \"mid\";\n");
+    writeScene("leaf.ma", "createNode transform -n \"leaf\";\n");
+    writeScene("mid.ma",
+               "file -rdi 1 -ns \"leaf\" -rfn \"leafRN\" \"leaf.ma\";\n"
+               "file -r -ns \"leaf\" -dr 1 -rfn \"leafRN\" \"leaf.ma\";\n"
+               "createNode transform -n \"mid\";\n");
     struct Case {
         const char* name;
         const char* scene;
@@ -365,7 +367,7 @@ TEST_F(ReferenceFolder, LoadStateComesFromTheDepthLinesOfTheOutermostFile) {
 }
 
 TEST_F(ReferenceFolder, AReferenceEndingEarlyKeepsWhatItReadAndTheSceneGoesOn) {
-    write("broken.ma", "createNode transform -n \"kept\";\ncreateNode transform -n \"cut");
+    writeScene("broken.ma", "createNode transform -n \"kept\";\ncreateNode transform -n \"cut");
     write("scene.ma",
           "file -r -ns \"b\" -rfn \"bRN\" \"broken.ma\";\ncreateNode transform -n \"own\";\n");
     const ReadResult result = read("scene.ma");
@@ -374,21 +376,21 @@ TEST_F(ReferenceFolder, AReferenceEndingEarlyKeepsWhatItReadAndTheSceneGoesOn) {
     EXPECT_TRUE(exists("b:kept"));
     ASSERT_EQ(result.files.size(), 2u);
     EXPECT_TRUE(result.files[1].loaded);
-    EXPECT_THAT(result.files[1].reason, HasSubstr("broken.ma:2:"));
+    EXPECT_THAT(result.files[1].reason, HasSubstr("broken.ma:3:"));
     EXPECT_THAT(warningTexts(result),
                 Contains(HasSubstr("the rest of this referenced file is not read")));
 }
 
 TEST_F(ReferenceFolder, KeysOfAReferenceInAnotherTimeUnitStayAtTheirSeconds) {
     // 30 ntsc frames are one second: frame 24 of a film shot.
-    write("asset.ma",
-          "currentUnit -l meter -t ntsc;\n"
-          "createNode transform -n \"a\";\n"
-          "createNode animCurveTL -n \"a_tx\";\n"
-          "\tsetAttr -s 2 \".ktv[0:1]\" 0 0 30 10;\n"
-          "createNode animCurveUL -n \"a_ty\";\n"
-          "\tsetAttr -s 2 \".ktv[0:1]\" 0 0 30 10;\n"
-          "connectAttr \"a_tx.o\" \"a.tx\";\n");
+    writeScene("asset.ma",
+               "currentUnit -l meter -t ntsc;\n"
+               "createNode transform -n \"a\";\n"
+               "createNode animCurveTL -n \"a_tx\";\n"
+               "\tsetAttr -s 2 \".ktv[0:1]\" 0 0 30 10;\n"
+               "createNode animCurveUL -n \"a_ty\";\n"
+               "\tsetAttr -s 2 \".ktv[0:1]\" 0 0 30 10;\n"
+               "connectAttr \"a_tx.o\" \"a.tx\";\n");
     write("scene.ma", "currentUnit -t film;\nfile -r -ns \"x\" -rfn \"xRN\" \"asset.ma\";\n");
     const ReadResult result = read("scene.ma");
     ASSERT_TRUE(result.ok) << result.error;
@@ -399,8 +401,101 @@ TEST_F(ReferenceFolder, KeysOfAReferenceInAnotherTimeUnitStayAtTheirSeconds) {
     EXPECT_DOUBLE_EQ(mayastub::getAttr("x:a_tx.ktv[1].kv").asDouble(), 1000.0);
 }
 
+// One budget spans the whole shot: a leaf referenced again and again through a fan of middle
+// files reaches it, and the error names every file being read when it did.
+TEST_F(ReferenceFolder, AShotsLimitsSpanAllItsReferencesAndNameTheChain) {
+    std::string leaf;
+    for (int i = 0; i < 10; ++i) {
+        leaf += "createNode transform -n \"n" + std::to_string(i) + "\";\n";
+    }
+    writeScene("leaf.ma", leaf);
+    std::string mid, shot;
+    for (int i = 0; i < 4; ++i) {
+        mid += "file -r -ns \"l" + std::to_string(i) + "\" -rfn \"l" + std::to_string(i) +
+               "RN\" \"leaf.ma\";\n";
+        shot += "file -r -ns \"m" + std::to_string(i) + "\" -rfn \"m" + std::to_string(i) +
+                "RN\" \"mid.ma\";\n";
+    }
+    writeScene("mid.ma", mid);
+    writeScene("scene.ma", shot);
+    const struct {
+        const char* limit;
+        mayaascii::ReadLimits limits;
+        const char* says;
+    } rows[] = {
+        {"nodes made", {uint64_t(8) << 30, 100, uint64_t(2) << 30}, "more than 100 nodes"},
+        {"bytes read", {3000, 5000000, uint64_t(2) << 30}, "more than 3000 bytes read"},
+        {"memory", {uint64_t(8) << 30, 5000000, 20000}, "more than 20000 bytes of memory to hold"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.limit);
+        mayaascii::ReadOptions options;
+        options.limits = row.limits;
+        mayastub::resetScene();
+        const ReadResult result = mayaascii::readMayaAsciiFile(path("scene.ma"), options);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.limitReached, row.limit);
+        EXPECT_THAT(result.error, HasSubstr(row.says));
+        EXPECT_THAT(result.error, HasSubstr("(files being read: " + path("scene.ma") + " -> " +
+                                            path("mid.ma") + " -> " + path("leaf.ma") + ")"));
+        EXPECT_THAT(warningTexts(result), Not(Contains(HasSubstr("the rest of this"))));
+    }
+    // Within them the same shot reads whole: 16 loads of the leaf.
+    mayastub::resetScene();
+    const ReadResult whole = mayaascii::readMayaAsciiFile(path("scene.ma"));
+    ASSERT_TRUE(whole.ok) << whole.error;
+    EXPECT_EQ(whole.files.size(), 1u + 4u + 16u);
+    EXPECT_TRUE(exists("m3:l3:n9"));
+}
+
+// What a reference names must be a Maya scene and a path of sane length; its namespace too.
+TEST_F(ReferenceFolder, ReferencesThatAreNoSceneOrTooLongAreRefusedWithOneShortMessage) {
+    write("secret.txt", "PASSWORD=hunter2\ncreateNode transform -n \"planted\";\n");
+    writeScene("asset.ma", "createNode transform -n \"a\";\n");
+#ifdef _WIN32
+    _putenv_s("MVK_TEST_LONG_PART", std::string(1000, 'p').c_str());
+#else
+    setenv("MVK_TEST_LONG_PART", std::string(1000, 'p').c_str(), 1);
+#endif
+    const std::string longName(kMaxNamespaceBytes + 1, 'n');
+    const std::string halfName(kMaxNamespaceBytes / 2, 'h');
+    writeScene("outer.ma", "file -r -ns \"" + halfName + "\" -rfn \"innerRN\" \"asset.ma\";\n");
+    const struct {
+        const char* what;
+        std::string reference;  // the file statement's flags and path
+        const char* reason;
+        const char* says;
+    } rows[] = {
+        {"not a scene", "-ns \"s\" \"secret.txt\"", "not a Maya scene", "is not a Maya scene"},
+        {"expanded past the bound",
+         "-ns \"e\" \"$MVK_TEST_LONG_PART/$MVK_TEST_LONG_PART/$MVK_TEST_LONG_PART/"
+         "$MVK_TEST_LONG_PART/$MVK_TEST_LONG_PART.ma\"",
+         "not found", "longer than 4096 bytes once mapped and expanded"},
+        {"written long", "-ns \"w\" \"" + std::string(3000, 'w') + ".ma\"", "not found",
+         "(tried '"},
+        {"a namespace too long", "-ns \"" + longName + "\" \"asset.ma\"", "namespace too long",
+         "namespace would be longer than 1024 bytes"},
+        {"nested namespaces too long", "-ns \"" + halfName + "\" \"outer.ma\"",
+         "namespace too long", "namespace would be longer than 1024 bytes"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        writeScene("scene.ma", "file -r " + row.reference + ";\n");
+        const ReadResult result = read("scene.ma");
+        ASSERT_TRUE(result.ok) << result.error;
+        ASSERT_GE(result.files.size(), 2u);
+        EXPECT_FALSE(result.files.back().loaded);
+        EXPECT_EQ(result.files.back().reason, row.reason);
+        ASSERT_EQ(result.warnings.size(), 1u);
+        EXPECT_THAT(result.warnings[0].text, HasSubstr(row.says));
+        EXPECT_THAT(result.warnings[0].text, Not(HasSubstr("hunter2")));
+        EXPECT_LT(result.warnings[0].text.size(), 2000u) << result.warnings[0].text;
+        EXPECT_FALSE(exists("s:planted"));
+    }
+}
+
 TEST_F(ReferenceFolder, EditsNeverRunMoreThanTheStatementTheyStandFor) {
-    write("asset.ma", "createNode transform -n \"a\";\n");
+    writeScene("asset.ma", "createNode transform -n \"a\";\n");
     write("scene.ma",
           "file -r -ns \"x\" -rfn \"xRN\" \"asset.ma\";\n"
           "createNode reference -n \"xRN\";\n"
@@ -470,6 +565,27 @@ TEST(ReferenceEditsApplier, ArbitraryRecordsNeverHangOrCrash) {
         mayaascii::detail::ScopeNotes notes;
         mayaascii::detail::applyReferenceEdits(tokens, 1, "xRN", scope, notes);
         EXPECT_LE(notes.own.size(), 1u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whoever catches an exception that ended a read (out of memory, say) can still say where it was.
+TEST(ReadingMark, NamesTheFilesBeingReadWhileAReadLastsAndAfterAnExceptionEndedIt) {
+    const std::vector<std::string> chain = {"shot.ma", "set.ma"};
+    const std::string before = mayaascii::fileBeingRead();
+    {
+        const mayaascii::detail::ReadingMark mark(chain);
+        EXPECT_EQ(mayaascii::fileBeingRead(), "shot.ma -> set.ma");
+    }
+    EXPECT_EQ(mayaascii::fileBeingRead(), before);
+    try {
+        const mayaascii::detail::ReadingMark mark(chain);
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        EXPECT_EQ(mayaascii::fileBeingRead(), "shot.ma -> set.ma");
     }
 }
 

@@ -31,6 +31,10 @@ class SceneFolder : public ::testing::Test {
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(folder_ / name, std::ios::binary) << bytes;
     }
+    // A referenced file must open as Maya writes one: its statements start on line 2.
+    void writeScene(const std::string& name, const std::string& statements) {
+        write(name, "//Maya ASCII 2020 scene\n" + statements);
+    }
     std::string path(const std::string& name) const { return (folder_ / name).generic_u8string(); }
 
     std::filesystem::path folder_;

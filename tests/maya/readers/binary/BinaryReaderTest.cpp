@@ -314,6 +314,49 @@ TEST(MayaBinaryReader, DamagedFilesNameTheByteAndTheChunk) {
     }
 }
 
+// As many items and as long a string as the ASCII reader keeps; more is a warning naming the
+// chunk, and nothing of it is kept.
+TEST(MayaBinaryReader, ValuesPastTheItemAndByteCapsAreCutWithAWarningNamingTheChunk) {
+    iff::Writer w;
+    auto strings = [](uint32_t n) { return iff::be(n, 4) + std::string(n, '\0'); };
+    auto components = [](uint32_t ranges) {
+        std::string list = iff::be(1, 4) + "CMDV" + iff::be(ranges, 4);
+        for (uint32_t r = 0; r < ranges; ++r)
+            list += iff::be(r, 4) + iff::be(r, 4);
+        return list;
+    };
+    const struct {
+        const char* what;
+        const char* tag;
+        std::string payload;
+        const char* warning;  // empty: kept without one
+    } rows[] = {
+        {"strings at the cap", "STR#", strings(1u << 20), ""},
+        {"one string more", "STR#", strings((1u << 20) + 1),
+         "chunk 'STR#' of pCube1: 'a' has more than 1048576 items; not kept"},
+        {"components past the cap", "CMP#", components((1u << 20) + 1),
+         "chunk 'CMP#' of pCube1: 'a': more than 1048576 items; not kept"},
+        {"a string of 16 MiB", "STR ", iff::cstr(std::string(size_t(16) << 20, 's')), ""},
+        {"a string longer", "STR ", iff::cstr(std::string((size_t(16) << 20) + 1, 's')),
+         "chunk 'STR ' of pCube1: a string longer than 16 MiB is not kept"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const mayabinary::ReadResult r = read(w.scene(
+            "2020", {w.node("XFRM", "pCube1", "", kUuid, {w.attr(row.tag, "a", row.payload)})}, 1));
+        ASSERT_TRUE(r.ok) << r.error;
+        const bool kept = mayastub::hasAttribute(mayastub::findNode("pCube1"), "a");
+        if (std::string(row.warning).empty()) {
+            EXPECT_TRUE(r.warnings.empty()) << r.warnings.front().text;
+            EXPECT_TRUE(kept);
+        } else {
+            ASSERT_EQ(r.warnings.size(), 1u);
+            EXPECT_THAT(r.warnings[0].text, HasSubstr(row.warning));
+            EXPECT_FALSE(kept);
+        }
+    }
+}
+
 TEST(MayaBinaryReader, GroupsNestedTooDeepAreAnError) {
     iff::Writer w;
     std::string inner = w.chunk("CREA", "x");

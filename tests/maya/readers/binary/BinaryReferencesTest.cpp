@@ -92,7 +92,7 @@ class BinaryReferences : public asciitest::SceneFolder {
         write("rig.ma",
               "//Maya ASCII 2020 scene\nrequires maya \"2020\";\n"
               "createNode transform -n \"ctrl\";\n\tsetAttr \".t\" -type \"double3\" 1 2 3 ;\n");
-        write("inner.ma", "createNode transform -n \"lid\";\n");
+        writeScene("inner.ma", "createNode transform -n \"lid\";\n");
         std::vector<std::string> groups =
             referenceGroups(w, {{"inner.ma", "inner", "innerRN", "mayaAscii"}});
         groups.push_back(sharedNode(w, "persp", vec(99, 99, 99)));
@@ -238,6 +238,35 @@ TEST_F(BinaryReferences, EditsCutShortKeepTheRecordsBeforeTheCut) {
     EXPECT_EQ(mayastub::getAttr(mayastub::findNode("crates:crate"), "tx").asDouble(), 3.0);
     EXPECT_THAT(texts(r), Contains(HasSubstr("edits of cratesRN: the reference edits are cut "
                                              "short")));
+}
+
+// What a .mb file's values take counts against the shot's memory budget like a .ma file's, in
+// the scene and in its references; the error names the files being read.
+TEST_F(BinaryReferences, BinaryValuesCountAgainstTheShotsMemoryBudget) {
+    iff::Writer w;
+    const std::string manyStrings = be(1u << 20, 4) + std::string(1u << 20, '\0');
+    for (int copy = 0; copy < 2; ++copy)
+        write("heavy" + std::to_string(copy) + ".mb",
+              w.scene("2020",
+                      {w.node("XFRM", "holder", "", kUuid, {w.attr("STR#", "notes", manyStrings)})},
+                      1));
+    write("shot.mb", w.scene("2020",
+                             referenceGroups(w, {{"heavy0.mb", "a", "aRN", "mayaBinary"},
+                                                 {"heavy1.mb", "b", "bRN", "mayaBinary"}}),
+                             0));
+    mayaascii::ReadOptions options;
+    // Room for one file's strings (32 MiB, as the readers count them), not for two.
+    options.limits.memory = uint64_t(48) << 20;
+    const mayaascii::ReadResult r = read("shot.mb", options);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.limitReached, "memory");
+    EXPECT_THAT(r.error, HasSubstr("reading stops in " + path("heavy1.mb") +
+                                   " (files being read: " + path("shot.mb") + " -> " +
+                                   path("heavy1.mb") + ")"));
+    options.limits.memory = uint64_t(2) << 30;
+    const mayaascii::ReadResult whole = read("shot.mb", options);
+    ASSERT_TRUE(whole.ok) << whole.error;
+    EXPECT_GT(whole.memoryKept, uint64_t(64) << 20);
 }
 
 // Any prefix of a record stream is refused, never read past; damaged bytes never hang or crash.

@@ -88,6 +88,9 @@ ReadResult Reader::run() {
                 ScopeNotes notes;
                 scope_->finish(notes);
                 absorb(notes);
+                if (tally_->stopped()) {
+                    fatal(tally_->why(), lexer_.line());
+                }
             }
             break;
         }
@@ -108,6 +111,10 @@ ReadResult Reader::run() {
             going = runCommand(*command_, handler_);
         }
         if (!going) {
+            break;
+        }
+        if (tally_->stopped()) {
+            fatal(tally_->why(), statementLine_);
             break;
         }
     }
@@ -136,6 +143,9 @@ bool Reader::fatal(const std::string& what, int line) {
 }
 
 bool Reader::lexerFailure() {
+    if (tally_->stopped()) {
+        return fatal(tally_->why(), lexer_.line());
+    }
     if (lexer_.failed()) {
         return fatal(lexer_.error(), lexer_.errorLine());
     }
@@ -307,6 +317,7 @@ ReadResult readMayaAsciiFile(const std::string& path, const ReadOptions& options
     detail::ReferenceSession session(options);
     attachAsciiReader(session);
     session.openScene(path);
+    const detail::ReadingMark mark(session.readingShown);
     ReadResult result;
     if (options.followReferences) {
         detail::FileScope scope(session, path);

@@ -53,10 +53,16 @@ PlugShape shapeOf(const std::string& plugPath);
 class Reader {
   public:
     Reader(ByteSource& source, const std::string& name, size_t chunk, FileScope* scope)
-        : lexer_(source, chunk), file_(name), scope_(scope) {
+        : lexer_(source, chunk),
+          file_(name),
+          scope_(scope),
+          tally_(scope != nullptr ? &scope->session().tally : &ownTally_) {
         if (scope_ != nullptr) {
             linearFactor_ = scope_->linearFactor;
             angularFactor_ = scope_->angularFactor;
+        }
+        if (source.counter == nullptr) {
+            source.counter = &tally_->bytes;
         }
     }
 
@@ -137,6 +143,8 @@ class Reader {
     Handler handler_ = nullptr;
     std::string file_;
     FileScope* scope_;  // null: names as written, references not followed
+    ReadTally ownTally_{ReadLimits()};
+    ReadTally* tally_;  // the shot's, or this file's own when no references are followed
     bool currentForeign_ = false;
     ReadResult result_;
     int statementLine_ = 0;

@@ -88,6 +88,7 @@ void Reader::doCreateNode(const ParsedArgs& parsed) {
         warn("createNode " + type + " '" + name + "' failed: " + statusText(status));
         return;
     }
+    tally_->addNode(name.size());
     current_ = node;
 }
 
@@ -282,6 +283,7 @@ void Reader::doConnectAttr(const ParsedArgs& parsed) {
     const bool byNode =
         srcNodeName.find('|') == std::string::npos && dstNodeName.find('|') == std::string::npos;
     auto connect = [&]() {
+        tally_->addMemory(ReadTally::kConnectionBytes);
         return byNode ? mayastub::connectAttr(srcNode, srcPlug, dstNode, dstPlug, options)
                       : mayastub::connectAttr(src, dst, options);
     };
@@ -472,6 +474,7 @@ void Reader::doAddAttr(const ParsedArgs& parsed) {
         }
     }
     const MStatus status = mayastub::addAttribute(node, spec);
+    tally_->addMemory(ReadTally::kAttributeBytes);
     if (!status) {
         warn("addAttr " + spec.longName + " failed: " + statusText(status));
         return;

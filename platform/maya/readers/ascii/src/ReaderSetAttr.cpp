@@ -81,6 +81,7 @@ void Reader::setValue(const MObject& node, const std::string& nodeRef, const std
         }
         return;
     }
+    tally_->addValue(value);
     // A plug named through a DAG path ("|b|s.iog") means that path's instance.
     auto store = [&](const Value& v) {
         return byPath ? mayastub::setAttr(nodeRef + "." + plugPath, v)
@@ -264,6 +265,7 @@ bool Reader::doSetAttr() {
 }
 
 void Reader::setRange(const MObject& node, const std::string& plugPath, const ItemList& values) {
+    tally_->addMemory(64 + 32 * uint64_t(values.size()));
     std::vector<double> numbers;
     numbers.reserve(values.size());
     for (const Item& item : values) {
@@ -296,9 +298,9 @@ bool Reader::isGeometryNode(const MObject& node) {
 
 // A reference node's edits are kept whole for the edits applier, however many there are.
 bool Reader::keepEdits(const MObject& node) {
-    constexpr size_t kMaxEditBytes = size_t(256) << 20;
     std::vector<RawToken> tokens;
     size_t bytes = 0;
+    size_t charged = 0;
     for (;;) {
         const Token& token = lexer_.next();
         if (token.kind == TokenKind::End) {
@@ -325,8 +327,17 @@ bool Reader::keepEdits(const MObject& node) {
             warn("reference edits longer than 256 MiB are not kept");
             return skipRest();
         }
+        // Counted as they grow, so that the shot's memory budget stops them in time.
+        if (bytes - charged >= (size_t(1) << 20)) {
+            tally_->addMemory(bytes - charged);
+            charged = bytes;
+            if (tally_->stopped()) {
+                return lexerFailure();
+            }
+        }
         tokens.push_back(RawToken{token.kind, std::string(token.text), token.number, token.line});
     }
+    tally_->addMemory(bytes - charged);
     scope_->storeEdits(mayastub::nodeName(node), std::move(tokens), statementLine_);
     return true;
 }

@@ -11,8 +11,13 @@ using mayastub::Value;
 
 namespace {
 
-// More elements than this in one chunk is not a scene Maya wrote.
-constexpr uint64_t kMaxElements = uint64_t{1} << 28;
+// As many items as the ASCII reader keeps of one array or range, and as long a string.
+constexpr uint64_t kMaxElements = uint64_t{1} << 20;
+constexpr size_t kMaxString = size_t{16} << 20;
+
+std::string tooMany(const std::string& plug) {
+    return "'" + plug + "' has more than " + std::to_string(kMaxElements) + " items; not kept";
+}
 
 bool parseIndex(std::string_view text, int64_t& out) {
     if (text.empty() || text.size() > 12)
@@ -59,6 +64,10 @@ bool decodeComponents(Cursor& c, mayastub::StringArray& out, std::string& why) {
         }
         if (ranges > c.remaining() / 8) {
             why = "component list cut short";
+            return false;
+        }
+        if (out.size() + ranges > kMaxElements) {
+            why = "more than " + std::to_string(kMaxElements) + " items; not kept";
             return false;
         }
         for (uint32_t r = 0; r < ranges; ++r) {
@@ -130,7 +139,7 @@ bool decodeAttributeChunk(uint32_t tag, const std::string& plug, std::string_vie
     }
     const uint64_t count = range.count();
     if (count > kMaxElements) {
-        why = "the index range of '" + plug + "' is too long";
+        why = tooMany(plug);
         return false;
     }
     Cursor c(payload);
@@ -156,6 +165,11 @@ bool decodeAttributeChunk(uint32_t tag, const std::string& plug, std::string_vie
                     const uint32_t n = c.u32();
                     if (!c.ok() || n > c.remaining() / 12)
                         return sizeError(8);
+                    if (out.size() + n > kMaxElements) {
+                        out.clear();
+                        why = tooMany(plug);
+                        return false;
+                    }
                     for (uint32_t k = 0; k < n; ++k) {
                         const uint32_t index = c.u32();
                         out.push_back({p + "[" + std::to_string(index) + "]", Value(c.f64())});
@@ -245,11 +259,19 @@ bool decodeAttributeChunk(uint32_t tag, const std::string& plug, std::string_vie
                 // The terminating NUL may be left out at the end of the chunk.
                 text = payload;
             }
+            if (text.size() > kMaxString) {
+                why = "a string longer than 16 MiB is not kept";
+                return false;
+            }
             out.push_back({plug, Value(std::string(text))});
             return true;
         }
         case tagOf("STR#"): {
             const uint32_t n = c.u32();
+            if (c.ok() && n > kMaxElements) {
+                why = tooMany(plug);
+                return false;
+            }
             mayastub::StringArray items;
             for (uint32_t i = 0; i < n && c.ok(); ++i) {
                 std::string_view s = c.cstr();

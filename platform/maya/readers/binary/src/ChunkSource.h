@@ -3,10 +3,11 @@
 // Random access to the bytes of a scene: a file read through one window, or bytes in memory.
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ByteSource.h"
 
 namespace mayabinary::detail {
 
@@ -16,8 +17,11 @@ class ChunkSource {
     uint64_t size() const { return size_; }
     // Copies n bytes from offset; false when they are not all there or cannot be read.
     virtual bool read(uint64_t offset, size_t n, char* out) = 0;
+    // Every byte read counts against the read's limit; reads fail once it is passed.
+    mayaascii::detail::ByteCounter* counter = nullptr;
 
   protected:
+    bool charge(uint64_t bytes) { return counter == nullptr || counter->add(bytes); }
     uint64_t size_ = 0;
 };
 
@@ -34,12 +38,15 @@ class MemorySource final : public ChunkSource {
 // does not grow with the file.
 class FileSource final : public ChunkSource {
   public:
-    // False with the reason in error when the file cannot be opened or is a folder.
+    // False with the reason in error when the file cannot be opened or is not a regular file.
     bool open(const std::string& path, std::string& error);
     bool read(uint64_t offset, size_t n, char* out) override;
 
   private:
-    std::ifstream file_;
+    // Exactly n bytes at offset into out, or false.
+    bool readAt(uint64_t offset, size_t n, char* out, size_t& got);
+
+    mayaascii::detail::RegularFile file_;
     std::vector<char> window_;
     uint64_t windowStart_ = 0;
     size_t windowSize_ = 0;

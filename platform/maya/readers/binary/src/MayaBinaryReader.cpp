@@ -75,6 +75,7 @@ int versionYear(const std::string& version) {
 }
 
 using mayaascii::detail::FileScope;
+using mayaascii::detail::ReadTally;
 using mayaascii::detail::ScopeNotes;
 
 // Units of the text values a file's reference edits hold (MEL, in the file's current units).
@@ -97,7 +98,11 @@ class Reader {
           file_(name),
           plugInTypes_(plugInTypes),
           guesses_(guesses),
-          scope_(scope) {}
+          scope_(scope),
+          tally_(scope != nullptr ? &scope->session().tally : &ownTally_) {
+        if (source_.counter == nullptr)
+            source_.counter = &tally_->bytes;
+    }
 
     ReadResult run();
 
@@ -162,11 +167,14 @@ class Reader {
     bool currentForeign_ = false;  // the current node is the scene's: left as it is
     std::vector<uint64_t> noteOffsets_;
     double linearFactor_ = 1.0;
+    ReadTally ownTally_{mayaascii::ReadLimits()};
+    ReadTally* tally_;  // the shot's, or this file's own when no references are followed
 };
 
 bool Reader::fail(uint64_t offset, const std::string& what) {
     if (result_.error.empty()) {
-        result_.error = where(offset) + ": " + what;
+        // A limit of the whole shot, reached here, is why a read failed.
+        result_.error = tally_->stopped() ? tally_->why() : where(offset) + ": " + what;
         result_.errorOffset = offset;
     }
     return false;
@@ -230,6 +238,10 @@ ReadResult Reader::run() {
         ScopeNotes notes;
         scope_->finish(notes);
         absorb(notes);
+        if (tally_->stopped()) {
+            fail(source_.size(), tally_->why());
+            return result_;
+        }
     }
 
     guessUnknownTypes();
@@ -271,6 +283,8 @@ bool Reader::readChildren(const Chunk& group, int depth) {
         } else if (!readChunk(chunk, group)) {
             return false;
         }
+        if (tally_->stopped())
+            return fail(chunk.offset, tally_->why());
         at = chunk.next;
     }
     if (group.cut)
@@ -521,6 +535,7 @@ void Reader::doCreate(const Chunk& chunk, std::string_view data, uint32_t form) 
         unknown->second.nodes.push_back(node);
     for (const TypeGuess& guess : guesses_)
         guessedTypeNodes_ += guess.type == type ? 1 : 0;
+    tally_->addNode(name.size());
     ++result_.nodesRead;
     current_ = node;
     currentType_ = type;
@@ -578,6 +593,7 @@ void Reader::doParent(const Chunk& chunk, std::string_view data) {
 }
 
 void Reader::setValue(const Chunk& chunk, const std::string& plug, const Value& value) {
+    tally_->addValue(value);
     MStatus status = mayastub::setAttr(current_, plug, value);
     if (status)
         return;
@@ -661,6 +677,7 @@ void Reader::doAddAttr(const Chunk& chunk, std::string_view data) {
     if (mayastub::hasAttribute(current_, added.spec.longName))
         return;
     const MStatus status = mayastub::addAttribute(current_, added.spec);
+    tally_->addMemory(ReadTally::kAttributeBytes);
     if (!status)
         warn(chunk.offset, "attribute '" + added.spec.longName + "' could not be added to " +
                                mayastub::nodeName(current_) + ": " + statusText(status));
@@ -691,6 +708,7 @@ void Reader::doConnect(const Chunk& chunk, std::string_view data) {
         warn(chunk.offset, "connection " + src + " -> " + dst + ": " + why);
         return;
     }
+    tally_->addMemory(ReadTally::kConnectionBytes);
     MStatus status = mayastub::connectAttr(src, dst, options);
     if (status)
         return;
@@ -758,6 +776,11 @@ void Reader::doEdits(const Chunk& chunk, std::string_view data) {
     std::string why;
     if (!decodeReferenceEdits(data.substr(c.position()), tokens, why))
         warn(chunk.offset, "edits of " + mayastub::nodeName(current_) + ": " + why);
+    uint64_t kept = 0;
+    for (const mayaascii::detail::RawToken& token : tokens)
+        kept += sizeof token + token.text.size();
+    if (!tally_->addMemory(kept))
+        return;
     scope_->storeEdits(mayastub::nodeName(current_), std::move(tokens), noteLine(chunk.offset));
 }
 
@@ -770,7 +793,12 @@ ReadResult readBinary(ChunkSource& source, const std::string& name,
 }
 
 ReadResult readBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes,
-                          FileScope* scope, const TypeGuesses& guesses) {
+                          FileScope* scope, const TypeGuesses& guesses,
+                          const std::string* bytes) {
+    if (bytes != nullptr) {
+        MemorySource held(*bytes);
+        return readBinary(held, path, plugInTypes, scope, guesses);
+    }
     FileSource source;
     std::string why;
     if (!source.open(path, why)) {

@@ -4,13 +4,12 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include <mayastub/Scene.h>
 
+#include "ByteSource.h"
 #include "ChunkWalker.h"
 #include "ReaderEntry.h"
 
@@ -203,15 +202,15 @@ bool parseNodeTypes(std::string_view text, const std::string& nameForMessages, N
 }
 
 bool readNodeTypesFile(const std::string& path, NodeTypeTable& table, std::string& error) {
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-    std::ostringstream text;
-    if (in)
-        text << in.rdbuf();
-    if (!in || in.bad()) {
-        error = path + ": cannot read the file";
+    mayaascii::detail::RegularFile file;
+    std::string text;
+    std::string why;
+    if (!file.open(path, why) ||
+        !mayaascii::detail::readWholeFile(file, uint64_t{1} << 20, text, why)) {
+        error = path + ": " + why;
         return false;
     }
-    return parseNodeTypes(text.str(), path, table, error);
+    return parseNodeTypes(text, path, table, error);
 }
 
 }  // namespace mayabinary

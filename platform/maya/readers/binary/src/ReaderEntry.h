@@ -36,8 +36,10 @@ void applyTypeGuesses(const TypeGuesses& guesses, const std::string& file, size_
 ReadResult readBinary(ChunkSource& source, const std::string& name,
                       const NodeTypeTable& plugInTypes, mayaascii::detail::FileScope* scope,
                       const TypeGuesses& guesses = {});
-// The same for a file on disk; a file that cannot be opened is the result's error.
+// The same for a file on disk (or its bytes, read already); a file that cannot be opened is the
+// result's error.
 ReadResult readBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes,
-                          mayaascii::detail::FileScope* scope, const TypeGuesses& guesses = {});
+                          mayaascii::detail::FileScope* scope, const TypeGuesses& guesses = {},
+                          const std::string* bytes = nullptr);
 
 }  // namespace mayabinary::detail

@@ -89,6 +89,13 @@ bool decodeReferenceEdits(std::string_view value, std::vector<RawToken>& out, st
             pushText(out, node);
             pushNumber(out, edits);
             for (uint32_t e = 0; e < edits && c.ok(); ++e) {
+                // As long as the ASCII reader keeps a reference node's edits, no longer.
+                if (out.size() * sizeof(RawToken) + c.position() >
+                    mayaascii::detail::kMaxEditBytes) {
+                    out.clear();
+                    why = "reference edits longer than 256 MiB are not kept";
+                    return false;
+                }
                 const size_t start = out.size();
                 const uint32_t kind = c.u32();
                 int texts = textsOf(kind);

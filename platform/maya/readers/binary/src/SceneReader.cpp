@@ -32,8 +32,9 @@ mayaascii::ReadResult asAsciiResult(ReadResult read, const std::string& path) {
 mayaascii::ReadResult readMayaScene(const std::string& path, const mayaascii::ReadOptions& given,
                                     const NodeTypeTable& plugInTypes, const TypeGuesses& guesses) {
     mayaascii::ReadOptions options = given;
-    options.readBinary = [plugInTypes, guesses](const std::string& file, FileScope& scope) {
-        return asAsciiResult(readBinaryFile(file, plugInTypes, &scope, guesses), file);
+    options.readBinary = [plugInTypes, guesses](const std::string& file, const std::string* bytes,
+                                                FileScope& scope) {
+        return asAsciiResult(readBinaryFile(file, plugInTypes, &scope, guesses, bytes), file);
     };
     if (!mayaascii::detail::startsLikeBinary(path))
         return mayaascii::readMayaAsciiFile(path, options);
@@ -41,6 +42,7 @@ mayaascii::ReadResult readMayaScene(const std::string& path, const mayaascii::Re
     mayaascii::detail::ReferenceSession session(options);
     mayaascii::attachAsciiReader(session);
     session.openScene(path);
+    const mayaascii::detail::ReadingMark mark(session.readingShown);
     FileScope scope(session, path);
     mayaascii::ReadResult result = asAsciiResult(
         readBinaryFile(path, plugInTypes, options.followReferences ? &scope : nullptr, guesses),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -62,9 +63,9 @@ std::string applyPathMappings(const std::string& path, const std::vector<PathMap
     return path;
 }
 
-std::string expandEnvironment(const std::string& path) {
+std::string expandEnvironment(const std::string& path, size_t maxBytes) {
     std::string out;
-    for (size_t i = 0; i < path.size();) {
+    for (size_t i = 0; i < path.size() && out.size() <= maxBytes;) {
         if (path[i] != '$') {
             out += path[i++];
             continue;
@@ -90,7 +91,9 @@ std::string expandEnvironment(const std::string& path) {
         const std::string name = path.substr(nameStart, nameEnd - nameStart);
         const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
         if (value != nullptr) {
-            out += value;
+            // A value longer than the room left makes the path too long whatever follows.
+            const size_t room = maxBytes + 1 - out.size();
+            out.append(value, std::min(std::strlen(value), room));
         } else {
             out += path.substr(i, after - i);
         }
@@ -175,9 +178,13 @@ Resolution PathResolver::resolve(const std::string& written,
 
     std::string mapped = applyPathMappings(written, options_.mappings);
     mapped = expandEnvironment(mapped);
-    if (mapped == expandEnvironment(written)) {
+    if (mapped.size() <= kMaxResolvedPathBytes && mapped == expandEnvironment(written)) {
         // A mapping may name the expanded form ("$PROJ" set to "//server/proj").
         mapped = applyPathMappings(mapped, options_.mappings);
+    }
+    if (mapped.size() > kMaxResolvedPathBytes) {
+        result.tooLong = true;
+        return result;
     }
     if (mapped.empty()) {
         return result;

@@ -26,28 +26,11 @@ std::string quote(const std::string& text) {
     return "'" + text + "'";
 }
 
-bool endsWithNoCase(const std::string& text, const std::string& tail) {
-    if (text.size() < tail.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < tail.size(); ++i) {
-        const char a = text[text.size() - tail.size() + i];
-        if (std::tolower(static_cast<unsigned char>(a)) != tail[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool looksBinary(const std::string& path, const std::string& type) {
-    return type == "mayaBinary" || endsWithNoCase(path, ".mb") || startsLikeBinary(path);
-}
-
 std::string triedText(const std::vector<std::string>& tried) {
     std::string text;
     const size_t shown = tried.size() < 8 ? tried.size() : 8;
     for (size_t i = 0; i < shown; ++i) {
-        text += (i == 0 ? "" : ", ") + quote(tried[i]);
+        text += (i == 0 ? "" : ", ") + quote(shownPath(tried[i]));
     }
     if (shown < tried.size()) {
         text += " and " + std::to_string(tried.size() - shown) + " more";
@@ -78,18 +61,116 @@ std::string baseNameOf(const std::string& written) {
     return out;
 }
 
+std::string chainText(const std::vector<std::string>& chain) {
+    std::string text;
+    for (const std::string& link : chain) {
+        text += (text.empty() ? "" : " -> ") + shownPath(link);
+    }
+    return text;
+}
+
+// What fileBeingRead() answers.
+std::string& markedFiles() {
+    static std::string files;
+    return files;
+}
+
 }  // namespace
+
+std::string shownPath(const std::string& path) {
+    constexpr size_t kHead = 160;
+    constexpr size_t kTail = 60;
+    if (path.size() <= kHead + kTail + 3) {
+        return path;
+    }
+    // Cut between characters, not inside one.
+    size_t head = kHead;
+    while (head > 0 && (static_cast<unsigned char>(path[head]) & 0xC0) == 0x80) {
+        --head;
+    }
+    size_t tail = path.size() - kTail;
+    while (tail < path.size() && (static_cast<unsigned char>(path[tail]) & 0xC0) == 0x80) {
+        ++tail;
+    }
+    return path.substr(0, head) + "..." + path.substr(tail);
+}
+
+bool ReadTally::stop(const char* limit, const std::string& what) {
+    if (why_.empty()) {
+        limit_ = limit;
+        const std::string where = chain != nullptr && !chain->empty()
+                                      ? "reading stops in " + shownPath(chain->back()) +
+                                            " (files being read: " + chainText(*chain) + ")"
+                                      : "reading stops";
+        why_ = where + ": " + what;
+    }
+    return false;
+}
+
+bool ReadTally::bytesPassed() {
+    return stop("bytes read", "the shot's files come to more than " +
+                                  std::to_string(limits_.bytesRead) +
+                                  " bytes read, the limit for one shot");
+}
+
+bool ReadTally::addNode(size_t nameBytes) {
+    ++nodes_;
+    if (nodes_ > limits_.nodesMade) {
+        return stop("nodes made", "the shot's files make more than " +
+                                      std::to_string(limits_.nodesMade) +
+                                      " nodes, the limit for one shot");
+    }
+    return addMemory(kNodeBytes + 2 * nameBytes);
+}
+
+bool ReadTally::addMemory(uint64_t bytes) {
+    memory_ += bytes;
+    if (memory_ > limits_.memory) {
+        return stop("memory", "the shot's files need more than " + std::to_string(limits_.memory) +
+                                  " bytes of memory to hold");
+    }
+    return why_.empty();
+}
+
+uint64_t ReadTally::keptBytes(const mayastub::Value& value) {
+    uint64_t bytes = 64;
+    if (value.type() == mayastub::AttrType::kString) {
+        bytes += value.asString().size();
+    } else if (value.type() == mayastub::AttrType::kStringArray) {
+        for (const std::string& item : value.asStringArray()) {
+            bytes += sizeof(std::string) + item.size();
+        }
+    }
+    return bytes;
+}
+
+ReadingMark::ReadingMark(const std::vector<std::string>& chain)
+    : previous_(markedFiles()), exceptions_(std::uncaught_exceptions()) {
+    markedFiles() = chainText(chain);
+}
+
+ReadingMark::~ReadingMark() {
+    if (std::uncaught_exceptions() <= exceptions_) {
+        markedFiles().swap(previous_);
+    }
+}
+
+bool startsLikeBinaryBytes(std::string_view start) {
+    return start.size() >= 4 && start.compare(0, 3, "FOR") == 0 &&
+           (start[3] == '4' || start[3] == '8');
+}
+
+bool startsLikeMayaScene(std::string_view start) {
+    if (start.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        start.remove_prefix(3);
+    }
+    return startsLikeBinaryBytes(start) || start.compare(0, 12, "//Maya ASCII") == 0;
+}
 
 // Maya binary files are IFF: "FOR4" or "FOR8" first.
 bool startsLikeBinary(const std::string& path) {
-    FileSource source;
-    std::string why;
-    if (!source.open(path, why)) {
-        return false;
-    }
-    char head[4] = {};
-    return source.read(head, 4) == 4 && head[0] == 'F' && head[1] == 'O' && head[2] == 'R' &&
-           (head[3] == '4' || head[3] == '8');
+    std::string head;
+    return readFileStart(path, 4, head) && startsLikeBinaryBytes(head);
 }
 
 std::string identityOf(const std::string& path) {
@@ -113,7 +194,9 @@ ReadResult readText(ReferenceSession& session, ByteSource& source,
 }
 
 ReferenceSession::ReferenceSession(const ReadOptions& options)
-    : resolver(options.resolver), readBinary(options.readBinary) {}
+    : resolver(options.resolver), readBinary(options.readBinary), tally(options.limits) {
+    tally.chain = &readingShown;
+}
 
 void ReferenceSession::openScene(const std::string& path) {
     FileRecord scene;
@@ -126,9 +209,15 @@ void ReferenceSession::openScene(const std::string& path) {
 }
 
 void ReferenceSession::closeScene(ReadResult& result) {
+    if (tally.stopped()) {
+        result.ok = false;
+        result.error = tally.why();
+        result.limitReached = tally.limitReached();
+    }
     if (!result.ok) {
         files[0].reason = result.error;
     }
+    result.memoryKept = tally.memory();
     result.files = std::move(files);
 }
 
@@ -252,8 +341,8 @@ void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
     if (!ownNamespace.empty() && ownNamespace != ":") {
         record.namespaceName += (record.namespaceName.empty() ? "" : ":") + ownNamespace;
     }
-    const std::string label =
-        "reference " + quote(statement.path) + (nodeName.empty() ? "" : " (" + nodeName + ")");
+    const std::string label = "reference " + quote(shownPath(statement.path)) +
+                              (nodeName.empty() ? "" : " (" + nodeName + ")");
     auto refuse = [&](const std::string& reason, const std::string& what, bool info) {
         record.loaded = false;
         record.reason = reason;
@@ -272,34 +361,33 @@ void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
         refuse("no path", label + " names no file; not read", false);
         return;
     }
+    if (record.namespaceName.size() + prefix.size() > kMaxNamespaceBytes) {
+        refuse("namespace too long",
+               label + ": its namespace would be longer than " +
+                   std::to_string(kMaxNamespaceBytes) + " bytes; not read",
+               false);
+        return;
+    }
     const Resolution resolution = session_.resolver.resolve(statement.path, folder_);
     if (resolution.found.empty()) {
         refuse("not found",
-               "referenced file " + quote(statement.path) + " not found (tried " +
-                   triedText(resolution.tried) + "); not read",
+               "referenced file " + quote(shownPath(statement.path)) + " not found " +
+                   (resolution.tooLong
+                        ? "(its path is longer than " + std::to_string(kMaxResolvedPathBytes) +
+                              " bytes once mapped and expanded)"
+                        : "(tried " + triedText(resolution.tried) + ")") +
+                   "; not read",
                false);
         return;
     }
     record.resolved = absolutePath(resolution.found);
-    // With a binary reader at hand, the file's own first bytes choose the reader.
-    const bool binary = session_.readBinary ? startsLikeBinary(resolution.found)
-                                            : looksBinary(resolution.found, statement.type);
-    if (binary && !session_.readBinary) {
-        refuse("Maya binary file",
-               "referenced file " + quote(resolution.found) +
-                   " is a Maya binary file, which this reader does not read; not read",
-               false);
-        return;
-    }
+    const std::string shown = quote(shownPath(resolution.found));
     const std::string identity = identityOf(resolution.found);
     for (const std::string& open : session_.reading) {
         if (open == identity) {
-            std::string chain;
-            for (const std::string& link : session_.readingShown) {
-                chain += link + " -> ";
-            }
             refuse("reference cycle",
-                   "reference cycle: " + chain + resolution.found + "; " + quote(statement.path) +
+                   "reference cycle: " + chainText(session_.readingShown) + " -> " +
+                       shownPath(resolution.found) + "; " + quote(shownPath(statement.path)) +
                        " is not followed",
                    false);
             return;
@@ -320,12 +408,51 @@ void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
                false);
         return;
     }
+    // A file read before is parsed again from its bytes; a small one is read whole, once.
+    std::shared_ptr<const std::string> bytes;
     FileSource source;
-    std::string why;
-    if (!source.open(resolution.found, why)) {
-        refuse("unreadable: " + why,
-               "referenced file " + quote(resolution.found) + " cannot be opened: " + why +
-                   "; not read",
+    std::string head;
+    if (const auto held = session_.held.find(identity); held != session_.held.end()) {
+        bytes = held->second;
+        head = bytes->substr(0, 16);
+    } else {
+        std::string why;
+        if (!source.open(resolution.found, why)) {
+            refuse("unreadable: " + why,
+                   "referenced file " + shown + " cannot be opened: " + why + "; not read", false);
+            return;
+        }
+        if (source.size() <= kMaxHeldFileBytes) {
+            auto whole = std::make_shared<std::string>();
+            if (!readWholeFile(source.file(), kMaxHeldFileBytes, *whole, why)) {
+                refuse("unreadable: " + why,
+                       "referenced file " + shown + " cannot be read: " + why + "; not read",
+                       false);
+                return;
+            }
+            // Held for the rest of the read: it counts as memory kept.
+            session_.tally.addMemory(whole->size());
+            session_.held.emplace(identity, whole);
+            bytes = whole;
+            head = bytes->substr(0, 16);
+        } else if (!readFileStart(resolution.found, 16, head)) {
+            refuse("unreadable", "referenced file " + shown + " cannot be read; not read", false);
+            return;
+        }
+    }
+    if (!startsLikeMayaScene(head)) {
+        refuse("not a Maya scene",
+               "referenced file " + shown +
+                   " is not a Maya scene (it opens neither with '//Maya ASCII' nor with a FOR4 "
+                   "or FOR8 group); not read",
+               false);
+        return;
+    }
+    const bool binary = startsLikeBinaryBytes(head);
+    if (binary && !session_.readBinary) {
+        refuse("Maya binary file",
+               "referenced file " + shown +
+                   " is a Maya binary file, which this reader does not read; not read",
                false);
         return;
     }
@@ -338,21 +465,33 @@ void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
                     prefix);
     session_.reading.push_back(identity);
     session_.readingShown.push_back(resolution.found);
-    ReadResult read =
-        binary ? session_.readBinary(resolution.found, child)
-               : readText(session_, source, resolution.found, Lexer::kDefaultChunk, &child);
+    ReadResult read;
+    {
+        const ReadingMark mark(session_.readingShown);
+        if (binary) {
+            read = session_.readBinary(resolution.found, bytes.get(), child);
+        } else if (bytes) {
+            MemorySource memory(*bytes);
+            read = readText(session_, memory, resolution.found, Lexer::kDefaultChunk, &child);
+        } else {
+            read = readText(session_, source, resolution.found, Lexer::kDefaultChunk, &child);
+        }
+    }
     session_.reading.pop_back();
     session_.readingShown.pop_back();
     for (Diagnostic& warning : read.warnings) {
         notes.nested.push_back(std::move(warning));
     }
     if (!read.ok) {
-        Diagnostic failure;
-        failure.line = read.errorLine;
-        failure.text = read.error + "; the rest of this referenced file is not read";
-        failure.file = resolution.found;
-        notes.nested.push_back(std::move(failure));
-        session_.files[index].reason = read.error;
+        // A limit of the whole shot is the outermost read's error, said once there.
+        if (!session_.tally.stopped()) {
+            Diagnostic failure;
+            failure.line = read.errorLine;
+            failure.text = read.error + "; the rest of this referenced file is not read";
+            failure.file = resolution.found;
+            notes.nested.push_back(std::move(failure));
+        }
+        session_.files[index].reason = session_.tally.stopped() ? session_.tally.why() : read.error;
     }
     loaded_.push_back(Loaded{nodeName, resolution.found});
 }
@@ -381,5 +520,9 @@ void FileScope::finish(ScopeNotes& notes) {
 }
 
 }  // namespace detail
+
+std::string fileBeingRead() {
+    return detail::markedFiles();
+}
 
 }  // namespace mayaascii

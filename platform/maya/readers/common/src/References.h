@@ -10,15 +10,82 @@
 #include <mayareaders/PathResolver.h>
 #include <mayareaders/ReadResult.h>
 
+#include <mayastub/Scene.h>
+
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ByteSource.h"
 #include "Lexer.h"
 
 namespace mayaascii::detail {
+
+// A reference node's stored edits are kept up to this many bytes (tokens and their texts).
+constexpr size_t kMaxEditBytes = size_t(256) << 20;
+// A reference's whole namespace ("set:props:lamp", or its rename prefixes) is at most this long.
+constexpr size_t kMaxNamespaceBytes = 1024;
+// A referenced file up to this size is read whole, once: a file referenced again is parsed from
+// those bytes, not read from disk again.
+constexpr uint64_t kMaxHeldFileBytes = uint64_t(64) << 20;
+
+// What a whole shot has taken so far, the scene and its references together, against the
+// read's limits. Once one is passed every reader stops at its next statement or chunk.
+class ReadTally {
+  public:
+    explicit ReadTally(const ReadLimits& limits) : limits_(limits) {
+        bytes.limit = limits.bytesRead;
+    }
+    // What every source of the read counts its bytes into.
+    ByteCounter bytes;
+    bool addNode(size_t nameBytes);
+    bool addMemory(uint64_t bytes);
+    bool addValue(const mayastub::Value& value) { return addMemory(keptBytes(value)); }
+    // A node, a connection, an added attribute as the stand-in keeps them, about.
+    static constexpr uint64_t kNodeBytes = 512;
+    static constexpr uint64_t kConnectionBytes = 192;
+    static constexpr uint64_t kAttributeBytes = 256;
+    static uint64_t keptBytes(const mayastub::Value& value);
+
+    bool stopped() { return !why_.empty() || (bytes.read > bytes.limit && !bytesPassed()); }
+    // "reading stops in c.ma (files being read: a.ma -> b.ma -> c.ma): ..."
+    const std::string& why() const { return why_; }
+    const std::string& limitReached() const { return limit_; }
+    uint64_t memory() const { return memory_; }
+    // The files being read, outermost first, for the message; null: none known.
+    const std::vector<std::string>* chain = nullptr;
+
+  private:
+    bool stop(const char* limit, const std::string& what);
+    bool bytesPassed();
+
+    ReadLimits limits_;
+    uint64_t nodes_ = 0;
+    uint64_t memory_ = 0;
+    std::string why_;
+    std::string limit_;
+};
+
+// Names the files being read for fileBeingRead() while it lives; left set when an exception
+// ends the read, so that whoever catches it can say where reading was.
+class ReadingMark {
+  public:
+    explicit ReadingMark(const std::vector<std::string>& chain);
+    ~ReadingMark();
+    ReadingMark(const ReadingMark&) = delete;
+    ReadingMark& operator=(const ReadingMark&) = delete;
+
+  private:
+    std::string previous_;
+    int exceptions_;
+};
+
+// A path for a message: long ones keep their start and end around "...".
+std::string shownPath(const std::string& path);
 
 // One token of a stored value, detached from the lexer.
 struct RawToken {
@@ -142,6 +209,9 @@ class ReferenceSession {
     std::vector<std::string> readingShown;  // the same as they were found, for messages
     std::map<std::string, bool> deferredByNode;  // scene name of a reference node -> unloaded
     size_t referencesRead = 0;
+    ReadTally tally;
+    // The bytes of the referenced files read whole so far, by identity.
+    std::map<std::string, std::shared_ptr<const std::string>> held;
 };
 
 // Reads through the session's text reader; a failure when none was attached.
@@ -154,5 +224,9 @@ std::string folderOf(const std::string& path);
 std::string identityOf(const std::string& path);
 // Whether a file opens as a Maya binary file does, whatever its name says.
 bool startsLikeBinary(const std::string& path);
+bool startsLikeBinaryBytes(std::string_view start);
+// Whether bytes open a Maya scene of either format: "//Maya ASCII" (after a byte order mark) or
+// an IFF FOR4 or FOR8 group.
+bool startsLikeMayaScene(std::string_view start);
 
 }  // namespace mayaascii::detail

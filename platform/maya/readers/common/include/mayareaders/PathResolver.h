@@ -23,9 +23,13 @@ struct ResolverOptions {
     std::vector<PathMapping> mappings;  // the first one that matches is used
 };
 
+// No path longer than this, once mapped and its variables expanded, is looked for.
+constexpr size_t kMaxResolvedPathBytes = 4096;
+
 struct Resolution {
     std::string found;               // "" when no candidate is a regular file
     std::vector<std::string> tried;  // every candidate looked at, in order
+    bool tooLong = false;            // nothing looked for: the path passed kMaxResolvedPathBytes
 };
 
 // "FROM=TO" as given on a command line; false when there is no '=' or FROM is empty.
@@ -36,7 +40,9 @@ bool parsePathMapping(const std::string& text, PathMapping& mapping);
 std::string applyPathMappings(const std::string& path, const std::vector<PathMapping>& mappings);
 
 // $NAME and ${NAME} replaced by the variable's value when it is set, left as written otherwise.
-std::string expandEnvironment(const std::string& path);
+// Expanding stops once the result passes maxBytes: what is returned is then longer than that, so
+// a caller tells a cut path by its length.
+std::string expandEnvironment(const std::string& path, size_t maxBytes = kMaxResolvedPathBytes);
 
 class PathResolver {
   public:

@@ -5,6 +5,7 @@
 
 #include <mayareaders/PathResolver.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,15 +35,27 @@ struct FileRecord {
 
 struct ReadResult;
 
-// Reads a referenced Maya binary file into scope (names, references and edits as scope says).
-using BinaryReferenceReader =
-    std::function<ReadResult(const std::string& path, detail::FileScope& scope)>;
+// Reads a referenced Maya binary file into scope (names, references and edits as scope says);
+// bytes, when not null, are the file's bytes as read already.
+using BinaryReferenceReader = std::function<ReadResult(
+    const std::string& path, const std::string* bytes, detail::FileScope& scope)>;
+
+// What reading one shot may take, the scene and every file it references together (a file
+// referenced twice counts twice). Reaching one stops the read: an input error naming the files
+// being read.
+struct ReadLimits {
+    uint64_t bytesRead = uint64_t(8) << 30;
+    uint64_t nodesMade = 5000000;
+    // What the readers keep (nodes, values, connections, stored edits), as they estimate it.
+    uint64_t memory = uint64_t(2) << 30;
+};
 
 struct ReadOptions {
     ResolverOptions resolver;
     bool followReferences = true;
     // Without one, a referenced Maya binary file is not read (one warning).
     BinaryReferenceReader readBinary;
+    ReadLimits limits;
 };
 
 struct ReadResult {
@@ -54,6 +67,14 @@ struct ReadResult {
     // Statements that were skipped or only partly understood; reading went on after each.
     std::vector<Diagnostic> warnings;
     std::vector<FileRecord> files;
+    // When a limit of ReadLimits stopped the read: "bytes read", "nodes made" or "memory".
+    std::string limitReached;
+    // What the readers estimate they kept, for a caller's own memory budget.
+    uint64_t memoryKept = 0;
 };
+
+// The file a reader is in, with the files that referenced it ("shot.ma -> set.ma"): while a
+// read is under way, and after one that ended by an exception (out of memory, say); "" else.
+std::string fileBeingRead();
 
 }  // namespace mayaascii
