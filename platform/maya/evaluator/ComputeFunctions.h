@@ -8,13 +8,6 @@
 namespace mayastub {
 namespace detail {
 
-// ConversionNodes.cpp
-bool computeUnitConversion(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeTimeToUnitConversion(Evaluation& eval, const Node& node, const PlugKey& plug,
-                                 Value& out);
-bool computeUnitToTimeConversion(Evaluation& eval, const Node& node, const PlugKey& plug,
-                                 Value& out);
-
 // TransformOutputs.cpp: .matrix, .worldMatrix[i], .parentMatrix[i] and their inverses of any
 // DAG node.
 bool computeDagOutputs(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
@@ -42,21 +35,6 @@ bool computeAimConstraint(Evaluation& eval, const Node& node, const PlugKey& plu
 bool computeLookAt(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
 bool computeParentConstraint(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
 bool computeScaleConstraint(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-// UtilityNodes.cpp
-bool computeAddDoubleLinear(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeMultDoubleLinear(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computePlusMinusAverage(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeMultiplyDivide(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeReverse(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeClamp(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeCondition(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeBlendColors(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeBlendTwoAttr(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computePairBlend(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeChoice(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeAnimBlendAdditive(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeAnimBlendScale(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeAnimBlendRotation(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
 
 }  // namespace detail
 }  // namespace mayastub

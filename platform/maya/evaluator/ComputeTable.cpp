@@ -11,9 +11,6 @@ namespace detail {
 namespace {
 
 const ComputeEntry kComputeTable[] = {
-    {"unitConversion", computeUnitConversion},
-    {"timeToUnitConversion", computeTimeToUnitConversion},
-    {"unitToTimeConversion", computeUnitToTimeConversion},
     {"transform", computeDagOutputs},
     {"joint", computeDagOutputs},
     {"mesh", computeDagOutputs},
@@ -47,22 +44,6 @@ const ComputeEntry kComputeTable[] = {
     {"lookAt", computeLookAt},
     {"parentConstraint", computeParentConstraint},
     {"scaleConstraint", computeScaleConstraint},
-    {"addDoubleLinear", computeAddDoubleLinear},
-    {"multDoubleLinear", computeMultDoubleLinear},
-    {"plusMinusAverage", computePlusMinusAverage},
-    {"multiplyDivide", computeMultiplyDivide},
-    {"reverse", computeReverse},
-    {"clamp", computeClamp},
-    {"condition", computeCondition},
-    {"blendColors", computeBlendColors},
-    {"blendTwoAttr", computeBlendTwoAttr},
-    {"pairBlend", computePairBlend},
-    {"choice", computeChoice},
-    {"animBlendNodeAdditiveDL", computeAnimBlendAdditive},
-    {"animBlendNodeAdditiveDA", computeAnimBlendAdditive},
-    {"animBlendNodeAdditiveF", computeAnimBlendAdditive},
-    {"animBlendNodeAdditiveScale", computeAnimBlendScale},
-    {"animBlendNodeAdditiveRotation", computeAnimBlendRotation},
 };
 
 }  // namespace

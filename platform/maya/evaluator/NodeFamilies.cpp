@@ -10,6 +10,7 @@ namespace {
 
 void (*const kFamilies[])(NodeTypeList&) = {
     addAnimCurveTypes,
+    addConversionTypes,
 };
 
 const NodeTypeList& nodeTypes() {

@@ -54,7 +54,8 @@ class NodeTypeList {
 };
 
 // The families, each in its folder.
-void addAnimCurveTypes(NodeTypeList& list);  // animcurves/
+void addAnimCurveTypes(NodeTypeList& list);   // animcurves/
+void addConversionTypes(NodeTypeList& list);  // conversions/
 
 }  // namespace detail
 }  // namespace mayastub

@@ -383,9 +383,6 @@ const TypeInfo& typeInfo(const std::string& name) {
     for (const TypeDef& def : typeDefs())
         if (name == def.name)
             t = buildKnown(def);
-    for (const TypeDef& def : evaluatedTypeDefs())
-        if (!t && name == def.name)
-            t = buildKnown(def);
     for (const TypeDef& def : rigTypeDefs())
         if (!t && name == def.name)
             t = buildKnown(def);

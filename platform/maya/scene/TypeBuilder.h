@@ -124,9 +124,6 @@ void dependNodeAttributes(Builder& b);
 void transformAttributes(Builder& b);
 // Constraints and matrix nodes (RigTypes.cpp).
 const std::vector<TypeDef>& rigTypeDefs();
-// The node types that only the evaluator gives meaning to: animation curves, conversions,
-// utility nodes (EvaluatedTypes.cpp).
-const std::vector<TypeDef>& evaluatedTypeDefs();
 
 }  // namespace detail
 }  // namespace mayastub
