@@ -207,8 +207,9 @@ TEST(Translate_Example, MarchHasMotionBlurSwitchedOffByInstancingWithFourSamples
     EXPECT_EQ((*warnings[0])["severity"], 0);
     EXPECT_EQ((*warnings[0])["line"], 204);
     EXPECT_EQ((*warnings[0])["function"], "Eval");
-    EXPECT_EQ(keys(*warnings[0]),
-              (std::vector<std::string>{"module", "severity", "function", "line", "file", "text"}));
+    EXPECT_EQ((*warnings[0])["node"], "|crowdMarch|crowdMarchShape");
+    EXPECT_EQ(keys(*warnings[0]), (std::vector<std::string>{"module", "severity", "function",
+                                                            "line", "file", "text", "node"}));
 }
 
 TEST(Translate_Example, PlazaHasCameraDataFromThePerspectiveCamera) {

@@ -170,6 +170,9 @@ void JsonReport::end(const HostLog& log, const NodeMessages*) {
         json_.key(keys_.file);
         json_.string(entry.file, file.of(entry.file));
         json_.member(keys_.text, entry.text);
+        if (!entry.node.empty()) {
+            json_.member(keys_.node, entry.node);
+        }
         json_.endObject();
     }
     json_.endArray();

@@ -90,14 +90,33 @@ void NodeFinder::candidates(std::string_view text, std::vector<uint32_t>& out) c
     }
 }
 
+uint32_t NodeMessages::ownNode(const LogEntry& entry) const {
+    if (entry.node.empty()) {
+        return UINT32_MAX;
+    }
+    const auto found = byPath_.find(entry.node);
+    return found == byPath_.end() ? UINT32_MAX : found->second;
+}
+
 NodeMessages::NodeMessages(const StringTable& nodes, const HostLog& log) : finder_(nodes) {
+    byPath_.reserve(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        byPath_.emplace(nodes[i], static_cast<uint32_t>(i));
+    }
     // Counted first, then placed: two passes over the log, one array of indices.
     std::vector<std::pair<uint32_t, uint32_t>> pairs;  // (node, record)
     records_ = log.size();
     for (size_t r = 0; r < records_; ++r) {
-        bool named = false;
-        finder_.find(log[r].text, [&](uint32_t node) {
-            pairs.emplace_back(node, static_cast<uint32_t>(r));
+        const LogEntry entry = log[r];
+        const uint32_t own = ownNode(entry);
+        bool named = own != UINT32_MAX;
+        if (named) {
+            pairs.emplace_back(own, static_cast<uint32_t>(r));
+        }
+        finder_.find(entry.text, [&](uint32_t node) {
+            if (node != own) {
+                pairs.emplace_back(node, static_cast<uint32_t>(r));
+            }
             named = true;
         });
         unnamed_ += named ? 0 : 1;
@@ -119,8 +138,9 @@ NodeMessages::NodeMessages(const StringTable& nodes, const HostLog& log) : finde
 size_t NodeMessages::unnamed(const HostLog& log) const {
     size_t unnamed = unnamed_;
     for (size_t r = records_; r < log.size(); ++r) {
-        bool named = false;
-        finder_.find(log[r].text, [&](uint32_t) { named = true; });
+        const LogEntry entry = log[r];
+        bool named = ownNode(entry) != UINT32_MAX;
+        finder_.find(entry.text, [&](uint32_t) { named = true; });
         unnamed += named ? 0 : 1;
     }
     return unnamed;

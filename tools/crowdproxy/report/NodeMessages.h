@@ -56,7 +56,8 @@ void NodeFinder::find(std::string_view text, Found found) {
     }
 }
 
-// The messages of each node, in log order, and how many messages name no node.
+// The messages of each node, in log order, and how many messages name no node. A record is
+// a node's when it concerns the node (LogEntry::node) or its text mentions the node's path.
 class NodeMessages {
   public:
     NodeMessages(const StringTable& nodes, const HostLog& log);
@@ -68,7 +69,11 @@ class NodeMessages {
     size_t unnamed(const HostLog& log) const;
 
   private:
+    // Which node a record concerns, UINT32_MAX for none of the table's.
+    uint32_t ownNode(const LogEntry& entry) const;
+
     mutable NodeFinder finder_;
+    std::unordered_map<std::string_view, uint32_t> byPath_;
     std::vector<size_t> starts_;
     std::vector<uint32_t> messages_;
     size_t unnamed_ = 0;

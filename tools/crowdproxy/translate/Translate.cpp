@@ -40,6 +40,7 @@
 #include "html/HtmlReportWriter.h"
 #include "report/JsonReport.h"
 #include "MemoryBudget.h"
+#include "ProxyAttribution.h"
 #include "report/NodeMessages.h"
 #include "system/Platform.h"
 #include "renderer/ProceduralMatcher.h"
@@ -275,6 +276,8 @@ class TranslationRun {
     uint64_t readMemory_ = 0;  // what the readers kept of the scene, counted in --max-memory
     // One entry per DAG path of every proxy node: creation order, then instance order.
     std::vector<ProxyNodeEntry> entries_;
+    StringTable entryPaths_;  // each entry's full DAG path
+    ProxyAttribution attribution_;
     // A sequence translates each frame in turn, as a renderer does: Eval, QueryMaterials and
     // Create per frame, PurgeAll after the last. Every receiver stays alive until then.
     std::vector<double> frames_;
@@ -439,14 +442,19 @@ int TranslationRun::collectProxies() {
         return kExitInputError;
     }
     entries_.reserve(pathTotal);
+    entryPaths_.reserve(pathTotal);
     for (const MObject& node : proxyNodes) {
+        const uint32_t first = static_cast<uint32_t>(entries_.size());
         for (const MDagPath& path : mayastub::dagPaths(node)) {
             ProxyNodeEntry entry;
             entry.path = path;
             std::memset(entry.rest, 0, sizeof entry.rest);
             entries_.push_back(entry);
+            entryPaths_.add(path.fullPathName().asChar());
         }
+        attribution_.addNode(node, first, static_cast<uint32_t>(entries_.size()) - first);
     }
+    attribution_.setPaths(&entryPaths_);
     return kExitOk;
 }
 
@@ -468,10 +476,18 @@ void TranslationRun::runExtension(HostReceiver& receiver, const MTime& time) {
     const uint64_t count = entries_.size();
     const ProxyNodeEntry* first = entries_.empty() ? nullptr : entries_.data();
     MObjectArray materials;
+    using Phase = ProxyAttribution::Phase;
     for (uint32_t pass = 0; pass < options_.repeat; ++pass) {
-        extension_.evalFn(first, count, time, 0);
+        {
+            ProxyAttribution::Scope scope(attribution_, *current_, Phase::kEval);
+            extension_.evalFn(first, count, time, 0);
+        }
         materials.clear();
-        extension_.queryMaterialsFn(first, count, materials);
+        {
+            ProxyAttribution::Scope scope(attribution_, *current_, Phase::kQueryMaterials);
+            extension_.queryMaterialsFn(first, count, materials);
+        }
+        ProxyAttribution::Scope scope(attribution_, *current_, Phase::kCreate);
         extension_.createFn(first, count, nullptr, camera_.path, &receiver, cameraObject_.get());
     }
     head_.materials.reserve(materials.length());
@@ -520,12 +536,10 @@ int TranslationRun::translateFrame(size_t f) {
 
     // Each entry's procedural, found while they are all alive; the report reads them in place.
     const uint64_t count = entries_.size();
-    StringTable nodes;
-    nodes.reserve(count);
+    const StringTable& nodes = entryPaths_;
     std::vector<const CrowdProcedural*> matched(count, nullptr);
     ProceduralMatcher matcher(receiver.attached());
     for (uint64_t i = 0; i < count; ++i) {
-        nodes.add(entries_[i].path.fullPathName().asChar());
         matched[i] = matcher.claim(nodes[i]);
         head_.createdCount += matched[i] ? 1 : 0;
     }
