@@ -38,6 +38,9 @@ TEST(CommandLine, WrongUsageNamesTheReason) {
          "--time and --frames cannot be given together"},
         {{"translate", "--frames", "2:1"},
          "--frames needs END >= START and a STEP above 0, not \"2:1\""},
+        {{"translate", "--frames", "100000:100000.0000001:0.00000001"},
+         "--frames gives frames too close to tell apart by 12 significant digits (two would be "
+         "frame 100000): \"100000:100000.0000001:0.00000001\""},
         {{"translate", "--repeat", "1001"}, "--repeat needs a number from 1 to 1000, not \"1001\""},
         {{"translate", "--max-memory", "0"},
          "--max-memory needs a size such as 4G, 512M or 1048576, not \"0\""},

@@ -121,6 +121,9 @@ TEST(SceneCommand, UsageAndInputErrors) {
                         hosttest::readFile(realScene("MayaSceneKit__sphere.mb")).substr(0, 3000));
     const std::string badTypes = folder + "/bad.txt";
     hosttest::writeFile(badTypes, "aiOptions\n");
+    const std::string ownTypes = folder + "/own.txt";
+    hosttest::writeFile(ownTypes,
+                        "0x0012A000 = a\n0x0012A000 = b\n0x5846524D = CrowdRenderProxy\n");
     const std::string sphere = realScene("MayaSceneKit__sphere.mb");
     struct Case {
         std::vector<std::string> args;
@@ -140,6 +143,16 @@ TEST(SceneCommand, UsageAndInputErrors) {
         {{"scene", sphere, "--node-types", badTypes},
          1,
          "bad.txt:1: expected '0xXXXXXXXX = typeName', not 'aiOptions'"},
+        {{"scene", sphere, "--node-types", ownTypes},
+         1,
+         "own.txt:3: 0x5846524D is Maya's own id of 'transform', not 'CrowdRenderProxy' "
+         "(--node-types-override lets the table rename Maya's own ids)"},
+        {{"scene", sphere, "--node-types", ownTypes, "--node-types-override"},
+         0,
+         "warning: " + ownTypes +
+             ":2: 0x0012A000 is given again (line 1 named it 'a'; this line "
+             "wins)\ncrowdproxy: warning: " +
+             ownTypes + ":3: 0x5846524D = CrowdRenderProxy replaces Maya's own 'transform'\n"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.args);
@@ -161,6 +174,37 @@ TEST(SceneCommand, TranslateReadsBinaryScenes) {
     EXPECT_EQ(report["timeUnit"], "ntscf");
     EXPECT_EQ(report["camera"], "|persp|perspShape");
     EXPECT_TRUE(report["procedurals"].empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Thirty levels of groups, each instanced under both groups of the level above: 2^30 DAG paths
+// to the deepest nodes. Each parent is listed by its first path, made alone.
+TEST(SceneCommand, InstancedGroupsAreListedByTheirFirstPathWithoutEnumeratingTheRest) {
+    std::string scene =
+        "//Maya ASCII 2024 scene\ncreateNode transform -n \"a0\";\n"
+        "createNode transform -n \"b0\";\n";
+    std::string firstPath = "|a0";
+    for (int i = 1; i <= 30; ++i) {
+        const std::string n = std::to_string(i), up = std::to_string(i - 1);
+        scene += "createNode transform -n \"a" + n + "\" -p \"a" + up + "\";\n";
+        scene += "createNode transform -n \"b" + n + "\" -p \"a" + up + "\";\n";
+        scene += "parent -add -r \"a" + n + "\" \"b" + up + "\";\n";
+        scene += "parent -add -r \"b" + n + "\" \"b" + up + "\";\n";
+        if (i < 30) {
+            firstPath += "|a" + n;
+        }
+    }
+    const std::string file = hosttest::freshFolder("lattice") + "/lattice.ma";
+    hosttest::writeFile(file, scene);
+    const ToolRun run = hosttest::runToolWithin(60, {"scene", file, "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Json listed = Json::parse(run.out);
+    const Json* deepest = nodeNamed(listed, "b30");
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ((*deepest)["parents"][0], firstPath);
 }
 
 }  // namespace

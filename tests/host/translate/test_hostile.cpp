@@ -12,6 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include "ToolRunner.h"
 
 namespace {
@@ -205,6 +212,82 @@ TEST(Hostile_Inputs, AFileThatOnlyLooksRegularNeverHoldsUpARead) {
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
     }
 }
+
+// Far from the origin a grid step is lost in the coordinates' precision: the views then draw no
+// grid instead of stepping forever.
+TEST(Hostile_Page, ProxiesAndCamerasFarFromTheOriginGiveAFinitePage) {
+    const struct {
+        const char* what;
+        const char* where;  // the translate of the proxy's group
+    } rows[] = {
+        {"a proxy at 1e15", "1e15 0 0"},
+        {"a proxy at -1e300", "-1e300 0 1e300"},
+        {"a proxy near the origin", "5 0 5"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string folder = hosttest::freshFolder("farpage");
+        std::string scene = proxyScene({"proxy"}, "");
+        scene += "select -ne \"proxyGroup\";\n\tsetAttr \".t\" -type \"double3\" " +
+                 std::string(row.where) + ";\n";
+        const std::string page = folder + "/page.html";
+        const ToolRun run =
+            runToolWithin(kSeconds, {"translate", sceneFile(folder, scene), "--html", page});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_LT(fs::file_size(fs::u8path(page)), uintmax_t(1) << 20);
+        for (const auto& entry : fs::directory_iterator(fs::u8path(folder))) {
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        }
+    }
+}
+
+#if !defined(_WIN32)
+// A run ended by SIGINT or SIGTERM while its page is being written leaves no temporary file. The
+// page is written beside the JSON report; a reader that takes none of the report holds the run
+// in the middle of both.
+TEST(Hostile_Page, ASignalEndingTheRunRemovesThePagesTemporaryFile) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const std::string folder = hosttest::freshFolder("signalled");
+        const std::string example = hosttest::binFolder() + "/examples/crowdExample.ma";
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(report[1], 1);
+            close(report[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            const std::string tool = hosttest::toolPath();
+            const std::string page = folder + "/page.html";
+            execl(tool.c_str(), tool.c_str(), "translate", example.c_str(), "--json", "--frames",
+                  "1:2000", "--html", page.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(report[1]);
+        auto temporaries = [&folder] {
+            size_t count = 0;
+            for (const auto& entry : fs::directory_iterator(fs::u8path(folder))) {
+                count += entry.path().extension() == ".tmp" ? 1 : 0;
+            }
+            return count;
+        };
+        // Until the page has begun: a bound on waiting, not on the tool's speed.
+        for (int wait = 0; wait < kSeconds * 100 && temporaries() == 0; ++wait) {
+            usleep(10000);
+        }
+        ASSERT_EQ(temporaries(), 1u);
+        kill(child, signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(report[0]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(temporaries(), 0u);
+        EXPECT_FALSE(fs::exists(fs::u8path(folder + "/page.html")));
+    }
+}
+#endif
 
 // What may already sit in the block folder under a block's name.
 struct Planted {

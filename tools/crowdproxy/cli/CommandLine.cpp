@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <system_error>
 
 #include "OptionTable.h"
@@ -50,6 +53,14 @@ std::string mappedFolder(const std::string& to) {
     return ec ? to : absolute.generic_u8string();
 }
 
+// A frame as block file names and reports give it: "12", "12.5", "-3".
+static std::string frameName(double frame) {
+    std::ostringstream name;
+    name.imbue(std::locale::classic());
+    name << std::setprecision(12) << frame;
+    return name.str();
+}
+
 // START:END[:STEP], END >= START, STEP > 0 (default 1): START, START + STEP, ... up to END.
 bool parseFrameRange(const std::string& text, std::vector<double>& frames, std::string& error) {
     const size_t colon = text.find(':');
@@ -76,8 +87,19 @@ bool parseFrameRange(const std::string& text, std::vector<double>& frames, std::
         return false;
     }
     frames.clear();
-    for (size_t k = 0; k < size_t(count); ++k)
+    for (size_t k = 0; k < size_t(count); ++k) {
         frames.push_back(roundedFrame(start + double(k) * step));  // no running sum: no drift
+        // Frames are named by 12 significant digits: two alike would share their block files
+        // and their reports.
+        if (k != 0 && frames[k] == frames[k - 1]) {
+            error =
+                "--frames gives frames too close to tell apart by 12 significant digits "
+                "(two would be frame " +
+                frameName(frames[k]) + "): \"" + text + "\"";
+            frames.clear();
+            return false;
+        }
+    }
     return true;
 }
 

@@ -17,8 +17,9 @@ struct SceneInputOptions {
     bool json = false;
     double time = 1.0;
     bool timeGiven = false;
-    std::string nodeTypesFile;                                  // names of plug-in ids in .mb
-    std::vector<std::string> searchPaths;                       // --search-path DIR, in order
+    std::string nodeTypesFile;             // names of plug-in ids in .mb
+    bool nodeTypesOverride = false;        // the table may rename ids of Maya's own node types
+    std::vector<std::string> searchPaths;  // --search-path DIR, in order
     std::vector<std::pair<std::string, std::string>> mappings;  // --map FROM=TO, in order
 };
 

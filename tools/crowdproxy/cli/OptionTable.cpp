@@ -139,6 +139,12 @@ bool setNodeTypes(ParsedCommandLine& parsed, Command command, const std::string&
     return true;
 }
 
+bool setNodeTypesOverride(ParsedCommandLine& parsed, Command command, const std::string&,
+                          std::string&) {
+    sceneInput(parsed, command).nodeTypesOverride = true;
+    return true;
+}
+
 bool setExtension(ParsedCommandLine& parsed, Command, const std::string& value,
                   std::string& error) {
     if (!nonEmpty(value, "--extension", "a file", error)) {
@@ -249,6 +255,16 @@ const OptionSpec kOptions[] = {
      {{kReading,
        "node type names of plug-in ids in .mb scenes, one per line:\n0x00115C00 = "
        "aiStandardSurface"}}},
+    {"--node-types-override",
+     nullptr,
+     nullptr,
+     kReading,
+     false,
+     false,
+     setNodeTypesOverride,
+     {{kReading,
+       "let the --node-types table rename ids of Maya's own node types (0x5846524D, "
+       "transform), which it otherwise refuses"}}},
     {"--log-level",
      nullptr,
      "0|1|2",

@@ -100,12 +100,14 @@ std::string valueText(const Value& value) {
     return text.str();
 }
 
+// Each parent by its first DAG path, made alone: instanced groups give a parent exponentially
+// many paths, and only the first is printed.
 std::vector<std::string> parentPaths(const MObject& node) {
     std::vector<std::string> out;
     for (const MObject& parent : mayastub::parentsOf(node)) {
-        const std::vector<MDagPath> paths = mayastub::dagPaths(parent);
-        out.push_back(paths.empty() ? mayastub::nodeName(parent)
-                                    : paths.front().fullPathName().asChar());
+        MDagPath first;
+        out.push_back(MDagPath::getAPathTo(parent, first) ? first.fullPathName().asChar()
+                                                          : mayastub::nodeName(parent));
     }
     return out;
 }
@@ -115,10 +117,15 @@ std::vector<std::string> parentPaths(const MObject& node) {
 int runScene(const SceneOptions& options) {
     mayabinary::NodeTypeTable types;
     std::string error;
-    if (!options.nodeTypesFile.empty() && !loadNodeTypes(options.nodeTypesFile, types, error)) {
+    mayabinary::NodeTypeTableCheck typesCheck;
+    typesCheck.overrideBuiltIn = options.nodeTypesOverride;
+    if (!options.nodeTypesFile.empty() &&
+        !loadNodeTypes(options.nodeTypesFile, types, error, typesCheck)) {
         std::cerr << "crowdproxy: cannot read node types: " << error << "\n";
         return kExitInputError;
     }
+    for (const std::string& warning : typesCheck.warnings)
+        std::cerr << "crowdproxy: warning: " << warning << "\n";
     std::string why;
     if (!mvk::isRegularFile(options.scene, why)) {
         std::cerr << "crowdproxy: cannot read scene " << options.scene << ": " << why << "\n";

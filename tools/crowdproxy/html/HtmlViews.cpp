@@ -207,6 +207,23 @@ double niceStep(double extent) {
     return 10.0 * power;
 }
 
+// A view's grid lines: from the first multiple of step at or above lo while at most hi, never
+// more than a view can show, and none where the step is lost in the coordinates' precision (far
+// from the origin x += step would stand still).
+struct GridLines {
+    static constexpr size_t kMaxLines = 200;
+    double first = 0;
+    bool drawn = false;
+};
+
+GridLines gridLines(double lo, double hi, double step) {
+    GridLines lines;
+    const double magnitude = std::max(std::fabs(lo), std::fabs(hi));
+    lines.drawn = std::isfinite(lo) && std::isfinite(hi) && step > magnitude * 1e-9;
+    lines.first = lines.drawn ? std::ceil(lo / step) * step : 0.0;
+    return lines;
+}
+
 // Grid lines over the whole canvas, labelled along the top and left edges.
 void writeGrid(std::ostream& out, const Bounds& bounds, const PlanMap& map) {
     const double step = niceStep(std::max(bounds.extent(), 1e-9));
@@ -215,12 +232,16 @@ void writeGrid(std::ostream& out, const Bounds& bounds, const PlanMap& map) {
     const double minZ = map.minZ - map.offsetY / map.scale;
     const double maxZ = map.minZ + (kCanvas - map.offsetY) / map.scale;
     out << "<g class=\"grid\">";
-    for (double x = std::ceil(minX / step) * step; x <= maxX; x += step) {
+    const GridLines columns = gridLines(minX, maxX, step);
+    double x = columns.first;
+    for (size_t i = 0; columns.drawn && i < GridLines::kMaxLines && x <= maxX; ++i, x += step) {
         out << "<line x1=\"" << px(map.x(x)) << "\" y1=\"0\" x2=\"" << px(map.x(x)) << "\" y2=\""
             << px(kCanvas) << "\"/><text x=\"" << px(map.x(x) + 2) << "\" y=\"12\">"
             << derivedNumber(x) << "</text>";
     }
-    for (double z = std::ceil(minZ / step) * step; z <= maxZ; z += step) {
+    const GridLines rows = gridLines(minZ, maxZ, step);
+    double z = rows.first;
+    for (size_t i = 0; rows.drawn && i < GridLines::kMaxLines && z <= maxZ; ++i, z += step) {
         out << "<line x1=\"0\" y1=\"" << px(map.y(z)) << "\" x2=\"" << px(kCanvas) << "\" y2=\""
             << px(map.y(z)) << "\"/><text x=\"2\" y=\"" << px(map.y(z) - 2) << "\">"
             << derivedNumber(z) << "</text>";
@@ -485,14 +506,19 @@ void writeCameraFrame(std::ostream& out, size_t frame, const FrameScene& scene,
     const double step = niceStep(std::max(bounds.extent(), 1e-9));
     out << "<g class=\"grid\">";
     double x1, y1, x2, y2;
-    for (double x = std::ceil(bounds.minX / step) * step; x <= bounds.maxX; x += step) {
+    const GridLines columns = gridLines(bounds.minX, bounds.maxX, step);
+    double x = columns.first;
+    for (size_t i = 0; columns.drawn && i < GridLines::kMaxLines && x <= bounds.maxX;
+         ++i, x += step) {
         Vec3 a{x, 0.0, bounds.minZ}, b{x, 0.0, bounds.maxZ};
         if (projectSegment(a, b, camera.worldToClip, map, x1, y1, x2, y2)) {
             out << "<line x1=\"" << px(x1) << "\" y1=\"" << px(y1) << "\" x2=\"" << px(x2)
                 << "\" y2=\"" << px(y2) << "\"/>";
         }
     }
-    for (double z = std::ceil(bounds.minZ / step) * step; z <= bounds.maxZ; z += step) {
+    const GridLines rows = gridLines(bounds.minZ, bounds.maxZ, step);
+    double z = rows.first;
+    for (size_t i = 0; rows.drawn && i < GridLines::kMaxLines && z <= bounds.maxZ; ++i, z += step) {
         Vec3 a{bounds.minX, 0.0, z}, b{bounds.maxX, 0.0, z};
         if (projectSegment(a, b, camera.worldToClip, map, x1, y1, x2, y2)) {
             out << "<line x1=\"" << px(x1) << "\" y1=\"" << px(y1) << "\" x2=\"" << px(x2)

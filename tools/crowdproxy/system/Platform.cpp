@@ -19,7 +19,9 @@
 #endif
 #endif
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -268,6 +270,69 @@ bool makeFolder(const std::string& utf8Path, std::string& reason) {
     return true;
 }
 
+namespace {
+
+// The temporary files being written, for a signal that ends the process to remove: plain
+// arrays, since a signal handler may touch nothing else.
+constexpr int kPendingSlots = 8;
+constexpr size_t kPendingPathBytes = 4096;
+#if defined(_WIN32)
+using NativeChar = wchar_t;
+#else
+using NativeChar = char;
+#endif
+NativeChar g_pending[kPendingSlots][kPendingPathBytes];
+volatile std::sig_atomic_t g_pendingUsed[kPendingSlots];
+
+extern "C" void removePendingAndDie(int signal) {
+    for (int i = 0; i < kPendingSlots; ++i) {
+        if (g_pendingUsed[i] != 0) {
+#if defined(_WIN32)
+            _wunlink(g_pending[i]);
+#else
+            unlink(g_pending[i]);
+#endif
+        }
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// The slot the path went in, or -1 when none was free (or the path too long to keep).
+int addPending(const std::string& utf8Path) {
+    static const bool installed = [] {
+        std::signal(SIGINT, removePendingAndDie);
+        std::signal(SIGTERM, removePendingAndDie);
+        return true;
+    }();
+    (void)installed;
+#if defined(_WIN32)
+    const std::wstring native = toWide(utf8Path);
+#else
+    const std::string& native = utf8Path;
+#endif
+    if (native.size() >= kPendingPathBytes) {
+        return -1;
+    }
+    for (int i = 0; i < kPendingSlots; ++i) {
+        if (g_pendingUsed[i] == 0) {
+            std::copy(native.begin(), native.end(), g_pending[i]);
+            g_pending[i][native.size()] = 0;
+            g_pendingUsed[i] = 1;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void dropPending(int slot) {
+    if (slot >= 0) {
+        g_pendingUsed[slot] = 0;
+    }
+}
+
+}  // namespace
+
 ReplacingFile::~ReplacingFile() {
     discard();
 }
@@ -277,6 +342,8 @@ void ReplacingFile::discard() {
         closeFile(fd_);
         fd_ = -1;
     }
+    dropPending(pending_);
+    pending_ = -1;
     if (!temporary_.empty()) {
         std::error_code ec;
         std::filesystem::remove(std::filesystem::u8path(temporary_), ec);
@@ -308,6 +375,7 @@ bool ReplacingFile::open(const std::string& utf8Folder, const std::string& name,
         return false;
     }
     temporary_ = temporary;
+    pending_ = addPending(temporary_);
     return true;
 }
 
@@ -350,6 +418,8 @@ bool ReplacingFile::commit(std::string& reason) {
         discard();
         return false;
     }
+    dropPending(pending_);
+    pending_ = -1;
     temporary_.clear();
     return true;
 }

@@ -42,7 +42,8 @@ bool replaceFileInFolder(const std::string& utf8Folder, const std::string& name,
                          size_t size, std::string& reason);
 
 // The same, piece by piece: a new file beside the target that takes the target's name only
-// when commit() succeeds, and is removed when the object goes without it.
+// when commit() succeeds, and is removed when the object goes without it, or when SIGINT or
+// SIGTERM ends the process first.
 class ReplacingFile {
   public:
     ReplacingFile() = default;
@@ -61,6 +62,7 @@ class ReplacingFile {
     std::string target_;
     std::string temporary_;
     int fd_ = -1;
+    int pending_ = -1;  // its place among the files a signal removes
 };
 
 // Puts stdout and stderr in binary mode so reports carry the same bytes on every platform.

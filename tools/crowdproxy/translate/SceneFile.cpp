@@ -6,14 +6,21 @@
 
 namespace crowdproxy {
 
-bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, std::string& error) {
+bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, std::string& error,
+                   mayabinary::NodeTypeTableCheck& check) {
     std::string text;
     std::string reason;
     if (!mvk::readRegularFile(path, uint64_t{1} << 20, text, reason)) {
         error = path + ": " + reason;
         return false;
     }
-    return mayabinary::parseNodeTypes(text, path, table, error);
+    if (!mayabinary::parseNodeTypes(text, path, table, error, check)) {
+        if (error.find(" is Maya's own id of ") != std::string::npos) {
+            error += " (--node-types-override lets the table rename Maya's own ids)";
+        }
+        return false;
+    }
+    return true;
 }
 
 const mayabinary::TypeGuesses& proxyTypeGuesses() {

@@ -22,8 +22,11 @@ struct SceneRead {
     std::vector<SceneWarning> warnings;
 };
 
-// The --node-types file (at most 1 MiB); false with "<file>[:<line>]: <what>" in error.
-bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, std::string& error);
+// The --node-types file (at most 1 MiB); false with "<file>[:<line>]: <what>" in error, and a
+// hint at --node-types-override when a line would rename one of Maya's own ids. check says
+// whether that may be done and takes the warnings of repeated and overriding lines.
+bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, std::string& error,
+                   mayabinary::NodeTypeTableCheck& check);
 
 // How a .mb file's proxy nodes are told when no --node-types line names their id: by the
 // attributes only a crowd render proxy carries.

@@ -327,10 +327,15 @@ int TranslationRun::readScene() {
     mayastub::addDefaultNodes();
     mayabinary::NodeTypeTable nodeTypes;
     std::string typesError;
+    mayabinary::NodeTypeTableCheck typesCheck;
+    typesCheck.overrideBuiltIn = options_.nodeTypesOverride;
     if (!options_.nodeTypesFile.empty() &&
-        !loadNodeTypes(options_.nodeTypesFile, nodeTypes, typesError)) {
+        !loadNodeTypes(options_.nodeTypesFile, nodeTypes, typesError, typesCheck)) {
         std::cerr << "crowdproxy: cannot read node types: " << typesError << "\n";
         return kExitInputError;
+    }
+    for (const std::string& warning : typesCheck.warnings) {
+        hostMessage(mvk::kLogMissingData, warning, options_.nodeTypesFile, 0, "loadNodeTypes");
     }
     mayaascii::ReadOptions readOptions;
     // What the readers keep is part of the budget the translation then lives in.
@@ -433,8 +438,7 @@ int TranslationRun::collectProxies() {
                   << " " << kProxyNodeType << " DAG paths would need about "
                   << memoryText(need.bytes) << " (up to " << memoryText(need.largest)
                   << " each, their DAG paths and string attributes copied through the"
-                  << " translation), more than the " << memoryText(options_.maxMemory)
-                  << " budget";
+                  << " translation), more than the " << memoryText(options_.maxMemory) << " budget";
         if (readMemory_ != 0) {
             std::cerr << " less the " << memoryText(readMemory_) << " the scene's files take";
         }

@@ -225,6 +225,50 @@ TEST(MayaBinaryReader, NodeTypeFileLinesThatAreNotIdAndName) {
     }
 }
 
+// A table that says an id twice, or renames one of Maya's own, is not silent about it; renaming
+// Maya's own is refused unless asked for.
+TEST(MayaBinaryReader, NodeTypeLinesThatRepeatOrRenameMayasOwnIds) {
+    const struct {
+        const char* what;
+        const char* table;
+        bool overrideBuiltIn;
+        const char* error;    // empty: read
+        const char* warning;  // the one warning, empty for none
+        const char* typeOf5846524D;
+    } rows[] = {
+        {"a repeat", "0x0012A000 = a\n0x0012A000 = a\n", false, "",
+         "types.txt:2: 0x0012A000 is given again (line 1 gave it too)", "transform"},
+        {"a repeat that renames", "0x0012A000 = a\n#\n0x0012A000 = b\n", false, "",
+         "types.txt:3: 0x0012A000 is given again (line 1 named it 'a'; this line wins)",
+         "transform"},
+        {"Maya's own id by its own name", "0x5846524D = transform\n", false, "", "", "transform"},
+        {"Maya's own id renamed", "0x5846524D = CrowdRenderProxy\n", false,
+         "types.txt:1: 0x5846524D is Maya's own id of 'transform', not 'CrowdRenderProxy'", "",
+         "transform"},
+        {"Maya's own id renamed on request", "0x5846524D = CrowdRenderProxy\n", true, "",
+         "types.txt:1: 0x5846524D = CrowdRenderProxy replaces Maya's own 'transform'",
+         "CrowdRenderProxy"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        mayabinary::NodeTypeTable types;
+        mayabinary::NodeTypeTableCheck check;
+        check.overrideBuiltIn = row.overrideBuiltIn;
+        std::string error;
+        const bool parsed = mayabinary::parseNodeTypes(row.table, "types.txt", types, error, check);
+        EXPECT_EQ(parsed, std::string(row.error).empty());
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(check.warnings, std::string(row.warning).empty()
+                                      ? std::vector<std::string>()
+                                      : std::vector<std::string>{row.warning});
+        if (parsed) {
+            iff::Writer w;
+            ASSERT_TRUE(read(w.scene("2020", {w.node("XFRM", "x", "", kUuid, {})}, 1), types).ok);
+            EXPECT_EQ(mayastub::nodeType(mayastub::findNode("x")), row.typeOf5846524D);
+        }
+    }
+}
+
 TEST(MayaBinaryReader, AddedAttributesTakeTheirTypeAndParent) {
     iff::Writer w;
     // addAttr -ln "tint" -at float3 with children tintR/G/B, as Maya writes them.

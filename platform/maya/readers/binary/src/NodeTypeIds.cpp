@@ -174,6 +174,18 @@ const char* builtInNodeType(uint32_t id) {
 
 bool parseNodeTypes(std::string_view text, const std::string& nameForMessages, NodeTypeTable& table,
                     std::string& error) {
+    NodeTypeTableCheck check;
+    return parseNodeTypes(text, nameForMessages, table, error, check);
+}
+
+bool parseNodeTypes(std::string_view text, const std::string& nameForMessages, NodeTypeTable& table,
+                    std::string& error, NodeTypeTableCheck& check) {
+    const auto hexId = [](uint32_t id) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "0x%08X", id);
+        return std::string(digits);
+    };
+    std::map<uint32_t, int> lineOf;  // where this table named each id
     int lineNo = 0;
     // Windows editors may start a UTF-8 file with a byte order mark.
     size_t begin = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
@@ -195,6 +207,24 @@ bool parseNodeTypes(std::string_view text, const std::string& nameForMessages, N
             error = nameForMessages + ":" + std::to_string(lineNo) +
                     ": expected '0xXXXXXXXX = typeName', not '" + line + "'";
             return false;
+        }
+        const std::string where = nameForMessages + ":" + std::to_string(lineNo) + ": ";
+        if (const char* own = builtInNodeType(id); own != nullptr && name != own) {
+            if (!check.overrideBuiltIn) {
+                error =
+                    where + hexId(id) + " is Maya's own id of '" + own + "', not '" + name + "'";
+                return false;
+            }
+            check.warnings.push_back(where + hexId(id) + " = " + name + " replaces Maya's own '" +
+                                     own + "'");
+        }
+        const auto [earlier, first] = lineOf.emplace(id, lineNo);
+        if (!first) {
+            const std::string before = table[id];
+            check.warnings.push_back(
+                where + hexId(id) + " is given again (line " + std::to_string(earlier->second) +
+                (before == name ? " gave it too)" : " named it '" + before + "'; this line wins)"));
+            earlier->second = lineNo;
         }
         table[id] = name;
     }

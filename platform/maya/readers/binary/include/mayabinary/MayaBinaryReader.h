@@ -54,6 +54,17 @@ using TypeGuesses = std::vector<TypeGuess>;
 // False with "<file>:<line>: <what>" in error for anything else.
 bool parseNodeTypes(std::string_view text, const std::string& nameForMessages, NodeTypeTable& table,
                     std::string& error);
+
+// What a table's lines may do beyond naming new ids, and what they did worth saying.
+struct NodeTypeTableCheck {
+    // An id Maya gives its own nodes (0x5846524D, transform) named otherwise: refused (the
+    // table is then an error) unless this allows it; a warning either way.
+    bool overrideBuiltIn = false;
+    // "<file>:<line>: ..." for an id given twice (the later line wins) and for an override.
+    std::vector<std::string> warnings;
+};
+bool parseNodeTypes(std::string_view text, const std::string& nameForMessages, NodeTypeTable& table,
+                    std::string& error, NodeTypeTableCheck& check);
 bool readNodeTypesFile(const std::string& path, NodeTypeTable& table, std::string& error);
 
 // The node type Maya's own id stands for ("transform" for 0x5846524D), or nullptr.
