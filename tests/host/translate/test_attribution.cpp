@@ -101,7 +101,12 @@ std::vector<Case> cases() {
           {engine, kPlaza},
           {engine, kBackground},
           {engine, kBackground},
-          {engine, kBackground}}},
+          {engine, kBackground},
+          // The example ships no caches, layouts or terrains.
+          {"caches/march", kMarch},
+          {"caches/plaza", kPlaza},
+          {"layouts/plaza.layout", kPlaza},
+          {"terrain/plaza_ground.obj", kPlaza}}},
         {"example without a camera",
          true,
          {"--camera", "nope", "--log-level", "0"},

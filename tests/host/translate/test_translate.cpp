@@ -416,7 +416,17 @@ TEST(Translate_Options, RepeatTranslatesAgainBeforePurgeAllAndReportsTheLastPass
     const Json& thrice = exampleReport({"--repeat", "3"});
     EXPECT_EQ(thrice["procedurals"], once["procedurals"]);
     EXPECT_EQ(thrice["materials"], once["materials"]);
-    EXPECT_EQ(thrice["log"].size(), 3 * once["log"].size());
+    // The extension's messages come with each pass; the host's check of the files the
+    // procedurals will read comes once, after the last.
+    size_t checks = 0;
+    for (const Json& record : once["log"]) {
+        checks += record["text"].get<std::string>().find("that the procedural will read") !=
+                          std::string::npos
+                      ? 1
+                      : 0;
+    }
+    EXPECT_GT(checks, 0u);
+    EXPECT_EQ(thrice["log"].size(), 3 * (once["log"].size() - checks) + checks);
     for (const Json& record : thrice["log"]) {
         EXPECT_EQ(record["text"].get<std::string>().find("still alive"), std::string::npos)
             << record["text"];

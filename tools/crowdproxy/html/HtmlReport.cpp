@@ -164,6 +164,15 @@ void writeProxy(std::ostream& out, size_t frame, const Proxy& proxy,
         writeLocalPositionCheck(out, placement);
         writeItems(out, proxy);
         writeShadingEngines(out, proxy);
+        if (!proxy.inputs.empty()) {
+            out << "<h4>Files it will read</h4><ul class=\"inputs\">";
+            for (const Proxy::Input& input : proxy.inputs) {
+                out << "<li" << (input.exists ? "" : " class=\"error\"") << ">"
+                    << escapeHtml(input.kind) << " " << escapeHtml(input.path)
+                    << (input.exists ? "" : " <strong>missing</strong>") << "</li>";
+            }
+            out << "</ul>";
+        }
     }
     out << "<h4>Messages naming it</h4>";
     if (named.empty()) {

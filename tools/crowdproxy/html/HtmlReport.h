@@ -35,6 +35,13 @@ struct Proxy {
     std::vector<mvk::redshiftplugin::BlockItem> items;
     mvk::redshiftplugin::BlockReadError blockError;
     std::vector<size_t> messages;  // indices into the frame's log of the messages naming it
+    // The files and folders its procedural will read ("character file", where, whether there).
+    struct Input {
+        std::string kind;
+        std::string path;
+        bool exists = false;
+    };
+    std::vector<Input> inputs;
 };
 
 struct Frame {

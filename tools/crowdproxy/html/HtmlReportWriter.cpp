@@ -119,6 +119,12 @@ void HtmlReportWriter::proxy(const ProxyView& view) {
     proxy.postCreate.clear();
     proxy.itemsRead = false;
     proxy.items.clear();
+    proxy.inputs.clear();
+    if (view.inputs) {
+        for (const ProxyInput& input : *view.inputs) {
+            proxy.inputs.push_back(html::Proxy::Input{input.kindText(), input.path, input.exists});
+        }
+    }
     if (const CrowdProcedural* p = view.procedural) {
         proxy.procedural = std::string(p->name());
         proxy.blockSize = p->blockSize();

@@ -137,6 +137,19 @@ void JsonReport::proxy(const ProxyView& proxy) {
         json_.member("message", error.message);
         json_.endObject();
     }
+    if (proxy.inputs) {
+        json_.key("inputs");
+        json_.beginArray();
+        for (const ProxyInput& input : *proxy.inputs) {
+            json_.beginObject();
+            json_.member("kind", input.kindName());
+            json_.member("path", input.path);
+            json_.member("written", input.written);
+            json_.member("exists", input.exists);
+            json_.endObject();
+        }
+        json_.endArray();
+    }
     json_.endObject();
 }
 

@@ -38,6 +38,27 @@ struct ReportHead {
     uint64_t createdCount = 0;
 };
 
+// A file or folder a procedural will read, after --map and the search folders.
+struct ProxyInput {
+    enum Kind { kCharacterFile, kCacheFolder, kLayoutFile, kTerrainFile };
+    Kind kind = kCharacterFile;
+    std::string written;  // as the block holds it
+    std::string path;     // where it is read from
+    bool exists = false;
+    // The JSON report's name of the kind: "characterFile", "cacheFolder", ...
+    const char* kindName() const {
+        static const char* const kNames[] = {"characterFile", "cacheFolder", "layoutFile",
+                                             "terrainFile"};
+        return kNames[kind];
+    }
+    // The same for people: "character file", "cache folder", ...
+    const char* kindText() const {
+        static const char* const kTexts[] = {"character file", "cache folder", "layout file",
+                                             "terrain file"};
+        return kTexts[kind];
+    }
+};
+
 // One proxy entry; everything it points to lives until the writer's end().
 struct ProxyView {
     uint64_t index = 0;
@@ -47,6 +68,8 @@ struct ProxyView {
     const HostLog* log = nullptr;
     const uint32_t* messagesBegin = nullptr;
     const uint32_t* messagesEnd = nullptr;
+    // What its procedural will read; null when it has no procedural.
+    const std::vector<ProxyInput>* inputs = nullptr;
 };
 
 class ReportWriter {

@@ -116,6 +116,13 @@ void SummaryReport::proxy(const ProxyView& proxy) {
             parameters(params_);
         }
     }
+    if (proxy.inputs && !proxy.inputs->empty()) {
+        out << "  reads:\n";
+        for (const ProxyInput& input : *proxy.inputs) {
+            out << "    " << input.kindText() << " " << input.path
+                << (input.exists ? "" : "  MISSING") << "\n";
+        }
+    }
     if (proxy.log && proxy.messagesBegin != proxy.messagesEnd) {
         out << "  messages naming this node:\n";
         for (const uint32_t* at = proxy.messagesBegin; at != proxy.messagesEnd; ++at) {

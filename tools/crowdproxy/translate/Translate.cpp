@@ -25,6 +25,7 @@
 #include <mvkCore/Log.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -40,6 +41,7 @@
 #include "html/HtmlReportWriter.h"
 #include "report/JsonReport.h"
 #include "MemoryBudget.h"
+#include "ProceduralInputs.h"
 #include "ProxyAttribution.h"
 #include "report/NodeMessages.h"
 #include "system/Platform.h"
@@ -262,6 +264,9 @@ class TranslationRun {
     void runExtension(HostReceiver& receiver, const MTime& time);
     // The messages of things the extension did not give back after PurgeAll.
     void checkEverythingGivenBack();
+    // What each procedural will read, with a warning naming the proxy for what is not there.
+    std::vector<std::vector<ProxyInput>> checkInputs(
+        const std::vector<const CrowdProcedural*>& matched);
 
     const TranslateOptions& options_;
     ReportHead head_;
@@ -519,6 +524,32 @@ void TranslationRun::checkEverythingGivenBack() {
     }
 }
 
+std::vector<std::vector<ProxyInput>> TranslationRun::checkInputs(
+    const std::vector<const CrowdProcedural*>& matched) {
+    // Looking at the file system leaves errno behind; a report that failed to write before
+    // still gives its own reason.
+    const int savedErrno = errno;
+    std::vector<std::vector<ProxyInput>> inputs(matched.size());
+    for (size_t i = 0; i < matched.size(); ++i) {
+        if (!matched[i]) {
+            continue;
+        }
+        inputs[i] = proceduralInputs(*matched[i]);
+        for (const ProxyInput& input : inputs[i]) {
+            if (!input.exists) {
+                current_->setNode(entryPaths_[i]);
+                hostMessage(mvk::kLogMissingData,
+                            std::string("The ") + input.kindText() + " " + input.written +
+                                " that the procedural will read does not exist: " + input.path,
+                            "crowdproxy", 0, "translate");
+            }
+        }
+    }
+    current_->setNode(std::string_view());
+    errno = savedErrno;
+    return inputs;
+}
+
 int TranslationRun::translateFrame(size_t f) {
     const bool sequence = !options_.frames.empty();
     if (f > 0) {
@@ -548,6 +579,7 @@ int TranslationRun::translateFrame(size_t f) {
         head_.createdCount += matched[i] ? 1 : 0;
     }
     head_.entryCount = count;
+    const std::vector<std::vector<ProxyInput>> inputs = checkInputs(matched);
 
     std::string error;
     if (!options_.blocksDir.empty() &&
@@ -575,6 +607,7 @@ int TranslationRun::translateFrame(size_t f) {
         view.index = i;
         view.node = nodes[i];
         view.procedural = matched[i];
+        view.inputs = matched[i] ? &inputs[i] : nullptr;
         if (messages) {
             view.log = current_;
             view.messagesBegin = messages->begin(i);
