@@ -36,5 +36,11 @@ bool computeLookAt(Evaluation& eval, const Node& node, const PlugKey& plug, Valu
 bool computeParentConstraint(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
 bool computeScaleConstraint(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
 
+// ik/IkHandles.cpp: a joint's DAG outputs and, where an ikHandle drives it, its rotate; the pole
+// vector constraint's output.
+bool computeJointOutputs(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
+bool computePoleVectorConstraint(Evaluation& eval, const Node& node, const PlugKey& plug,
+                                 Value& out);
+
 }  // namespace detail
 }  // namespace mayastub

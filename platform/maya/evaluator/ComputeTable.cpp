@@ -12,7 +12,7 @@ namespace {
 
 const ComputeEntry kComputeTable[] = {
     {"transform", computeDagOutputs},
-    {"joint", computeDagOutputs},
+    {"joint", computeJointOutputs},
     {"mesh", computeDagOutputs},
     {"nurbsCurve", computeDagOutputs},
     {"nurbsSurface", computeDagOutputs},

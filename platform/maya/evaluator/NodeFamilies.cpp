@@ -11,6 +11,7 @@ namespace {
 void (*const kFamilies[])(NodeTypeList&) = {
     addAnimCurveTypes,
     addConversionTypes,
+    addIkTypes,
 };
 
 const NodeTypeList& nodeTypes() {

@@ -56,6 +56,7 @@ class NodeTypeList {
 // The families, each in its folder.
 void addAnimCurveTypes(NodeTypeList& list);   // animcurves/
 void addConversionTypes(NodeTypeList& list);  // conversions/
+void addIkTypes(NodeTypeList& list);          // ik/
 
 }  // namespace detail
 }  // namespace mayastub

@@ -103,6 +103,7 @@ void transform(Builder& b) {
 void joint(Builder& b) {
     transform(b);
     b.double3("jointOrient", "jo", kXYZLong, kXYZShort);
+    b.double3("preferredAngle", "pa", kXYZLong, kXYZShort);
     b.add("segmentScaleCompensate", "ssc", Kind::kBool, Value(true));
     b.double3("inverseScale", "is", kXYZLong, kXYZShort, {1, 1, 1});
     b.add("radius", "radi", Kind::kDouble, Value(1.0));

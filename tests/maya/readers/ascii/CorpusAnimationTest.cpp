@@ -138,4 +138,42 @@ TEST_F(CorpusAnimation, OffsetParentMatrixPlacesTheAnimatedCube) {
     EXPECT_TRUE(mayastub::evaluationWarnings().empty());
 }
 
+// An ikRPsolver handle keyed over three frames moves a two-joint chain, and a cube is
+// parent-constrained to its start joint. testUsdExportEulerFilter.py reads the cube's rotateXYZ
+// back from Maya to four places; at the file's own frame the joints hold what Maya solved.
+TEST_F(CorpusAnimation, EulerFilterTestChainFollowsItsHandle) {
+    read(
+        "Autodesk__maya-usd__test_lib_usd_translators_UsdExportEulerFilterTest_"
+        "UsdExportEulerFilterTest.ma");
+    const double deg = kPi / 180;
+    struct Stored {
+        const char* plug;
+        double degrees;
+    };
+    const Stored stored[] = {
+        {"joint1.rx", 0.41667044254269303},  {"joint1.ry", -7.997163072751122},
+        {"joint1.rz", 174.12845392577671},   {"joint2.ry", -3.6214533162687599},
+        {"pCube1.rx", -0.21669838269324138}, {"pCube1.ry", -1.8291377972941907},
+        {"pCube1.rz", 174.18277840445072},  // the constraint's last rotation, .lr
+    };
+    at(1);
+    for (const Stored& s : stored)
+        EXPECT_NEAR(value(s.plug), s.degrees * deg, 1e-6 * std::fabs(s.degrees * deg)) << s.plug;
+    struct Row {
+        double frame, rx, ry, rz;
+    } rows[] = {
+        {1, -0.21669838, -1.8291378, 174.18279},
+        {2, 0.027377421, -6.3026876, -179.2725},
+        {3, 0.26995704, 0.286542, -172.7325},
+    };
+    for (const Row& row : rows) {
+        at(row.frame);
+        EXPECT_NEAR(value("pCube1.rx") / deg, row.rx, 5e-5) << row.frame;
+        EXPECT_NEAR(value("pCube1.ry") / deg, row.ry, 5e-5) << row.frame;
+        EXPECT_NEAR(value("pCube1.rz") / deg, row.rz, 5e-5) << row.frame;
+    }
+    for (const std::string& w : mayastub::evaluationWarnings())
+        ADD_FAILURE() << w;
+}
+
 }  // namespace

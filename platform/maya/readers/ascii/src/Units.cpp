@@ -50,6 +50,9 @@ constexpr std::string_view kLinearAttributes[] = {
     "inputTranslate",
     "outputTranslate",
     "distanceBetween",
+    "point1",
+    "point2",
+    "inPoint",
 };
 
 constexpr std::string_view kAngularAttributes[] = {
@@ -70,6 +73,10 @@ constexpr std::string_view kAngularAttributes[] = {
     "inputRotate",
     "outputRotate",
     "twist",
+    "roll",
+    "preferredAngle",
+    "angle",
+    "euler",
 };
 
 template <size_t N>
