@@ -380,6 +380,24 @@ TEST(Translate_Camera, NodeThatIsNotACameraGivesNoCamera) {
     EXPECT_EQ(logWithText(report, kNoCamera).size(), 3u);
 }
 
+// A camera that cannot be used: the message lists the ones --camera could have named.
+TEST(Translate_Camera, AnUnusableCameraNameListsTheScenesCameras) {
+    const std::string cameras =
+        "; the scene's cameras: |persp|perspShape, |top|topShape, |front|frontShape, "
+        "|side|sideShape";
+    const struct {
+        const char* name;
+        std::string message;
+    } rows[] = {
+        {"noSuchCamera", "Camera noSuchCamera matches no node: translating without a camera"},
+        {"crowdMarch", "Camera crowdMarch is not a camera: translating without one"},
+    };
+    for (const auto& row : rows) {
+        const Json& report = exampleReport({"--camera", row.name});
+        EXPECT_EQ(logWithText(report, row.message + cameras).size(), 1u) << row.name;
+    }
+}
+
 TEST(Translate_Options, ApiVersionMismatchIsWarnedAndRegistrationGoesOn) {
     const Json& report = exampleReport({"--api-version", "2612"});
     EXPECT_EQ(report["apiVersion"], 2612);

@@ -175,6 +175,27 @@ struct CameraChoice {
     std::string name;  // the shape's full path, empty when none
 };
 
+// "; the scene's cameras: |persp|perspShape, ...": what --camera could have named.
+std::string sceneCameras() {
+    constexpr size_t kListed = 20;
+    std::string list;
+    size_t count = 0;
+    for (const MObject& shape : mayastub::nodesOfType("camera")) {
+        for (const MDagPath& path : mayastub::dagPaths(shape)) {
+            if (count++ < kListed) {
+                list += (list.empty() ? "" : ", ") + std::string(path.fullPathName().asChar());
+            }
+        }
+    }
+    if (count == 0) {
+        return "; the scene has no camera";
+    }
+    if (count > kListed) {
+        list += " and " + std::to_string(count - kListed) + " more";
+    }
+    return "; the scene's cameras: " + list;
+}
+
 // --camera by node name or DAG path, transform or shape; "persp" when none was asked for.
 CameraChoice chooseCamera(const TranslateOptions& options) {
     CameraChoice choice;
@@ -186,9 +207,10 @@ CameraChoice chooseCamera(const TranslateOptions& options) {
             std::string why = status.statusCode() == MStatus::kInvalidParameter
                                   ? " matches several nodes; give its DAG path"
                                   : " matches no node";
-            hostMessage(mvk::kLogSerious,
-                        "Camera " + wanted + why + ": translating without a camera", "crowdproxy",
-                        0, "translate");
+            hostMessage(
+                mvk::kLogSerious,
+                "Camera " + wanted + why + ": translating without a camera" + sceneCameras(),
+                "crowdproxy", 0, "translate");
         }
         return choice;
     }
@@ -201,7 +223,8 @@ CameraChoice chooseCamera(const TranslateOptions& options) {
             return choice;
         }
     }
-    hostMessage(mvk::kLogSerious, "Camera " + wanted + " is not a camera: translating without one",
+    hostMessage(mvk::kLogSerious,
+                "Camera " + wanted + " is not a camera: translating without one" + sceneCameras(),
                 "crowdproxy", 0, "translate");
     return choice;
 }
