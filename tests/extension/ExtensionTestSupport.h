@@ -18,6 +18,7 @@
 #include "mvkCrowdRedShiftMayaExtension.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace exttest {
@@ -85,6 +86,50 @@ inline std::vector<Attr> fullProxyAttributes() {
         {"rsMatteShowBackground", AttrType::kBool, false},
         {"rsMatteAlpha", AttrType::kFloat, 0.25f},
     };
+}
+
+// What Eval reports for a node that has none of its attributes: each lookup in order with the
+// name its message gives and the source line the message carries.
+inline const std::vector<std::pair<std::string, int>>& missingAttributeReports() {
+    static const std::vector<std::pair<std::string, int>> reports = {
+        {"frame", 129},
+        {"crowdFields", 136},
+        {"cacheName", 143},
+        {"cacheDirs", 150},
+        {"characterFiles", 156},
+        {"instancingEnabled", 166},
+        {"motionBlur", 179},
+        {"enableFrustumCulling", 220},
+        {"frustumMargin", 227},
+        {"cameraMargin", 234},
+        {"enableLOD", 241},
+        {"objectIDBase", 248},
+        {"objectIDMode", 255},
+        {"renderEntityPercent", 266},
+        {"geometryTag", 273},
+        {"dirmap", 280},
+        {"shadingNamespaces", 287},
+        {"logLevel", 304},
+        {"enableLayout", 311},
+        {"layoutFile", 318},
+        {"terrainFile", 325},
+        {"primaryVisibility", 332},
+        {"castsShadows", 338},
+        {"receiveShadows", 344},
+        {"visibleInReflections", 350},
+        {"visibleInRefractions", 356},
+        {"rsEnableTesselation", 363},
+        {"rsSubdivisionRule", 369},
+        {"rsScreenSpaceAdaptive", 375},
+        {"rsSmoothSubdiv", 381},
+        {"rsMinEdgeLength", 387},
+        {"rsMaxSubdivisions", 393},
+        {"rsOutOfFrustumFactor", 399},
+        {"rsEnableMatte", 404},
+        {"rsMatteShowBackground", 408},
+        {"rsMatteAlpha", 412},
+    };
+    return reports;
 }
 
 // Adds the attribute (when absent) and sets its value.

@@ -8,6 +8,10 @@
 #include <mvkCore/MvkString.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
+#include <maya/MMatrix.h>
+#include <set>
 #include <new>
 #include <string>
 #include <vector>
@@ -476,6 +480,263 @@ TEST_F(CreateTest, PurgeAll_LeavesNoProceduralAllocationOrStringAlive) {
     EXPECT_EQ(RS_LiveAllocationCount(), blocks);
     EXPECT_EQ(mvk::getStringAllocator()->liveAllocations(), strings);
     EXPECT_EQ(mvk::getDefaultAllocator()->liveAllocations(), defaults);
+}
+
+TEST_F(CreateTest, Create_LocalPositionIgnoresTheInverseFourthColumn) {
+    addProxies(1);
+    // World diag(1, 1, 1, 2): its inverse has 0.5 where the w of a projective product would
+    // come from, so dividing by w would double the position.
+    MMatrix offset;
+    offset(3, 3) = 2.0;
+    ASSERT_TRUE(mayastub::setAttr(mayastub::findNode("crowd1"), "offsetParentMatrix", offset));
+    const MDagPath camera = addCamera({1, 2, 3}, false);
+    setOptions(0, false, true);
+
+    create(camera);
+
+    const auto& p = container()[0].params;
+    ASSERT_EQ(p.proxyWorldInverseMatrix[15], 0.5f);
+    EXPECT_EQ(Values(p.cameraLocalPosition, p.cameraLocalPosition + 3), (Values{1, 2, 3}));
+}
+
+// A receiver that edits the scene once, after the first procedural it is given.
+class EditingReceiver : public RecordingReceiver {
+  public:
+    explicit EditingReceiver(std::function<void()> edit) : edit_(std::move(edit)) {}
+    void AttachProcedural(RSProcedural* procedural) override {
+        RecordingReceiver::AttachProcedural(procedural);
+        if (attached.size() == 1 && edit_) {
+            edit_();
+        }
+    }
+
+  private:
+    std::function<void()> edit_;
+};
+
+// A render camera that edits the scene each time it is asked for its second matrix.
+class EditingCamera : public RecordingCamera {
+  public:
+    explicit EditingCamera(std::function<void()> edit) : edit_(std::move(edit)) {}
+    RSMatrix4x4 GetMatrixB(int which) override {
+        const RSMatrix4x4 b = RecordingCamera::GetMatrixB(which);
+        if (edit_) {
+            edit_();
+        }
+        return b;
+    }
+
+  private:
+    std::function<void()> edit_;
+};
+
+void moveCamera(double x, double y, double z) {
+    ASSERT_TRUE(mayastub::setAttr(mayastub::findNode("cam"), "t", Double3{x, y, z}));
+}
+
+struct CameraChangeCase {
+    const char* what;
+    std::function<void()> afterFirstAttach;
+    std::function<void()> onMatrixB;
+    int matrixCalls;  // GetMatrixA and GetMatrixB pairs
+    std::vector<bool> ortho;
+    std::vector<bool> culling;
+    std::vector<bool> lod;
+    std::vector<Values> positions;
+    size_t noCameraMessages;
+};
+
+// Three proxies at x = 10, 20, 30 with culling and level of detail on, a perspective camera at
+// (1, 2, 3), and the scene changed while Create runs.
+TEST_F(CreateTest, Create_CameraChangedWhileCreatingIsAskedAgainForEveryNode) {
+    const std::vector<CameraChangeCase> cases = {
+        {"made orthographic after the first attach",
+         [] { ASSERT_TRUE(mayastub::setAttr(mayastub::findNode("camShape"), "o", true)); },
+         nullptr,
+         1,
+         {false, true, true},
+         {true, true, true},
+         {true, true, true},
+         {{-9, 2, 3}, {-19, 2, 3}, {-29, 2, 3}},
+         0},
+        {"moved after the first attach",
+         [] { moveCamera(5, 0, 0); },
+         nullptr,
+         3,
+         {false, false, false},
+         {true, true, true},
+         {true, true, true},
+         {{-9, 2, 3}, {-15, 0, 0}, {-25, 0, 0}},
+         0},
+        {"deleted after the first attach",
+         [] { ASSERT_TRUE(mayastub::deleteNode(mayastub::findNode("cam"))); },
+         nullptr,
+         1,
+         {false, false, false},
+         {true, false, false},
+         {true, false, false},
+         {{-9, 2, 3}, {7, 8, 9}, {7, 8, 9}},
+         2},
+        {"moved by the render camera each time it is asked",
+         nullptr,
+         [] {
+             MPlug tx = mayastub::findPlug(mayastub::findNode("cam"), "tx");
+             moveCamera(tx.asDouble() + 100, 2, 3);
+         },
+         3,
+         {false, false, false},
+         {true, true, true},
+         {true, true, true},
+         {{91, 2, 3}, {181, 2, 3}, {271, 2, 3}},
+         0},
+    };
+    for (const CameraChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        addProxies(3);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(mayastub::setAttr(mayastub::findNode("crowd" + std::to_string(i + 1)), "t",
+                                          Double3{10.0 * (i + 1), 0, 0}));
+            setOptions(i, true, true);
+            presetCameraFields(container()[i].params);
+        }
+        const MDagPath camera = addCamera({1, 2, 3}, false);
+        EditingReceiver editingReceiver(c.afterFirstAttach);
+        EditingCamera editingCamera(c.onMatrixB);
+        mvk::LogCapture log(2);
+
+        Create(entries.data(), entries.size(), nullptr, camera, &editingReceiver, &editingCamera);
+
+        std::vector<std::string> pairs;
+        for (int k = 0; k < c.matrixCalls; ++k) {
+            pairs.insert(pairs.end(), {"GetMatrixA", "GetMatrixB"});
+        }
+        EXPECT_EQ(editingCamera.calls, pairs);
+        for (uint64_t i = 0; i < 3; ++i) {
+            const auto& p = container()[i].params;
+            EXPECT_EQ(p.cameraIsOrtho, c.ortho[i]) << i;
+            EXPECT_EQ(p.enableFrustumCulling, c.culling[i]) << i;
+            EXPECT_EQ(p.enableLOD, c.lod[i]) << i;
+            EXPECT_EQ(Values(p.cameraLocalPosition, p.cameraLocalPosition + 3), c.positions[i])
+                << i;
+        }
+        size_t noCamera = 0;
+        for (const mvk::LogRecord& r : extensionRecords(log)) {
+            noCamera += r.text == kNoCameraText ? 1 : 0;
+        }
+        EXPECT_EQ(noCamera, c.noCameraMessages);
+        EXPECT_EQ(editingReceiver.attached.size(), 3u);
+        PurgeAll();  // while the receiver still lives
+    }
+}
+
+// The procedurals' and the receiver's calls in one list, each procedural numbered by creation.
+std::vector<std::string> g_journal;
+int g_proceduralsMade = 0;
+
+class JournalProcedural : public RSProcedural {
+  public:
+    explicit JournalProcedural(const RSProceduralInfo& info)
+        : RSProcedural(info), number(++g_proceduralsMade) {
+        note("RS_Procedural_New");
+    }
+    ~JournalProcedural() override { note("RS_Procedural_Delete"); }
+    bool PostCreateStepA() override { return note("PostCreateStepA"); }
+    bool PostCreateStepB() override { return note("PostCreateStepB"); }
+    bool PostCreateQuery(void* out0, void* out1, void* out2, void* out3) override {
+        // Each answer is written whole, as a core would; four places of their own.
+        const std::set<void*> places = {out0, out1, out2, out3};
+        for (void* out : places) {
+            if (out != nullptr) {
+                const uint64_t answer = ~uint64_t(0);
+                std::memcpy(out, &answer, sizeof answer);
+            }
+        }
+        const bool distinct = places.size() == 4 && places.count(nullptr) == 0;
+        return note(distinct ? "PostCreateQuery" : "PostCreateQuery without four places");
+    }
+    void SetTransforms(RSArray<RSMatrix4x4>&) override { note("SetTransforms"); }
+
+    bool note(const std::string& call) const {
+        g_journal.push_back(call + " " + std::to_string(number));
+        return true;
+    }
+
+    const int number;
+};
+
+class JournalReceiver : public ProceduralReceiver {
+  public:
+    void OnPurge() override { g_journal.push_back("OnPurge"); }
+    void AttachProcedural(RSProcedural* procedural) override {
+        static_cast<const JournalProcedural*>(procedural)->note("AttachProcedural");
+    }
+};
+
+std::vector<std::string> madeAndPlaced(int n) {
+    std::vector<std::string> calls;
+    for (const char* call : {"RS_Procedural_New", "PostCreateStepA", "PostCreateStepB",
+                             "PostCreateQuery", "AttachProcedural", "SetTransforms"}) {
+        calls.push_back(std::string(call) + " " + std::to_string(n));
+    }
+    return calls;
+}
+
+std::vector<std::string> concat(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+struct JournalCase {
+    const char* what;
+    int proxies;
+    bool secondCreate;  // the journal then holds only the second call
+    bool refuseSecond;
+    std::vector<std::string> journal;
+};
+
+TEST_F(CreateTest, Create_ProceduralAndReceiverCallsInterleaveNodeByNode) {
+    const std::vector<JournalCase> cases = {
+        {"two nodes", 2, false, false, concat({madeAndPlaced(1), madeAndPlaced(2)})},
+        {"earlier procedural deleted before the next is made", 2, true, false,
+         concat({{"RS_Procedural_Delete 1"},
+                 madeAndPlaced(3),
+                 {"RS_Procedural_Delete 2"},
+                 madeAndPlaced(4)})},
+        {"earlier procedural deleted although the next is refused",
+         1,
+         true,
+         true,
+         {"RS_Procedural_Delete 1"}},
+    };
+    for (const JournalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(RS_RegisterProceduralType(kCrowdType, "journal", [](const RSProceduralInfo& i) {
+            return static_cast<RSProcedural*>(new JournalProcedural(i));
+        }));
+        g_journal.clear();
+        g_proceduralsMade = 0;
+        addProxies(c.proxies);
+        JournalReceiver journalReceiver;
+        Create(entries.data(), entries.size(), nullptr, MDagPath(), &journalReceiver,
+               &renderCamera);
+        if (c.secondCreate) {
+            g_journal.clear();
+            RS_SetRefuseProceduralNew(c.refuseSecond);
+            Create(entries.data(), entries.size(), nullptr, MDagPath(), &journalReceiver,
+                   &renderCamera);
+            RS_SetRefuseProceduralNew(false);
+        }
+
+        EXPECT_EQ(g_journal, c.journal);
+        PurgeAll();  // while the receiver still lives
+    }
 }
 
 }  // namespace

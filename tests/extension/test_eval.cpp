@@ -3,6 +3,8 @@
 
 #include "ExtensionTestSupport.h"
 
+#include <maya/MPlug.h>
+
 #include <cstring>
 
 using namespace exttest;
@@ -257,65 +259,100 @@ TEST_F(EvalTest, Eval_MotionBlurOffOrMissingSkipsItsSettings) {
     }
 }
 
-TEST_F(EvalTest, Eval_NodeWithoutAttributesReportsEachLookupInOrder) {
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"frame", 129},
-        {"crowdFields", 136},
-        {"cacheName", 143},
-        {"cacheDirs", 150},
-        {"characterFiles", 156},
-        {"instancingEnabled", 166},
-        {"motionBlur", 179},
-        {"enableFrustumCulling", 220},
-        {"frustumMargin", 227},
-        {"cameraMargin", 234},
-        {"enableLOD", 241},
-        {"objectIDBase", 248},
-        {"objectIDMode", 255},
-        {"renderEntityPercent", 266},
-        {"geometryTag", 273},
-        {"dirmap", 280},
-        {"shadingNamespaces", 287},
-        {"logLevel", 304},
-        {"enableLayout", 311},
-        {"layoutFile", 318},
-        {"terrainFile", 325},
-        {"primaryVisibility", 332},
-        {"castsShadows", 338},
-        {"receiveShadows", 344},
-        {"visibleInReflections", 350},
-        {"visibleInRefractions", 356},
-        {"rsEnableTesselation", 363},
-        {"rsSubdivisionRule", 369},
-        {"rsScreenSpaceAdaptive", 375},
-        {"rsSmoothSubdiv", 381},
-        {"rsMinEdgeLength", 387},
-        {"rsMaxSubdivisions", 393},
-        {"rsOutOfFrustumFactor", 399},
-        {"rsEnableMatte", 404},
-        {"rsMatteShowBackground", 408},
-        {"rsMatteAlpha", 412},
+// A node without attributes, and a path to nothing, on which the function set cannot attach:
+// every lookup fails alike.
+TEST_F(EvalTest, Eval_NodeWithoutAttributesOrInvalidPathReportsEachLookupInOrder) {
+    struct Case {
+        const char* what;
+        bool invalidPath;
+        const char* reportedPath;
     };
-    mvk::LogCapture capture(2);
-    const ProxyRenderParams p = evalOne({}, MTime(5.0, MTime::kFilm));
+    for (const Case& c : {Case{"node without attributes", false, "|crowd1|proxy1"},
+                          Case{"invalid DAG path", true, ""}}) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::vector<std::pair<std::string, int>>& expected = missingAttributeReports();
+        mvk::LogCapture capture(2);
+        const MTime time(5.0, MTime::kFilm);
+        if (c.invalidPath) {
+            eval({entryFor(MDagPath())}, 0, time);
+        } else {
+            eval(entriesFor({createProxy("crowd1", "proxy1", {})}), 0, time);
+        }
+        const ProxyRenderParams p = container()[0].params;
 
-    const std::vector<mvk::LogRecord>& records = capture.records();
-    ASSERT_EQ(records.size(), 36u);
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(expected[i].first);
-        EXPECT_EQ(records[i].text, notFound(expected[i].first));
-        EXPECT_EQ(records[i].line, expected[i].second);
-        EXPECT_EQ(records[i].module, 1);
-        EXPECT_EQ(records[i].severity, 1);
-        EXPECT_EQ(records[i].function, "Eval");
-        EXPECT_EQ(records[i].file, kLogFile);
+        const std::vector<mvk::LogRecord>& records = capture.records();
+        ASSERT_EQ(records.size(), 36u);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(expected[i].first);
+            EXPECT_EQ(records[i].text, std::string("RenderProxy ") + c.reportedPath +
+                                           " node attribute not found: " + expected[i].first);
+            EXPECT_EQ(records[i].line, expected[i].second);
+            EXPECT_EQ(records[i].module, 1);
+            EXPECT_EQ(records[i].severity, 1);
+            EXPECT_EQ(records[i].function, "Eval");
+            EXPECT_EQ(records[i].file, kLogFile);
+        }
+        // Presets and record defaults only.
+        ProxyRenderParams expectedParams;
+        expectedParams.frame = 5.0f;
+        expectedParams.motionBlurWindowSize = 1.0f;
+        expectedParams.motionBlurSamples = 2;
+        EXPECT_EQ(p, expectedParams);
     }
-    // Presets and record defaults only.
-    ProxyRenderParams expectedParams;
-    expectedParams.frame = 5.0f;
-    expectedParams.motionBlurWindowSize = 1.0f;
-    expectedParams.motionBlurSamples = 2;
-    EXPECT_EQ(p, expectedParams);
+}
+
+// A linear curve from (frame 1, 0) to (frame 11, 10) driving each of the plugs.
+void driveByCurve(const std::vector<std::string>& plugs) {
+    MObject curve = mayastub::createNode("animCurveTU", "curve1");
+    ASSERT_TRUE(mayastub::setAttr(curve, "tan", mayastub::Value(int16_t(2))));
+    ASSERT_TRUE(mayastub::setAttr(curve, "wgt", mayastub::Value(false)));
+    ASSERT_TRUE(mayastub::setAttrElements(curve, "ktv", 0, 1, {1, 0, 11, 10}));
+    for (const std::string& plug : plugs) {
+        ASSERT_TRUE(mayastub::connectAttr("curve1.o", plug)) << plug;
+    }
+}
+
+TEST_F(EvalTest, Eval_PlugsAreReadAtTheSceneTimeNotAtTheTimeGiven) {
+    MObject proxy = createProxy("crowd1", "proxy1", fullProxyAttributes());
+    driveByCurve({"proxy1.frame", "proxy1.frustumMargin"});
+    mayastub::setCurrentTime(MTime(6.0, MTime::kFilm));
+
+    eval(entriesFor({proxy}), 0, MTime(11.0, MTime::kFilm));
+
+    EXPECT_EQ(container()[0].params.frame, 5.0f);
+    EXPECT_EQ(container()[0].params.frustumMargin, 5.0f);
+}
+
+// A read that fails still gives a value, and that value is what the record gets.
+TEST_F(EvalTest, Eval_StoresWhatAReadReturnsWhateverItsStatus) {
+    const std::vector<Attr> attrs =
+        with(fullProxyAttributes(), {{"objectIDBase", AttrType::kString, "12"},
+                                     {"cacheName", AttrType::kFloat, 2.5f},
+                                     {"enableLayout", AttrType::kString, "yes"}});
+    MObject proxy = createProxy("crowd1", "proxy1", attrs);
+    const std::vector<ProxyNodeEntry> entries = entriesFor({proxy});
+    eval(entries);
+    ProxyRenderParams& p = container()[0].params;
+    p.objectIDBase = 77;
+    p.cacheName = "earlier";
+    p.enableLayout = true;
+    MStatus intRead;
+    MStatus textRead;
+    MStatus boolRead;
+    const int asInt = mayastub::findPlug(proxy, "objectIDBase").asInt(&intRead);
+    const std::string asText = mayastub::findPlug(proxy, "cacheName").asString(&textRead).asChar();
+    const bool asBool = mayastub::findPlug(proxy, "enableLayout").asBool(&boolRead);
+    ASSERT_FALSE(intRead);
+    ASSERT_FALSE(textRead);
+    ASSERT_FALSE(boolRead);
+
+    eval(entries);
+
+    EXPECT_EQ(p.objectIDBase, asInt);
+    EXPECT_EQ(p.cacheName, asText);
+    EXPECT_EQ(p.enableLayout, asBool);
 }
 
 TEST_F(EvalTest, Eval_LogRefusingMissingDataChangesOnlyTheMessages) {

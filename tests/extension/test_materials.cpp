@@ -9,10 +9,13 @@
 #include <mvkCore/MemoryAllocator.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -264,6 +267,161 @@ TEST_F(MaterialsTest, QueryMaterials_NamesReachTheProceduralAndPurgeAllReleasesE
     EXPECT_EQ(mvk::getStringAllocator()->liveAllocations(), strings);
     EXPECT_EQ(RS_LiveAllocationCount(), blocks);
     EXPECT_EQ(RS_LiveProceduralCount(), procedurals);
+}
+
+TEST_F(MaterialsTest, QueryMaterials_EmptyCharacterFilesStillLoadsForEveryContext) {
+    addProxies(3, "");
+    container()[1].params.characterFiles = " ; ";
+    const uint64_t loads = mvk::characterLoadCallCount();
+
+    query();
+
+    EXPECT_EQ(mvk::characterLoadCallCount(), loads + 3);
+    EXPECT_EQ(materials.length(), 0u);
+}
+
+// Hands every record on, and after the record numbered `after` (from 1) edits the scene once:
+// what a host's log window could do while the extension works.
+class SceneEditingLog : public mvk::LogCapture {
+  public:
+    SceneEditingLog(size_t after, std::function<void()> edit)
+        : LogCapture(2), after_(after), edit_(std::move(edit)) {}
+    void write(const mvk::LogRecord& record) override {
+        LogCapture::write(record);
+        if (records().size() == after_) {
+            edit_();
+        }
+    }
+
+  private:
+    size_t after_;
+    std::function<void()> edit_;
+};
+
+struct SceneChangeCase {
+    const char* what;
+    int proxies;
+    const char* characterFiles;
+    // Run once, right after the first message.
+    std::function<void()> edit;
+    // The engine named by each message, in order.
+    std::vector<std::string> messaged;
+    // Each context's map; in a value, #S, #C and #X stand for the handle hash codes of the
+    // engines first called skinSG and clothSG, and of extraSG.
+    std::vector<std::map<std::string, std::string>> maps;
+    unsigned int materials;
+};
+
+// Renames the shading group entry of the cached character loaded from a.json.
+void renameCachedGroup(const char* newName) {
+    mvk::PODArray<mvk::MirvakCharacter*> loaded;
+    mvk::loadCharacterFiles(loaded, mvk::MvkString("a.json", mvk::getDefaultAllocator()),
+                            mvk::MvkString("", mvk::getDefaultAllocator()));
+    ASSERT_EQ(loaded.count, 1u);
+    ASSERT_NE(loaded[0], nullptr);
+    loaded[0]->shadingGroups[0].name = newName;
+    loaded.release();
+}
+
+TEST_F(MaterialsTest, QueryMaterials_SceneChangedByTheLogSinkIsSeenAtTheNextReach) {
+    const std::vector<SceneChangeCase> cases = {
+        {"engine renamed",
+         2,
+         "a.json",
+         [] { mayastub::renameNode(mayastub::findNode("skinSG"), "dressSG"); },
+         {"skinSG", "dressSG"},
+         {{{"skinSG", "skinSG<#S>"}}, {{"dressSG", "dressSG<#S>"}}},
+         2},
+        {"engine renamed between two reaches of one context",
+         1,
+         "a.json;b.json",
+         [] { mayastub::renameNode(mayastub::findNode("skinSG"), "dressSG"); },
+         {"skinSG", "dressSG"},
+         {{{"dressSG", "dressSG<#S>"}, {"skinSG", "skinSG<#S>"}}},
+         2},
+        {"engine deleted",
+         2,
+         "a.json",
+         [] { mayastub::deleteNode(mayastub::findNode("skinSG")); },
+         {"skinSG"},
+         {{{"skinSG", "skinSG<#S>"}}, {}},
+         1},
+        {"shader of the group renamed",
+         2,
+         "a.json",
+         [] { mayastub::renameNode(mayastub::findNode("skin"), "hide"); },
+         {"skinSG"},
+         {{{"skinSG", "skinSG<#S>"}}, {}},
+         1},
+        {"shader given one more engine",
+         2,
+         "a.json",
+         [] {
+             MObject extra = mayastub::createNode("shadingEngine", "extraSG");
+             mayastub::connectAttr(mayastub::findNode("skin"), "outColor", extra, "surfaceShader");
+         },
+         {"skinSG", "skinSG", "extraSG"},
+         {{{"skinSG", "skinSG<#S>"}}, {{"extraSG", "extraSG<#X>"}, {"skinSG", "skinSG<#S>"}}},
+         3},
+        {"character's group renamed",
+         2,
+         "a.json",
+         [] { renameCachedGroup("cloth"); },
+         {"skinSG", "clothSG"},
+         {{{"skinSG", "skinSG<#S>"}}, {{"clothSG", "clothSG<#C>"}}},
+         2},
+    };
+    for (const SceneChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        materials.clear();
+        writeCharacter("a.json", "[\"skin\"]");
+        writeCharacter("b.json", "[\"skin\"]");
+        addMaterial("skin", {"skinSG"});
+        addMaterial("cloth", {"clothSG"});
+        addProxies(c.proxies, c.characterFiles);
+        const std::string skinHash =
+            std::to_string(MObjectHandle(mayastub::findNode("skinSG")).hashCode());
+        const std::string clothHash =
+            std::to_string(MObjectHandle(mayastub::findNode("clothSG")).hashCode());
+        SceneEditingLog log(1, c.edit);
+
+        query();
+
+        std::vector<std::string> messaged;
+        for (const mvk::LogRecord& r : extensionRecords(log)) {
+            messaged.push_back(r.text);
+        }
+        std::vector<std::string> expectedMessages;
+        for (const std::string& engine : c.messaged) {
+            expectedMessages.push_back("Adding shading engine " + engine +
+                                       " to available materials for Redshift.");
+        }
+        EXPECT_EQ(messaged, expectedMessages);
+        EXPECT_EQ(materials.length(), c.materials);
+        MStatus found;
+        const MObject extra = mayastub::findNode("extraSG", &found);
+        const std::string extraHash = found ? std::to_string(MObjectHandle(extra).hashCode()) : "";
+        ASSERT_EQ(c.maps.size(), static_cast<size_t>(c.proxies));
+        for (size_t i = 0; i < c.maps.size(); ++i) {
+            std::map<std::string, std::string> expected;
+            for (const auto& [key, value] : c.maps[i]) {
+                std::string text = value;
+                for (const auto& [token, hash] :
+                     {std::pair<std::string, std::string>{"#S", skinHash},
+                      {"#C", clothHash},
+                      {"#X", extraHash}}) {
+                    const size_t at = text.find(token);
+                    if (at != std::string::npos) {
+                        text.replace(at, token.size(), hash);
+                    }
+                }
+                expected[key] = text;
+            }
+            EXPECT_EQ(mapOf(i), expected) << "context " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <maya/MUintArray.h>
 #include <mvkCrowdIO/CrowdIO.h>
 
+#include <locale>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace exttest;
 
@@ -81,6 +84,98 @@ TEST_F(RegisterTest, Register_VersionIsPrintedUnsigned) {
     ASSERT_EQ(capture.records().size(), 1u);
     EXPECT_NE(capture.records()[0].text.find("is using API version 4000000000. Please"),
               std::string::npos);
+}
+
+// Groups digits by three with commas, as many a user's locale does.
+struct GroupingPunctuation : std::numpunct<char> {
+    char do_thousands_sep() const override { return ','; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+class GlobalLocale {
+  public:
+    explicit GlobalLocale(const std::locale& locale) : previous_(std::locale::global(locale)) {}
+    ~GlobalLocale() { std::locale::global(previous_); }
+    GlobalLocale(const GlobalLocale&) = delete;
+    GlobalLocale& operator=(const GlobalLocale&) = delete;
+
+  private:
+    std::locale previous_;
+};
+
+std::string versionWarningOf(uint32_t running) {
+    RS_SetAPIVersion(running);
+    MStringArray names;
+    MUintArray values;
+    mvk::LogCapture capture(0);
+    Register(names, values);
+    return capture.records().empty() ? std::string() : capture.records()[0].text;
+}
+
+TEST_F(RegisterTest, Register_NumbersReadTheSameWhateverTheGlobalLocale) {
+    const std::locale grouping(std::locale::classic(), new GroupingPunctuation);
+    const std::string expected =
+        "The Mirvak Redshift procedural has been build with Redshift API version 2613 while the "
+        "calling Redshift plugin is using API version 12345. Please use a mirvak redshift "
+        "procedural with the same API version when possible.";
+    {
+        GlobalLocale set(grouping);
+        EXPECT_EQ(versionWarningOf(12345), expected) << "locale set before the first message";
+    }
+    EXPECT_EQ(versionWarningOf(12345), expected);
+    {
+        GlobalLocale set(grouping);
+        EXPECT_EQ(versionWarningOf(12345), expected) << "locale set after a message";
+    }
+}
+
+// What Register has done by the time it asks for the running version, and by the time its
+// warning is written.
+struct RegisterProgress {
+    const MStringArray* names = nullptr;
+    const MUintArray* values = nullptr;
+    std::vector<std::string> seen;
+
+    void note(const char* moment) {
+        seen.push_back(std::string(moment) + ": crowd I/O " +
+                       (mvk::crowdio::isInitialised() ? "started" : "stopped") + ", " +
+                       std::to_string(names->length()) + " name, " +
+                       std::to_string(values->length()) + " value");
+    }
+};
+
+class ProgressLog : public mvk::LogCapture {
+  public:
+    explicit ProgressLog(RegisterProgress& progress) : LogCapture(0), progress_(progress) {}
+    void write(const mvk::LogRecord& record) override {
+        LogCapture::write(record);
+        progress_.note("warning");
+    }
+
+  private:
+    RegisterProgress& progress_;
+};
+
+TEST_F(RegisterTest, Register_CrowdIOStartsBeforeTheVersionQueryAndStopsAfterTheWarning) {
+    RS_SetAPIVersion(2612);
+    MStringArray names;
+    MUintArray values;
+    RegisterProgress progress{&names, &values, {}};
+    RS_SetAPIVersionObserver(
+        [](void* user) { static_cast<RegisterProgress*>(user)->note("version query"); }, &progress);
+    const uint64_t finishes = mvk::crowdio::finishCallCount();
+    {
+        ProgressLog log(progress);
+        Register(names, values);
+    }
+    RS_SetAPIVersionObserver(nullptr, nullptr);
+
+    EXPECT_EQ(progress.seen, (std::vector<std::string>{
+                                 "version query: crowd I/O started, 1 name, 1 value",
+                                 "warning: crowd I/O started, 1 name, 1 value",
+                             }));
+    EXPECT_EQ(mvk::crowdio::finishCallCount(), finishes + 1);
+    EXPECT_FALSE(mvk::crowdio::isInitialised());
 }
 
 TEST_F(RegisterTest, PreExportAndExport_LeaveContextsUntouched) {

@@ -1,3 +1,4 @@
+#include <locale>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,6 +158,25 @@ TEST(CheckedReader, DamageIsNamedWithItemOffsetAndExactText) {
         EXPECT_EQ(error.offset, row.offset);
         EXPECT_EQ(error.message, row.message);
     }
+}
+
+// Groups digits by three with commas, as many a user's locale does.
+struct GroupingPunctuation : std::numpunct<char> {
+    char do_thousands_sep() const override { return ','; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(CheckedReader, DamageTextReadsTheSameWhateverTheGlobalLocale) {
+    ProxyRenderParams p;
+    std::vector<uint8_t> block = write(p);
+    block.resize(block.size() + 1500, 0);
+    const std::locale previous =
+        std::locale::global(std::locale(std::locale::classic(), new GroupingPunctuation));
+    BlockReadError error;
+    const bool read = checkProxyRenderParams(block.data(), block.size(), &error);
+    std::locale::global(previous);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(error.message, "1500 bytes left after the last item (rsMatteAlpha)");
 }
 
 TEST(CheckedReader, OrthoByteOtherThanZeroOrOneIsDamage) {

@@ -43,6 +43,7 @@ struct CharacterCache {
     // out once; any change of the settings above forgets them.
     std::map<std::string, std::string, std::less<>> resolved;
     uint64_t parseCount = 0;
+    uint64_t loadCalls = 0;
     std::map<std::string, ParsedFile> files;
     // Keyed by resolved path, then namespace.
     std::map<std::pair<std::string, std::string>, std::unique_ptr<MirvakCharacter>> characters;
@@ -345,6 +346,7 @@ MirvakCharacter::~MirvakCharacter() {
 void loadCharacterFiles(PODArray<MirvakCharacter*>& characters, const MvkString& characterFiles,
                         const MvkString& shadingNamespaces) {
     std::lock_guard<std::recursive_mutex> lock(cache().mutex);
+    ++cache().loadCalls;
     if (cache().observer != nullptr) {
         cache().observer(cache().observerUser, characterFiles.c_str());
     }
@@ -409,6 +411,11 @@ uint64_t characterFileParseCount() {
 void resetCharacterParseCount() {
     std::lock_guard<std::recursive_mutex> lock(cache().mutex);
     cache().parseCount = 0;
+}
+
+uint64_t characterLoadCallCount() {
+    std::lock_guard<std::recursive_mutex> lock(cache().mutex);
+    return cache().loadCalls;
 }
 
 uint64_t cachedCharacterCount() {

@@ -13,6 +13,24 @@ using namespace mayastub::detail;
 
 namespace {
 
+// A timed context reads the plug as the scene computes it at that time, as Maya does; the
+// scene's current time is put back afterwards.
+template <class Read>
+auto readInContext(const MDGContext& context, Read&& read) {
+    if (context.isNormal()) {
+        return read();
+    }
+    MTime when;
+    context.getTime(when);
+    const MTime current = mayastub::currentTime();
+    mayastub::setCurrentTime(when);
+    struct Restore {
+        MTime current;
+        ~Restore() { mayastub::setCurrentTime(current); }
+    } restore{current};
+    return read();
+}
+
 bool numeric(AttrType t) {
     return t == AttrType::kBool || t == AttrType::kShort || t == AttrType::kInt ||
            t == AttrType::kFloat || t == AttrType::kDouble || t == AttrType::kTime;
@@ -337,37 +355,37 @@ bool MPlug::destinations(MPlugArray& plugs, MStatus* status) const {
     return plugs.length() > 0;
 }
 
-bool MPlug::asBool(const MDGContext&, MStatus* status) const {
-    return asBool(status);
+bool MPlug::asBool(const MDGContext& context, MStatus* status) const {
+    return readInContext(context, [&] { return asBool(status); });
 }
 bool MPlug::asBool(MStatus* status) const {
     double v;
     return readNumber(*this, v, status) && v != 0.0;
 }
 
-char MPlug::asChar(const MDGContext&, MStatus* status) const {
-    return asChar(status);
+char MPlug::asChar(const MDGContext& context, MStatus* status) const {
+    return readInContext(context, [&] { return asChar(status); });
 }
 char MPlug::asChar(MStatus* status) const {
     return readInteger<char>(*this, status, -128.0, 127.0);
 }
 
-short MPlug::asShort(const MDGContext&, MStatus* status) const {
-    return asShort(status);
+short MPlug::asShort(const MDGContext& context, MStatus* status) const {
+    return readInContext(context, [&] { return asShort(status); });
 }
 short MPlug::asShort(MStatus* status) const {
     return readInteger<short>(*this, status, -32768.0, 32767.0);
 }
 
-int MPlug::asInt(const MDGContext&, MStatus* status) const {
-    return asInt(status);
+int MPlug::asInt(const MDGContext& context, MStatus* status) const {
+    return readInContext(context, [&] { return asInt(status); });
 }
 int MPlug::asInt(MStatus* status) const {
     return readInteger<int>(*this, status, -2147483648.0, 2147483647.0);
 }
 
-float MPlug::asFloat(const MDGContext&, MStatus* status) const {
-    return asFloat(status);
+float MPlug::asFloat(const MDGContext& context, MStatus* status) const {
+    return readInContext(context, [&] { return asFloat(status); });
 }
 float MPlug::asFloat(MStatus* status) const {
     double v;
@@ -375,8 +393,8 @@ float MPlug::asFloat(MStatus* status) const {
     return static_cast<float>(v);
 }
 
-double MPlug::asDouble(const MDGContext&, MStatus* status) const {
-    return asDouble(status);
+double MPlug::asDouble(const MDGContext& context, MStatus* status) const {
+    return readInContext(context, [&] { return asDouble(status); });
 }
 double MPlug::asDouble(MStatus* status) const {
     double v;
@@ -384,8 +402,8 @@ double MPlug::asDouble(MStatus* status) const {
     return v;
 }
 
-MString MPlug::asString(const MDGContext&, MStatus* status) const {
-    return asString(status);
+MString MPlug::asString(const MDGContext& context, MStatus* status) const {
+    return readInContext(context, [&] { return asString(status); });
 }
 MString MPlug::asString(MStatus* status) const {
     bool ok;
@@ -408,8 +426,8 @@ MString MPlug::asString(MStatus* status) const {
     return toMString(text);
 }
 
-MTime MPlug::asMTime(const MDGContext&, MStatus* status) const {
-    return asMTime(status);
+MTime MPlug::asMTime(const MDGContext& context, MStatus* status) const {
+    return readInContext(context, [&] { return asMTime(status); });
 }
 MTime MPlug::asMTime(MStatus* status) const {
     double v;

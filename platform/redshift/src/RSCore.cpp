@@ -26,11 +26,21 @@ AllocationState& allocations() {
 }
 
 uint32_t g_apiVersion = kDefaultAPIVersion;
+RSAPIVersionObserver g_versionObserver = nullptr;
+void* g_versionObserverUser = nullptr;
 
 }  // namespace
 
 uint32_t RS_GetAPIVersion() {
+    if (g_versionObserver != nullptr) {
+        g_versionObserver(g_versionObserverUser);
+    }
     return g_apiVersion;
+}
+
+void RS_SetAPIVersionObserver(RSAPIVersionObserver observer, void* user) {
+    g_versionObserver = observer;
+    g_versionObserverUser = user;
 }
 
 void RS_SetAPIVersion(uint32_t version) {

@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include <maya/MDGContext.h>
 #include <maya/MDagPath.h>
 #include <maya/MMatrix.h>
 #include <maya/MPlug.h>
@@ -64,6 +65,26 @@ TEST_F(EvaluationTest, CurveKeysChangedAfterAReadAreReadAgain) {
     ASSERT_TRUE(setAttr("curve1.ktv[1].kv", Value(20.0)));
     EXPECT_DOUBLE_EQ(readAt("body.tx", 6), 10.0);
     EXPECT_DOUBLE_EQ(readAt("body.tx", 11), 20.0);
+}
+
+TEST_F(EvaluationTest, TimedContextReadsAtItsTimeAndLeavesTheCurrentTime) {
+    linearCurve("animCurveTU", "curve1");
+    ASSERT_TRUE(connectAttr("curve1.o", "body.tx"));
+    setCurrentTime(MTime(6, MTime::kFilm));
+    const MPlug tx = findPlug("body.tx");
+    MStatus status;
+    // The context-taking reads are the ones Maya marks obsolete.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+    EXPECT_DOUBLE_EQ(tx.asDouble(MDGContext(MTime(11, MTime::kFilm)), &status), 10.0);
+    EXPECT_TRUE(status);
+    EXPECT_DOUBLE_EQ(tx.asDouble(MDGContext::fsNormal, &status), 5.0);
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+    EXPECT_DOUBLE_EQ(currentTime().value(), 6.0);
 }
 
 TEST_F(EvaluationTest, MatricesComposeTheEvaluatedTransformAttributes) {

@@ -65,6 +65,8 @@ MVK_CORE_API void setCharacterLoadObserver(CharacterLoadObserver observer, void*
 // is parsed once however often and under however many namespaces it is loaded.
 MVK_CORE_API uint64_t characterFileParseCount();
 MVK_CORE_API void resetCharacterParseCount();
+// Calls of loadCharacterFiles since the process started, those with nothing to load included.
+MVK_CORE_API uint64_t characterLoadCallCount();
 // Characters held by the cache (one per resolved path and namespace).
 MVK_CORE_API uint64_t cachedCharacterCount();
 // Destroys every cached character; pointers handed out before become invalid. Also done at

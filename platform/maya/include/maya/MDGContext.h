@@ -4,8 +4,8 @@
 #include <maya/MStatus.h>
 #include <maya/MTime.h>
 
-// Evaluation context. The stand-in's graph holds no animation, so every context reads the
-// stored values; a timed context only remembers its time.
+// Evaluation context: the normal one reads plugs at the scene's current time, a timed one at its
+// own time.
 class MAYA_STUB_EXPORT MDGContext {
   public:
     MDGContext();

@@ -46,6 +46,10 @@ RS_CORE_API uint64_t RS_InvalidProceduralDeleteCount();
 
 RS_CORE_API void RS_SetAPIVersion(uint32_t version);
 RS_CORE_API void RS_ResetAPIVersion();
+// Called at every RS_GetAPIVersion, before it answers; null stops it. For tests that check what
+// a caller has done by the time it asks.
+using RSAPIVersionObserver = void (*)(void* user);
+RS_CORE_API void RS_SetAPIVersionObserver(RSAPIVersionObserver observer, void* user);
 
 // Test switches.
 // The next n calls of RSAlloc return null (0 ends a failure run early).

@@ -1,10 +1,15 @@
 #pragma once
 
+// How the extension composes and files its log messages, and the guard around each entry point.
+
 // Crowd core
 #include <mvkCore/Log.h>
 
 #include <exception>
+#include <ios>
+#include <locale>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -20,64 +25,60 @@ constexpr const char* kExtensionLogFile =
 
 // Severities are the crowd core's: mvk::kLogSerious, mvk::kLogMissingData, mvk::kLogProgress.
 
-namespace detail {
-// One stream per thread, reused from message to message: making a fresh one (and its locale)
-// cost more than composing most messages. Each message starts from the stream's first format.
-struct ReusedStream {
-    std::ostringstream stream;
-    std::ios_base::fmtflags flags = stream.flags();
-    std::streamsize precision = stream.precision();
-    bool busy = false;
-};
-inline ReusedStream& reusedStream() {
-    thread_local ReusedStream reused;
-    return reused;
-}
-}  // namespace detail
+// Composes the messages of one entry point call. One stream serves them all, made on the first
+// message that is wanted (a fresh stream per message cost more than composing most texts). It
+// formats in the classic locale whatever the process's global locale is, so a number reads the
+// same in every log.
+class MessageComposer {
+  public:
+    MessageComposer() = default;
+    MessageComposer(const MessageComposer&) = delete;
+    MessageComposer& operator=(const MessageComposer&) = delete;
 
-// Asks the log first and only then composes the text, so a refused message costs nothing.
-// compose receives a std::ostream& to stream the pieces of the text into.
+    // Asks the log first and only then composes the text, so a refused message costs nothing.
+    // compose receives a std::ostream& to stream the pieces of the text into.
+    template <class Compose>
+    void emit(int severity, int line, const char* function, Compose&& compose) {
+        mvk::Log& log = mvk::getLog();
+        const auto module = static_cast<mvk::LogModule>(kExtensionLogModule);
+        const auto level = static_cast<mvk::LogSeverity>(severity);
+        if (!log.mustLog(module, level)) {
+            return;
+        }
+        std::ostringstream& text = freshStream();
+        std::forward<Compose>(compose)(static_cast<std::ostream&>(text));
+        const std::string composed = text.str();
+        log.trace(module, level, composed.c_str(), kExtensionLogFile, line, function);
+    }
+
+  private:
+    std::ostringstream& freshStream() {
+        if (!m_stream) {
+            m_stream.emplace();
+            m_stream->imbue(std::locale::classic());
+            m_flags = m_stream->flags();
+            m_precision = m_stream->precision();
+        }
+        std::ostringstream& text = *m_stream;
+        text.str(std::string());
+        text.clear();
+        text.flags(m_flags);
+        text.precision(m_precision);
+        text.width(0);
+        text.fill(' ');
+        return text;
+    }
+
+    std::optional<std::ostringstream> m_stream;
+    std::ios_base::fmtflags m_flags{};
+    std::streamsize m_precision = 0;
+};
+
+// One message composed on its own, for the entry points that emit a few at most.
 template <class Compose>
 void logMessage(int severity, int line, const char* function, Compose&& compose) {
-    mvk::Log& log = mvk::getLog();
-    const auto module = static_cast<mvk::LogModule>(kExtensionLogModule);
-    const auto level = static_cast<mvk::LogSeverity>(severity);
-    if (!log.mustLog(module, level)) {
-        return;
-    }
-    detail::ReusedStream& reused = detail::reusedStream();
-    if (reused.busy) {
-        // A message composed while another one is: a stream of its own.
-        std::ostringstream text;
-        std::forward<Compose>(compose)(static_cast<std::ostream&>(text));
-        log.trace(module, level, text.str().c_str(), kExtensionLogFile, line, function);
-        return;
-    }
-    reused.busy = true;
-    struct Release {
-        detail::ReusedStream& reused;
-        ~Release() { reused.busy = false; }
-    } release{reused};
-    std::ostringstream& text = reused.stream;
-    text.str(std::string());
-    text.clear();
-    text.flags(reused.flags);
-    text.precision(reused.precision);
-    text.width(0);
-    text.fill(' ');
-    std::forward<Compose>(compose)(static_cast<std::ostream&>(text));
-    log.trace(module, level, text.str().c_str(), kExtensionLogFile, line, function);
-}
-
-// The same, for a message whose text the caller keeps from one emission to the next.
-inline void logText(int severity, int line, const char* function, const std::string& text) {
-    mvk::Log& log = mvk::getLog();
-    const auto module = static_cast<mvk::LogModule>(kExtensionLogModule);
-    const auto level = static_cast<mvk::LogSeverity>(severity);
-    if (!log.mustLog(module, level)) {
-        return;
-    }
-    log.trace(module, level, text.c_str(), kExtensionLogFile, line, function);
+    MessageComposer composer;
+    composer.emit(severity, line, function, std::forward<Compose>(compose));
 }
 
 namespace detail {

@@ -61,82 +61,48 @@ mvk::Matrix4 toMatrix4(const RSMatrix4x4& source) {
     return m;
 }
 
-// What the render camera gives the nodes of one Create call. The scene does not change while
-// Create runs, so the camera is asked once for all of them rather than once per node.
-class CameraQuery {
-  public:
-    CameraQuery(const MDagPath& camera, MStatus& status) : m_camera(camera), m_status(status) {}
-
-    // True when the camera can be had; isOrtho() then tells its projection.
-    bool fetched() {
-        if (!m_asked) {
-            m_asked = true;
-            if (m_camera.isValid(&m_status)) {
-                MFnCamera cameraFn(m_camera, &m_status);
-                if (m_status == MStatus::kSuccess) {
-                    m_fetched = true;
-                    m_isOrtho = cameraFn.isOrtho(&m_status);
+// Fills the camera fields when the camera can be had; otherwise switches off what needs it.
+// The camera is asked again for every node: the receiver may have moved, changed or deleted it
+// while the node before was attached.
+void completeCameraData(ProxyRenderParams& params, const mvk::Matrix4& proxyInverse,
+                        const MDagPath& camera, RenderCamera* cameraObject, MStatus& status,
+                        MessageComposer& messages) {
+    if (camera.isValid(&status)) {
+        MFnCamera cameraFn(camera, &status);
+        if (status == MStatus::kSuccess) {
+            params.cameraIsOrtho = cameraFn.isOrtho(&status);
+            const bool perspectiveCulling = params.enableFrustumCulling && !params.cameraIsOrtho;
+            if (perspectiveCulling) {
+                const RSMatrix4x4 a = cameraObject->GetMatrixA();
+                const RSMatrix4x4 b = cameraObject->GetMatrixB(-1);
+                // Back from the renderer's mirrored space into Maya's.
+                const mvk::Matrix4& flip = ZFlipMatrix<mvk::Matrix4>();
+                copyMatrix(flip * toMatrix4(a), params.cameraMatrixA);
+                copyMatrix((flip * toMatrix4(b)) * flip, params.cameraMatrixB);
+            }
+            if (perspectiveCulling || params.enableLOD) {
+                const MMatrix cameraWorld = camera.inclusiveMatrix(&status);
+                float t[3];
+                for (int i = 0; i < 3; ++i) {
+                    t[i] = static_cast<float>(cameraWorld(3, i));
+                }
+                // An affine inverse: the fourth column stays out, no division by w.
+                for (int j = 0; j < 3; ++j) {
+                    float p = t[0] * proxyInverse[0][j];
+                    p = p + t[1] * proxyInverse[1][j];
+                    p = p + t[2] * proxyInverse[2][j];
+                    p = p + proxyInverse[3][j];
+                    params.cameraLocalPosition[j] = p;
                 }
             }
-        }
-        return m_fetched;
-    }
-    bool isOrtho() const { return m_isOrtho; }
-
-    // The camera's world translation, each element in single precision.
-    const float* position() {
-        if (!m_hasPosition) {
-            const MMatrix cameraWorld = m_camera.inclusiveMatrix(&m_status);
-            for (int i = 0; i < 3; ++i) {
-                m_position[i] = static_cast<float>(cameraWorld(3, i));
-            }
-            m_hasPosition = true;
-        }
-        return m_position;
-    }
-
-  private:
-    const MDagPath& m_camera;
-    MStatus& m_status;
-    bool m_asked = false;
-    bool m_fetched = false;
-    bool m_isOrtho = false;
-    bool m_hasPosition = false;
-    float m_position[3] = {0.0f, 0.0f, 0.0f};
-};
-
-// Fills the camera fields when the camera can be had; otherwise switches off what needs it.
-void completeCameraData(ProxyRenderParams& params, const mvk::Matrix4& proxyInverse,
-                        CameraQuery& camera, RenderCamera* cameraObject) {
-    if (!camera.fetched()) {
-        logMessage(kLogSerious, kNoCameraLine, kFunctionName, [](std::ostream& s) {
-            s << "Could not fetch a camera for LOD or frustum culling, disabling these options";
-        });
-        params.enableLOD = false;
-        params.enableFrustumCulling = false;
-        return;
-    }
-    params.cameraIsOrtho = camera.isOrtho();
-    const bool perspectiveCulling = params.enableFrustumCulling && !params.cameraIsOrtho;
-    if (perspectiveCulling) {
-        const RSMatrix4x4 a = cameraObject->GetMatrixA();
-        const RSMatrix4x4 b = cameraObject->GetMatrixB(-1);
-        // Back from the renderer's mirrored space into Maya's.
-        const mvk::Matrix4& flip = ZFlipMatrix<mvk::Matrix4>();
-        copyMatrix(flip * toMatrix4(a), params.cameraMatrixA);
-        copyMatrix((flip * toMatrix4(b)) * flip, params.cameraMatrixB);
-    }
-    if (perspectiveCulling || params.enableLOD) {
-        const float* t = camera.position();
-        // An affine inverse: the fourth column stays out, no division by w.
-        for (int j = 0; j < 3; ++j) {
-            float p = t[0] * proxyInverse[0][j];
-            p = p + t[1] * proxyInverse[1][j];
-            p = p + t[2] * proxyInverse[2][j];
-            p = p + proxyInverse[3][j];
-            params.cameraLocalPosition[j] = p;
+            return;
         }
     }
+    messages.emit(kLogSerious, kNoCameraLine, kFunctionName, [](std::ostream& s) {
+        s << "Could not fetch a camera for LOD or frustum culling, disabling these options";
+    });
+    params.enableLOD = false;
+    params.enableFrustumCulling = false;
 }
 
 void copyShadingEngineNames(const ShadingEngineMap& engines, ProxyRenderParams& params) {
@@ -179,22 +145,22 @@ RSProcedural* createProcedural(const mvk::MvkString& name, const uint8_t* block,
     return procedural;
 }
 
-void createForNode(RedShiftContext& context, const MDagPath& path, CameraQuery& camera,
-                   ProceduralReceiver* targetObject, RenderCamera* cameraObject, MStatus& status) {
+void createForNode(RedShiftContext& context, const MDagPath& path, const MDagPath& camera,
+                   ProceduralReceiver* targetObject, RenderCamera* cameraObject, MStatus& status,
+                   MessageComposer& messages) {
     ProxyRenderParams& params = context.params;
 
     const MMatrix world = path.inclusiveMatrix(&status);
     const mvk::Matrix4 proxyInverse = storeProxyWorldMatrices(world, params);
 
-    completeCameraData(params, proxyInverse, camera, cameraObject);
+    completeCameraData(params, proxyInverse, camera, cameraObject, status, messages);
 
     for (uint8_t& byte : params.reserved) {
         byte = 0;
     }
     context.targetObject = targetObject;
 
-    const MString fullPath = path.fullPathName(&status);
-    mvk::MvkString name(fullPath.asChar(), mvk::getStringAllocator());
+    mvk::MvkString name(path.fullPathName(&status).asChar(), mvk::getStringAllocator());
     name += "RedShift";
 
     copyShadingEngineNames(context.shadingEngines, params);
@@ -214,17 +180,19 @@ void createForNode(RedShiftContext& context, const MDagPath& path, CameraQuery& 
     // next Create or PurgeAll still releases it.
     context.procedural = createProcedural(name, block.get(), blockSize);
     if (context.procedural == nullptr) {
-        logMessage(kLogSerious, kCreationFailedLine, kFunctionName, [&](std::ostream& s) {
-            s << "Could not create RedShift Procedural for RenderProxy " << fullPath.asChar();
+        messages.emit(kLogSerious, kCreationFailedLine, kFunctionName, [&](std::ostream& s) {
+            s << "Could not create RedShift Procedural for RenderProxy "
+              << path.fullPathName(&status).asChar();
         });
         return;
     }
     targetObject->AttachProcedural(context.procedural);
 
     if (!setProceduralTransform(*context.procedural, world)) {
-        logMessage(kLogSerious, kNoTransformStorageLine, kFunctionName, [&](std::ostream& s) {
+        messages.emit(kLogSerious, kNoTransformStorageLine, kFunctionName, [&](std::ostream& s) {
             s << "Could not allocate the transform for RedShift Procedural of RenderProxy "
-              << fullPath.asChar() << ", the procedural is left without a transform";
+              << path.fullPathName(&status).asChar()
+              << ", the procedural is left without a transform";
         });
     }
 }
@@ -247,10 +215,10 @@ extern "C" MVK_EXTENSION_API void Create(const ProxyNodeEntry* entries, uint64_t
         // container has no context to work on.
         const uint64_t visited = count < container.count() ? count : container.count();
         MStatus status = MStatus::kSuccess;
-        CameraQuery cameraQuery(camera, status);
+        MessageComposer messages;
         for (uint64_t i = 0; i < visited; ++i) {
-            createForNode(container[i], entries[i].path, cameraQuery, targetObject, cameraObject,
-                          status);
+            createForNode(container[i], entries[i].path, camera, targetObject, cameraObject, status,
+                          messages);
         }
     });
 }

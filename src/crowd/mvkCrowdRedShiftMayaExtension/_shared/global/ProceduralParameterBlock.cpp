@@ -1,6 +1,7 @@
 #include "ProceduralParameterBlock.h"
 
 #include <cstring>
+#include <locale>
 #include <sstream>
 #include <string_view>
 #include <tuple>
@@ -412,6 +413,8 @@ std::string BlockCursor::errorItem() const {
 
 std::string BlockCursor::errorMessage() const {
     std::ostringstream text;
+    // Offsets and sizes read the same whatever locale the host process has set.
+    text.imbue(std::locale::classic());
     switch (fault_) {
         case BlockFault::None:
             break;

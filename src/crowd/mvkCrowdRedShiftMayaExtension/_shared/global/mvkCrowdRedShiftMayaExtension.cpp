@@ -300,7 +300,7 @@ class AttributeNames {
 MVK_BEGIN_OBSOLETE_MAYA_CALLS
 // Reads one proxy node's attributes into its context. status is shared by the whole Eval call.
 void evaluateProxyNode(RedShiftContext& context, const MDagPath& entryPath, const MTime& time,
-                       const AttributeNames& names, MStatus& status) {
+                       const AttributeNames& names, MStatus& status, MessageComposer& messages) {
     ProxyRenderParams& params = context.params;
     MDagPath path(entryPath);
     MObject nodeObject = path.node(&status);
@@ -314,7 +314,7 @@ void evaluateProxyNode(RedShiftContext& context, const MDagPath& entryPath, cons
         if (status) {
             return true;
         }
-        logMessage(kLogMissingData, line, "Eval", [&](std::ostream& s) {
+        messages.emit(kLogMissingData, line, "Eval", [&](std::ostream& s) {
             s << "RenderProxy " << path.fullPathName().asChar()
               << " node attribute not found: " << reportedName;
         });
@@ -367,7 +367,7 @@ void evaluateProxyNode(RedShiftContext& context, const MDagPath& entryPath, cons
         // Redshift cannot deformation-blur more than 3 samples; instanced meshes would mix
         // transformation and deformation blur. A negative count is as bad as a large one.
         if (params.instancingEnabled && static_cast<uint32_t>(params.motionBlurSamples) > 3u) {
-            logMessage(kLogSerious, 204, "Eval", [](std::ostream& s) {
+            messages.emit(kLogSerious, 204, "Eval", [](std::ostream& s) {
                 s << "Redshift deformation blur is limited to 3 samples. While using instances, "
                      "in Mirvak renderProxy advanced attributes, meshes instances, which are "
                      "transformation blurred, will be mixed with deformation blurred meshes. You "
@@ -571,9 +571,10 @@ extern "C" MVK_EXTENSION_API void Eval(const ProxyNodeEntry* entries, uint64_t c
         container.resize(count);
         MStatus status = MS::kSuccess;
         const mvk::redshiftplugin::AttributeNames names;
+        mvk::redshiftplugin::MessageComposer messages;
         for (uint64_t i = 0; i < count; ++i) {
             mvk::redshiftplugin::evaluateProxyNode(container[i], entries[i].path, time, names,
-                                                   status);
+                                                   status, messages);
         }
     });
 }
