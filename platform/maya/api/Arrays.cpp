@@ -227,14 +227,14 @@ MStatus MPlugArray::append(const MPlug& value) {
 MStatus MPlugArray::insert(const MPlug& value, unsigned int index) {
     if (index > m_items.size())
         return MS::kInvalidParameter;
-    m_items.insert(m_items.begin() + index, value);
+    m_items.insert(index, value);
     return MS::kSuccess;
 }
 
 MStatus MPlugArray::remove(unsigned int index) {
     if (index >= m_items.size())
         return MS::kInvalidParameter;
-    m_items.erase(m_items.begin() + index);
+    m_items.erase(index);
     return MS::kSuccess;
 }
 

@@ -7,6 +7,7 @@
 #include "PlugInternals.h"
 #include "SceneGraph.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace mayastub;
@@ -166,7 +167,24 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& plugs) const {
     if (!n)
         return MS::kFailure;
     Scene& s = scene();
-    std::set<PlugKey> seen;
+    // Most nodes have a few connected plugs, told apart by a look over those met so far; a node
+    // with many gets a set.
+    constexpr size_t kFew = 16;
+    PlugKey few[kFew];
+    size_t fewCount = 0;
+    std::set<PlugKey> many;
+    auto firstMeeting = [&](const PlugKey& key) {
+        if (many.empty()) {
+            if (std::find(few, few + fewCount, key) != few + fewCount)
+                return false;
+            if (fewCount < kFew) {
+                few[fewCount++] = key;
+                return true;
+            }
+            many.insert(few, few + fewCount);
+        }
+        return many.insert(key).second;
+    };
     for (uint32_t id : n->connections) {
         const ConnectionRec& c = s.connections[id];
         if (!c.alive)
@@ -177,7 +195,7 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& plugs) const {
             if (!mine)
                 continue;
             const PlugKey& key = end == 0 ? c.src : c.dst;
-            if (!seen.insert(key).second)
+            if (!firstMeeting(key))
                 continue;
             plugs.append(makePlug(*n, key));
         }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 using namespace mayastub;
 using namespace mayastub::detail;
@@ -328,19 +329,31 @@ MPlug MPlug::array(MStatus* status) const {
 
 bool MPlug::connectedTo(MPlugArray& plugs, bool asDst, bool asSrc, MStatus* status) const {
     plugs.clear();
-    std::vector<MPlug> sources, destinations;
+    // The plugs driving this one come first, then those it drives, each in connection order;
+    // the driven ones wait in a small list while the walk goes on.
+    constexpr size_t kFew = 8;
+    const ConnectionRec* drivenFew[kFew];
+    size_t drivenCount = 0;
+    std::vector<const ConnectionRec*> drivenMany;
     bool any = eachConnection(*this, status, [&](const ConnectionRec& c, bool dst, bool src) {
         if (asDst && dst)
             if (const Node* n = nodeAt(c.srcSlot))
-                sources.push_back(makePlug(*n, c.src));
-        if (asSrc && src)
-            if (const Node* n = nodeAt(c.dstSlot))
-                destinations.push_back(makePlug(*n, c.dst));
+                plugs.append(makePlug(*n, c.src));
+        if (asSrc && src) {
+            if (drivenCount < kFew)
+                drivenFew[drivenCount++] = &c;
+            else
+                drivenMany.push_back(&c);
+        }
     });
-    for (const MPlug& p : sources)
-        plugs.append(p);
-    for (const MPlug& p : destinations)
-        plugs.append(p);
+    auto appendDriven = [&](const ConnectionRec* c) {
+        if (const Node* n = nodeAt(c->dstSlot))
+            plugs.append(makePlug(*n, c->dst));
+    };
+    for (size_t i = 0; i < drivenCount; ++i)
+        appendDriven(drivenFew[i]);
+    for (const ConnectionRec* c : drivenMany)
+        appendDriven(c);
     return any;
 }
 

@@ -5,6 +5,7 @@
 #include "SceneGraph.h"
 
 #include <algorithm>
+#include <string_view>
 
 using namespace mayastub;
 using namespace mayastub::detail;
@@ -89,6 +90,23 @@ std::vector<uint32_t> candidates(const std::vector<std::string>& pattern) {
     return out;
 }
 
+// A name made of non-empty namespace segments (what splitNamespaces accepts).
+bool segmentsValid(std::string_view name) {
+    return !name.empty() && name.front() != ':' && name.back() != ':' &&
+           name.find("::") == std::string_view::npos;
+}
+
+// nameMatches for a pattern without wildcards, on views: the name's last segments are the
+// pattern's, and without children it has no others.
+bool plainNameMatches(std::string_view pattern, std::string_view name, bool children) {
+    if (!segmentsValid(name) || name.size() < pattern.size() ||
+        name.compare(name.size() - pattern.size(), pattern.size(), pattern) != 0)
+        return false;
+    if (name.size() == pattern.size())
+        return true;
+    return children && name[name.size() - pattern.size() - 1] == ':';
+}
+
 }  // namespace
 
 MSelectionList::MSelectionList() {
@@ -106,10 +124,53 @@ MSelectionList& MSelectionList::operator=(const MSelectionList& other) {
 }
 
 MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespacesToo) {
-    const std::string text = toStdString(matchString);
-    if (text.empty() || text.find_first_of(".[]") != std::string::npos)
+    int byteCount = 0;
+    const char* bytes = matchString.asChar(byteCount);
+    const std::string_view asGiven(bytes, static_cast<size_t>(byteCount));
+    // One look over the text for what only paths, plugs and wildcards hold.
+    bool plugLike = false;
+    bool plain = true;
+    for (char c : asGiven) {
+        plugLike = plugLike || c == '.' || c == '[' || c == ']';
+        plain = plain && c != '|' && c != '*' && c != '?';
+    }
+    if (asGiven.empty() || plugLike)
         return MS::kInvalidParameter;
     size_t before = m_items.size();
+    if (plain) {
+        // A plain name, as most lookups are: the general way below without its copies.
+        const std::string_view pattern = asGiven[0] == ':' ? asGiven.substr(1) : asGiven;
+        if (!segmentsValid(pattern))
+            return MS::kInvalidParameter;
+        const size_t colon = pattern.rfind(':');
+        const std::string_view leaf =
+            colon == std::string_view::npos ? pattern : pattern.substr(colon + 1);
+        const NameEntry* entry = scene().names.find(leaf);
+        if (entry) {
+            // In slot order, as the general way below gives them; a name's slots mostly come so.
+            std::vector<uint32_t> sorted;
+            const uint32_t* first = entry->leaf.begin();
+            const uint32_t* last = entry->leaf.end();
+            if (!std::is_sorted(first, last)) {
+                sorted.assign(first, last);
+                std::sort(sorted.begin(), sorted.end());
+                first = sorted.data();
+                last = first + sorted.size();
+            }
+            for (const uint32_t* at = first; at != last; ++at) {
+                const uint32_t slot = *at;
+                const Node* n = nodeAt(slot);
+                if (!n || !plainNameMatches(pattern, n->name, searchChildNamespacesToo))
+                    continue;
+                Item item{objectOf(*n), MDagPath(), n->dag};
+                if (n->dag)
+                    item.path = PlugInternals::makePath(item.node, 0);
+                m_items.push_back(item);
+            }
+        }
+        return m_items.size() > before ? MS::kSuccess : MS::kInvalidParameter;
+    }
+    const std::string text(asGiven);
     if (text.find('|') == std::string::npos) {
         std::vector<std::string> pattern;
         if (!parsePattern(text, pattern))
@@ -185,7 +246,7 @@ MStatus MSelectionList::add(const MDagPath& path, const MObject& component,
 MStatus MSelectionList::remove(unsigned int index) {
     if (index >= m_items.size())
         return MS::kInvalidParameter;
-    m_items.erase(m_items.begin() + index);
+    m_items.erase(index);
     return MS::kSuccess;
 }
 

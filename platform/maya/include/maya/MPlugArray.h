@@ -3,8 +3,7 @@
 #include <mayastub/Export.h>
 #include <maya/MPlug.h>
 #include <maya/MStatus.h>
-
-#include <vector>
+#include <mayastub/InlineVector.h>
 
 class MAYA_STUB_EXPORT MPlugArray {
   public:
@@ -26,5 +25,5 @@ class MAYA_STUB_EXPORT MPlugArray {
     const MPlug& operator[](unsigned int index) const;
 
   private:
-    std::vector<MPlug> m_items;
+    mayastub::InlineVector<MPlug, 2> m_items;
 };

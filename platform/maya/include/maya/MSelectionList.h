@@ -6,7 +6,7 @@
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 
-#include <vector>
+#include <mayastub/InlineVector.h>
 
 class MStringArray;
 
@@ -43,5 +43,5 @@ class MAYA_STUB_EXPORT MSelectionList {
         MDagPath path;
         bool hasPath;
     };
-    std::vector<Item> m_items;
+    mayastub::InlineVector<Item, 1> m_items;
 };

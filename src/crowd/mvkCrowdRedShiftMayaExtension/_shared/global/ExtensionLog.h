@@ -10,8 +10,11 @@
 #include <locale>
 #include <new>
 #include <optional>
-#include <sstream>
+#include <cstddef>
+#include <ostream>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace mvk::redshiftplugin {
@@ -26,9 +29,9 @@ constexpr const char* kExtensionLogFile =
 // Severities are the crowd core's: mvk::kLogSerious, mvk::kLogMissingData, mvk::kLogProgress.
 
 // Composes the messages of one entry point call. One stream serves them all, made on the first
-// message that is wanted (a fresh stream per message cost more than composing most texts). It
-// formats in the classic locale whatever the process's global locale is, so a number reads the
-// same in every log.
+// message that is wanted (a fresh stream per message cost more than composing most texts), and
+// its text is handed to the log where it was written. It formats in the classic locale whatever
+// the process's global locale is, so a number reads the same in every log.
 class MessageComposer {
   public:
     MessageComposer() = default;
@@ -45,31 +48,76 @@ class MessageComposer {
         if (!log.mustLog(module, level)) {
             return;
         }
-        std::ostringstream& text = freshStream();
-        std::forward<Compose>(compose)(static_cast<std::ostream&>(text));
-        const std::string composed = text.str();
-        log.trace(module, level, composed.c_str(), kExtensionLogFile, line, function);
+        std::ostream& text = freshStream();
+        std::forward<Compose>(compose)(text);
+        log.trace(module, level, m_text.text.c_str(), kExtensionLogFile, line, function);
+    }
+
+    // The same for a text made of plain pieces alone, as the commonest messages are: compose
+    // receives a PlainText& to stream them into, and they are appended as they are, which is
+    // what a stream would write. Numbers do not compile there; they go through emit.
+    class PlainText {
+      public:
+        explicit PlainText(std::string& text) : m_text(text) {}
+        PlainText& operator<<(std::string_view piece) {
+            m_text.append(piece);
+            return *this;
+        }
+
+      private:
+        std::string& m_text;
+    };
+    template <class Compose>
+    void emitPlain(int severity, int line, const char* function, Compose&& compose) {
+        mvk::Log& log = mvk::getLog();
+        const auto module = static_cast<mvk::LogModule>(kExtensionLogModule);
+        const auto level = static_cast<mvk::LogSeverity>(severity);
+        if (!log.mustLog(module, level)) {
+            return;
+        }
+        m_text.text.clear();
+        PlainText text(m_text.text);
+        std::forward<Compose>(compose)(text);
+        log.trace(module, level, m_text.text.c_str(), kExtensionLogFile, line, function);
     }
 
   private:
-    std::ostringstream& freshStream() {
+    // Appends to a string that keeps its room from one message to the next.
+    struct TextBuffer : std::streambuf {
+        std::string text;
+
+      protected:
+        std::streamsize xsputn(const char* bytes, std::streamsize n) override {
+            text.append(bytes, static_cast<std::size_t>(n));
+            return n;
+        }
+        int_type overflow(int_type c) override {
+            if (!traits_type::eq_int_type(c, traits_type::eof())) {
+                text.push_back(traits_type::to_char_type(c));
+            }
+            return traits_type::not_eof(c);
+        }
+    };
+
+    std::ostream& freshStream() {
         if (!m_stream) {
-            m_stream.emplace();
+            m_stream.emplace(&m_text);
             m_stream->imbue(std::locale::classic());
             m_flags = m_stream->flags();
             m_precision = m_stream->precision();
         }
-        std::ostringstream& text = *m_stream;
-        text.str(std::string());
-        text.clear();
-        text.flags(m_flags);
-        text.precision(m_precision);
-        text.width(0);
-        text.fill(' ');
-        return text;
+        m_text.text.clear();
+        std::ostream& stream = *m_stream;
+        stream.clear();
+        stream.flags(m_flags);
+        stream.precision(m_precision);
+        stream.width(0);
+        stream.fill(' ');
+        return stream;
     }
 
-    std::optional<std::ostringstream> m_stream;
+    TextBuffer m_text;
+    std::optional<std::ostream> m_stream;
     std::ios_base::fmtflags m_flags{};
     std::streamsize m_precision = 0;
 };

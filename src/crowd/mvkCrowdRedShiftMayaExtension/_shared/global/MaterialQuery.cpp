@@ -68,10 +68,11 @@ void offerEngine(const MObject& engine, MFnDependencyNode& engineFn, MObjectArra
     }
     entry->second = uniqueShadingEngineName(engine).asUTF8();
 
-    messages.emit(kLogProgress, kEngineAddedLine, kFunctionName, [&](std::ostream& s) {
-        s << "Adding shading engine " << engineFn.name().asChar()
-          << " to available materials for Redshift.";
-    });
+    messages.emitPlain(kLogProgress, kEngineAddedLine, kFunctionName,
+                       [&](MessageComposer::PlainText& s) {
+                           s << "Adding shading engine " << engineFn.name().asChar()
+                             << " to available materials for Redshift.";
+                       });
 }
 
 // The shading engines behind one shading group name, each offered as it is met.
