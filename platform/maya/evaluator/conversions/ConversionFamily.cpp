@@ -18,6 +18,11 @@ void addConversionTypes(NodeTypeList& list) {
     addPairBlendType(list);
     addChoiceType(list);
     addAnimBlendTypes(list);
+    addSetRangeType(list);
+    addRemapValueType(list);
+    addBlendWeightedType(list);
+    addMuteType(list);
+    addVectorTypes(list);
 }
 
 }  // namespace detail

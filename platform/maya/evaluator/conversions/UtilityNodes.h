@@ -41,6 +41,11 @@ void addBlendTwoAttrType(NodeTypeList& list);      // BlendTwoAttr.cpp
 void addPairBlendType(NodeTypeList& list);         // PairBlend.cpp
 void addChoiceType(NodeTypeList& list);            // Choice.cpp
 void addAnimBlendTypes(NodeTypeList& list);        // AnimBlend.cpp
+void addSetRangeType(NodeTypeList& list);          // SetRange.cpp
+void addRemapValueType(NodeTypeList& list);        // RemapValue.cpp
+void addBlendWeightedType(NodeTypeList& list);     // BlendWeighted.cpp
+void addMuteType(NodeTypeList& list);              // Mute.cpp
+void addVectorTypes(NodeTypeList& list);           // VectorNodes.cpp
 
 }  // namespace detail
 }  // namespace mayastub

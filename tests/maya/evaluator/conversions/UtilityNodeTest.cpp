@@ -26,6 +26,19 @@ double componentOf(const Value& v, int c) {
     return v.componentCount() == 1 ? (c == 0 ? v.asDouble() : 0.0) : v.component(c);
 }
 
+// A remapValue ramp from (0, 0) to (1, 1), linear, with further inputs.
+const std::vector<std::pair<const char*, Value>> kRamp = {
+    {"i", Value(0.5)},         {"vl[0].vlp", Value(0.0)},  {"vl[0].vlfv", Value(0.0)},
+    {"vl[1].vlp", Value(1.0)}, {"vl[1].vlfv", Value(1.0)},
+};
+
+std::vector<std::pair<const char*, Value>> withRamp(
+    std::vector<std::pair<const char*, Value>> inputs) {
+    std::vector<std::pair<const char*, Value>> all(kRamp.begin() + 1, kRamp.end());
+    all.insert(all.end(), inputs.begin(), inputs.end());
+    return all;
+}
+
 TEST_F(SceneTest, UtilityNodesComputeTheirOutputs) {
     const Row rows[] = {
         {"addDoubleLinear", {{"i1", Value(2.0)}, {"i2", Value(3.5)}}, "o", {5.5, 0, 0}},
@@ -109,6 +122,73 @@ TEST_F(SceneTest, UtilityNodesComputeTheirOutputs) {
          {{"ia", Value(Double3{1, 2, 3})}, {"ib", Value(Double3{1, 1, 1})}, {"wb", Value(2.0)}},
          "o",
          {3, 4, 5}},
+        {"setRange",
+         {{"v", Value(Float3{5, 15, -3})},
+          {"on", Value(Float3{0, 10, 0})},
+          {"om", Value(Float3{10, 20, 10})},
+          {"n", Value(Float3{0, 0, 1})},
+          {"m", Value(Float3{1, 100, 2})}},
+         "ov",
+         {0.5, 50, 1}},  // z below the old range: clamped
+        {"setRange", {{"v", Value(Float3{4, 4, 4})}}, "ov", {0, 0, 0}},  // empty old range
+        {"remapValue", kRamp, "ov", {0.5, 0, 0}},
+        {"remapValue",
+         withRamp({{"i", Value(0.25)}, {"omn", Value(10.0)}, {"omx", Value(20.0)}}),
+         "ov",
+         {12.5, 0, 0}},
+        {"remapValue", withRamp({{"i", Value(0.25)}, {"vl[0].vli", Value(0)}}), "ov", {0, 0, 0}},
+        {"remapValue",
+         withRamp({{"i", Value(0.25)}, {"vl[0].vli", Value(2)}}),
+         "ov",
+         {0.15625, 0, 0}},
+        {"remapValue", withRamp({{"i", Value(3.0)}, {"imx", Value(2.0)}}), "ov", {1, 0, 0}},
+        {"remapValue", {{"i", Value(0.5)}}, "ov", {0, 0, 0}},  // no ramp points
+        {"remapValue",
+         {{"i", Value(0.5)},
+          {"cl[0].clp", Value(0.0)},
+          {"cl[0].clc", Value(Float3{0, 0, 1})},
+          {"cl[1].clp", Value(1.0)},
+          {"cl[1].clc", Value(Float3{1, 0, 0})}},
+         "oc",
+         {0.5, 0, 0.5}},
+        {"blendWeighted",
+         {{"i[0]", Value(2.0)}, {"i[3]", Value(4.0)}, {"w[0]", Value(0.5)}},
+         "o",
+         {5, 0, 0}},
+        {"mute", {{"i", Value(7.0)}, {"h", Value(3.0)}}, "o", {3, 0, 0}},
+        {"mute", {{"i", Value(7.0)}, {"h", Value(3.0)}, {"m", Value(false)}}, "o", {7, 0, 0}},
+        {"distanceBetween",
+         {{"p1", Value(Double3{1, 0, 0})}, {"p2", Value(Double3{4, 4, 0})}},
+         "d",
+         {5, 0, 0}},
+        {"angleBetween", {}, "ang", {kPi / 2, 0, 0}},  // x to z
+        {"angleBetween", {}, "a", {0, -1, 0}},
+        {"angleBetween", {}, "eu", {0, -kPi / 2, 0}},
+        {"angleBetween",
+         {{"v1", Value(Double3{1, 1, 0})}, {"v2", Value(Double3{-2, 0, 0})}},
+         "ang",
+         {3 * kPi / 4, 0, 0}},
+        {"vectorProduct",
+         {{"i1", Value(Float3{1, 2, 3})}, {"i2", Value(Float3{4, 5, 6})}},
+         "o",
+         {32, 32, 32}},
+        {"vectorProduct",
+         {{"i1", Value(Float3{3, 0, 0})}, {"i2", Value(Float3{2, 2, 0})}, {"no", Value(true)}},
+         "o",
+         {std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5)}},
+        {"vectorProduct",
+         {{"op", Value(2)}, {"i1", Value(Float3{2, 0, 0})}, {"i2", Value(Float3{0, 3, 0})}},
+         "o",
+         {0, 0, 6}},
+        {"vectorProduct",
+         {{"op", Value(2)},
+          {"i1", Value(Float3{2, 0, 0})},
+          {"i2", Value(Float3{0, 3, 0})},
+          {"no", Value(true)}},
+         "o",
+         {0, 0, 1}},
+        {"vectorProduct", {{"op", Value(0)}, {"i1", Value(Float3{1, 2, 3})}}, "o", {1, 2, 3}},
+        {"pointMatrixMult", {{"ip", Value(Double3{1, 2, 3})}}, "o", {1, 2, 3}},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -123,6 +203,29 @@ TEST_F(SceneTest, UtilityNodesComputeTheirOutputs) {
             EXPECT_NEAR(componentOf(v, c), row.expected[c], 1e-6)
                 << row.type << " (" << name << ")." << row.output << " component " << c;
     }
+    EXPECT_TRUE(evaluationWarnings().empty());
+}
+
+TEST_F(SceneTest, DistancesAndPointsGoThroughTheirMatrices) {
+    createNode("transform", "a");
+    ASSERT_TRUE(setAttr("a.t", Value(Double3{0, 10, 0})));
+    ASSERT_TRUE(setAttr("a.s", Value(Double3{2, 2, 2})));
+    createNode("distanceBetween", "db");
+    ASSERT_TRUE(setAttr("db.p1", Value(Double3{3, 0, 0})));
+    ASSERT_TRUE(connectAttr("a.wm[0]", "db.im1"));  // (3, 0, 0) lands at (6, 10, 0)
+    ASSERT_TRUE(setAttr("db.p2", Value(Double3{6, 0, 0})));
+    EXPECT_DOUBLE_EQ(findPlug("db.d").asDouble(), 10.0);
+    createNode("pointMatrixMult", "pm");
+    ASSERT_TRUE(setAttr("pm.ip", Value(Double3{1, 1, 1})));
+    ASSERT_TRUE(connectAttr("a.wm[0]", "pm.im"));
+    EXPECT_EQ(plugValue(findPlug("pm.o")).asDouble3(), (Double3{2, 12, 2}));
+    ASSERT_TRUE(setAttr("pm.vm", Value(true)));
+    EXPECT_EQ(plugValue(findPlug("pm.o")).asDouble3(), (Double3{2, 2, 2}));
+    createNode("vectorProduct", "vp");
+    ASSERT_TRUE(setAttr("vp.op", Value(4)));
+    ASSERT_TRUE(setAttr("vp.i1", Value(Float3{1, 0, 0})));
+    ASSERT_TRUE(connectAttr("a.wm[0]", "vp.m"));
+    EXPECT_EQ(plugValue(findPlug("vp.o")).asDouble3(), (Double3{2, 10, 0}));
     EXPECT_TRUE(evaluationWarnings().empty());
 }
 
