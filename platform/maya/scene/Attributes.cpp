@@ -279,6 +279,25 @@ void standardSurface(Builder& b) {
     outColors(b);
 }
 
+// Light linking: each entry of a compound array pairs a light (or light set) with an object (or
+// shading group), connected by their message attributes.
+void lightLinker(Builder& b) {
+    dependNode(b);
+    const struct {
+        const char* names[6];
+    } kinds[] = {
+        {{"link", "lnk", "light", "llnk", "object", "olnk"}},
+        {{"ignore", "ign", "lightIgnored", "lign", "objectIgnored", "oign"}},
+        {{"shadowLink", "slnk", "shadowLight", "sllk", "shadowObject", "solk"}},
+        {{"shadowIgnore", "sign", "shadowLightIgnored", "slig", "shadowObjectIgnored", "soig"}}};
+    for (const auto& k : kinds) {
+        const int32_t entry =
+            static_cast<int32_t>(b.multi(k.names[0], k.names[1], Kind::kCompound));
+        b.add(k.names[2], k.names[3], Kind::kMessage, Value(), entry);
+        b.add(k.names[4], k.names[5], Kind::kMessage, Value(), entry);
+    }
+}
+
 void buildObjectSet(Builder& b) {
     objectSet(b, false);
 }
@@ -305,6 +324,7 @@ const std::vector<TypeDef>& typeDefs() {
         {"groupId", groupId, false, false, {MFn::kGroupId}},
         {"groupParts", groupParts, false, false, {MFn::kGroupParts}},
         {"materialInfo", materialInfo, false, false, {}},
+        {"lightLinker", lightLinker, false, false, {}},
         {"lambert", lambert, false, false, {MFn::kLambert}},
         {"blinn", lambert, false, false, {MFn::kLambert}},
         {"phong", lambert, false, false, {MFn::kLambert}},

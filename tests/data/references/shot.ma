@@ -59,16 +59,16 @@ createNode reference -n "crowdART";
 		2 "|crowdA:crowd|crowdA:crowdShape" "cacheName" " -type \"string\" \"march_shotA\""
 		1 "|crowdA:crowd|crowdA:crowdShape" "shotNote" "shn" " -ci 1 -dt \"string\""
 		2 "|crowdA:crowd|crowdA:crowdShape" "shotNote" " -type \"string\" \"hero\""
-		3 "|shotCtrl.translateY" "|crowdA:crowd|crowdA:crowdShape.frame" ""
 		5 0 "crowdART" "|crowdA:crowd.translateY" "|crowdA:crowd|crowdA:crowdShape.geometryTag" 
-		"crowdART.placeHolderList[2]" "crowdART.placeHolderList[3]" "";
+		"crowdART.placeHolderList[2]" "crowdART.placeHolderList[3]" ""
+		5 4 "crowdART" "|crowdA:crowd|crowdA:crowdShape.frame" "crowdART.placeHolderList[1]" "";
 lockNode -l 1 ;
 createNode reference -n "crowdBRN";
 	setAttr ".ed" -type "dataReferenceEdits" 
 		"crowdBRN"
 		"crowdBRN" 2
-		6 "|crowdB:crowd|crowdB:crowdPreviewShape.instObjGroups[0]" "crowdB:crowdPreviewSG.dagSetMembers[0]" 
-		""
+		3 "|crowdB:crowd|crowdB:crowdPreviewShape.instObjGroups" "crowdB:crowdPreviewSG.dagSetMembers" 
+		"-na"
 		5 3 "crowdBRN" "|crowdB:crowd|crowdB:crowdPreviewShape.instObjGroups" "crowdBRN.placeHolderList[1]" 
 		"";
 lockNode -l 1 ;
@@ -85,6 +85,7 @@ createNode reference -n "sharedReferenceNode";
 select -ne :time1;
 	setAttr ".o" 1;
 connectAttr "shotCtrl.tx" "camRN.phl[1]";
+connectAttr "shotCtrl.ty" "crowdART.phl[1]";
 connectAttr "crowdART.phl[2]" "crowdART.phl[3]";
 connectAttr "crowdBRN.phl[1]" "shotSG.dsm" -na;
 connectAttr "shotShader.oc" "shotSG.ss";

@@ -141,7 +141,8 @@ TEST_F(CorpusFolder, AnimatedShotWithoutItsRigStillReads) {
 }
 
 // A stand-in for the rig the animated shot references: every node and plug its edits name,
-// under the rig's own names (the shot's namespace taken off).
+// under the rig's own names (the shot's namespace taken off), with the connections the shot's
+// disconnect edits break.
 std::string rigFor(const std::string& shot) {
     std::ifstream in(shot, std::ios::binary);
     std::stringstream whole;
@@ -207,6 +208,17 @@ std::string rigFor(const std::string& shot) {
                 rig << "addAttr -ln \"" << top << "\" -at double \"" << node << "\";\n";
             }
         }
+    }
+    const std::regex disconnect("\n\\s*3 \"([^\"]*)\"\\s+\"([^\"]*)\"\\s+\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), disconnect);
+         it != std::sregex_iterator(); ++it) {
+        std::string ends[2] = {(*it)[1], (*it)[2]};
+        for (std::string& end : ends) {
+            for (size_t at; (at = end.find(ns)) != std::string::npos;) {
+                end.erase(at, ns.size());
+            }
+        }
+        rig << "connectAttr \"" << ends[0] << "\" \"" << ends[1] << "\" " << (*it)[3] << ";\n";
     }
     return rig.str();
 }

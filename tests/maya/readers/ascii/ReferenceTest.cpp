@@ -157,7 +157,8 @@ TEST(References, EditsOfEveryKindAreReplayedInTheReferencesNamespace) {
     EXPECT_EQ(mayastub::getAttr("crowdA:crowdShape.cacheName").asString(), "march_shotA");
     EXPECT_EQ(mayastub::getAttr("crowdA:crowdShape.shotNote").asString(), "hero");
     EXPECT_EQ(mayastub::getAttr("crowdB:crowdShape.cacheName").asString(), "march_v001");
-    // connectAttr from the shot into the reference, and between two referenced plugs.
+    // Connections from the shot into the reference, and between two referenced plugs, go
+    // through placeholders.
     EXPECT_THAT(links, Contains("shotCtrl.translateY -> crowdA:crowdShape.frame"));
     EXPECT_THAT(links, Contains("crowdA:crowd.translateY -> crowdA:crowdShape.geometryTag"));
     EXPECT_THAT(links, Not(Contains(HasSubstr("crowdART.placeHolderList"))));

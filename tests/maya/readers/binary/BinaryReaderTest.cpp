@@ -1,8 +1,10 @@
 // The Maya binary reader on small files written by the test: both IFF widths, node groups,
 // values, connections, plug-in type ids, and damaged files.
 
+#include <mayaascii/MayaAsciiReader.h>
 #include <mayabinary/MayaBinaryReader.h>
 
+#include <maya/MPlug.h>
 #include <maya/MTime.h>
 #include <mayastub/Scene.h>
 #include <mayastub/SceneDump.h>
@@ -109,6 +111,55 @@ TEST(MayaBinaryReader, TheHeadersTickRateWinsOverTheVersionsDefault) {
                  w.group("HEAD", {w.chunk("OBJN", "0")})});
     ASSERT_TRUE(read(bytes).ok);
     EXPECT_DOUBLE_EQ(mayastub::currentTime().as(MTime::kFilm), 12.0);
+}
+
+// Maya 2013 and older wrote times as four-byte ticks: a key is twelve bytes, time1's time four,
+// and so is a time of a node type the stand-in does not know. The same scene as text is the
+// reference.
+TEST(MayaBinaryReader, FourByteTicksOfMaya2013ReadAsTheSameSceneAsText) {
+    using iff::be;
+    using iff::f64;
+    iff::Writer w;
+    w.wide = false;
+    const std::string keys = be(250, 4) + f64(0) + be(3000, 4) + f64(5) + be(6000, 4) + f64(2);
+    const std::string bytes = w.scene(
+        "2013",
+        {w.node("PCTL", "curve1", "", "", {w.attr("CMPD", "ktv[0:2]", keys)}),
+         w.node("XFRM", "box", "", "", {}),
+         w.node("NCLO", "clothShape1", "", "", {w.attr("DBLE", "cst", be(750, 4))}),
+         w.group("SLCT", {w.chunk("SLCT", ":time1"), w.attr("DBLE", "o", be(3000, 4))}),
+         w.list("CONS",
+                {w.group("CONN", {w.chunk("CWFL", std::string(1, '\0') + iff::cstr("curve1.o") +
+                                                      iff::cstr("box.tx"))})})},
+        3);
+    const mayabinary::ReadResult binary = read(bytes);
+    ASSERT_TRUE(binary.ok) << binary.error;
+    EXPECT_TRUE(binary.warnings.empty()) << binary.warnings.front().text;
+    const auto sceneOf = [] {
+        std::vector<double> out = {mayastub::currentTime().as(MTime::kFilm),
+                                   mayastub::findPlug("box.tx").asDouble(),
+                                   mayastub::getAttr("clothShape1.cst").asDouble()};
+        for (int i = 0; i < 3; ++i)
+            for (unsigned k = 0; k < 2; ++k)
+                out.push_back(
+                    mayastub::getAttr("curve1.ktv[" + std::to_string(i) + "]").component(k));
+        return out;
+    };
+    const std::vector<double> fromBinary = sceneOf();
+
+    mayastub::resetScene();
+    mayastub::addDefaultNodes();
+    const mayaascii::ReadResult text = mayaascii::readMayaAsciiText(
+        "//Maya ASCII 2013 scene\ncurrentUnit -l centimeter -a degree -t film;\n"
+        "createNode animCurveTL -n \"curve1\";\n\tsetAttr -s 3 \".ktv[0:2]\"  1 0 12 5 24 2;\n"
+        "createNode transform -n \"box\";\n"
+        "createNode nCloth -n \"clothShape1\";\n\tsetAttr \".cst\" 3;\n"
+        "select -ne :time1;\n\tsetAttr \".o\" 12;\n"
+        "connectAttr \"curve1.o\" \"box.tx\";\n",
+        "t.ma");
+    ASSERT_TRUE(text.ok) << text.error;
+    EXPECT_EQ(fromBinary, sceneOf());
+    EXPECT_EQ(fromBinary[1], 5.0);
 }
 
 TEST(MayaBinaryReader, PlugInIdsNamedByTheTableElseUnknownWithOneWarningEach) {

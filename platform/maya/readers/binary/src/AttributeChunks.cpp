@@ -158,6 +158,16 @@ bool decodeAttributeChunk(uint32_t tag, const std::string& plug, std::string_vie
                 }
                 return true;
             }
+            // Maya 2013 and older wrote times as four-byte ticks: a four-byte value is a time
+            // even of an attribute the stand-in does not know, a frame number as .ma files have.
+            if (payload.size() == count * 4) {
+                for (uint64_t i = 0; i < count; ++i) {
+                    const std::string p = range.element(range.first + static_cast<int64_t>(i));
+                    const double frames = framesOf(c.i32(), context);
+                    out.push_back({p, context.leafIsTime ? Value::time(frames) : Value(frames)});
+                }
+                return true;
+            }
             // Sparse multis (skin weights): per element a count, then index and value pairs.
             if (range.after.size() > 1 && range.after[1] == '.') {
                 for (uint64_t i = 0; i < count; ++i) {
@@ -223,12 +233,14 @@ bool decodeAttributeChunk(uint32_t tag, const std::string& plug, std::string_vie
             if (payload.empty())
                 return true;
             if (context.keyedCurve) {
-                // Keys: the time in ticks, then the value.
-                if (payload.size() != count * 16)
+                // Keys: the time in ticks (eight bytes, four in files of Maya 2013 and older),
+                // then the value.
+                const bool narrow = payload.size() == count * 12;
+                if (!narrow && payload.size() != count * 16)
                     return sizeError(16);
                 for (uint64_t i = 0; i < count; ++i) {
                     const std::string p = range.element(range.first + static_cast<int64_t>(i));
-                    const double frame = framesOf(c.i64(), context);
+                    const double frame = framesOf(narrow ? c.i32() : c.i64(), context);
                     out.push_back({p, Value(mayastub::Double2{frame, c.f64()})});
                 }
                 return true;

@@ -71,7 +71,12 @@ int versionYear(const std::string& version) {
     size_t i = 0;
     while (i < version.size() && i < 4 && version[i] >= '0' && version[i] <= '9')
         year = year * 10 + (version[i++] - '0');
-    return i == 4 ? year : 0;
+    if (i == 4)
+        return year;
+    // Maya 8.5 and older name a version ("8.5"), not a year: older than any year.
+    if (i >= 1 && i <= 2 && (i == version.size() || version[i] == '.') && year <= 8)
+        return 2007;
+    return 0;
 }
 
 using mayaascii::detail::FileScope;

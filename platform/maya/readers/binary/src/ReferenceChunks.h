@@ -31,9 +31,11 @@ bool decodeReferenceChunk(std::string_view data, bool withDepth, ReferenceChunk&
 
 // A REFE value (after the attribute name and flag byte): the owner, then two sections, each a
 // u32 group count and per group a reference node, a u32 edit count and the edits (a u32 kind
-// and NUL-ended texts; kind 5 has a u32 side first). Flattened into the tokens of the .ma form
-// of the same edits, which the edits applier replays. On a record it cannot size, false with
-// why and out holding the records before it.
+// and NUL-ended texts; kind 5 has a u32 form first, kind 7 a u32 count before each of its two
+// lists). Flattened into the tokens of the .ma form of the same edits, which the edits applier
+// replays. A record of a kind not known is passed on as its kind alone, and reading goes on
+// where the rest reads whole. When the value is cut short or the rest cannot be found, false
+// with why and out holding the records before.
 bool decodeReferenceEdits(std::string_view value, std::vector<mayaascii::detail::RawToken>& out,
                           std::string& why);
 

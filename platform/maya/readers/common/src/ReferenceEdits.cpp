@@ -4,9 +4,11 @@
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
 #include <maya/MStatus.h>
+#include <mayareaders/SceneEdits.h>
 #include <mayastub/Scene.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string_view>
 
 #include "ByteSource.h"
@@ -86,17 +88,24 @@ class EditReplay {
     void parentEdit();
     void addAttrEdit();
     void setAttrEdit();
-    void connectEdit();
+    void disconnectEdit();
     void deleteAttrEdit();
     void placeholderEdit();
-    void disconnectEdit();
-    void otherEdit();
+    void listEdit();
     void lockEdit();
 
     // The plugs connected to a placeholder, as sources (into it) or destinations (out of it).
     std::vector<MPlug> placeholderPeers(const std::string& placeholder, bool sources);
+    // Moves the shot's connections of a placeholder to the referenced plug it stands for.
+    void joinPlaceholder(const std::string& real, const std::string& placeholder,
+                         bool realIsSource);
     void connect(const std::string& source, const std::string& destination,
                  const std::string& what);
+    void relationshipEdit(const std::string& kind, const std::string& node,
+                          const std::vector<std::string>& first,
+                          const std::vector<std::string>& second);
+    void curveEdit(const std::string& curve, const std::vector<std::string>& first,
+                   const std::vector<std::string>& second);
 
     const std::vector<RawToken>& tokens_;
     const std::string& referenceNode_;
@@ -164,8 +173,9 @@ void EditReplay::runPass() {
             continue;
         }
         records_ += pass_ == 0 ? 1 : 0;
+        // The kind read is progress enough: a record with no fields (a kind not known, as the
+        // binary reader passes it on) leaves the next record's kind where it is.
         kind_ = kind;
-        const size_t start = at_;
         switch (kind) {
             case 0:
                 parentEdit();
@@ -177,7 +187,7 @@ void EditReplay::runPass() {
                 setAttrEdit();
                 break;
             case 3:
-                connectEdit();
+                disconnectEdit();
                 break;
             case 4:
                 deleteAttrEdit();
@@ -185,11 +195,8 @@ void EditReplay::runPass() {
             case 5:
                 placeholderEdit();
                 break;
-            case 6:
-                disconnectEdit();
-                break;
             case 7:
-                otherEdit();
+                listEdit();
                 break;
             case 8:
             case 9:
@@ -199,9 +206,6 @@ void EditReplay::runPass() {
                 fail("edit kind " + std::to_string(kind) + " is not known");
                 skipToNextRecord();
                 break;
-        }
-        if (at_ == start && at_ < tokens_.size() && !isText(tokens_[at_])) {
-            ++at_;  // never stand still
         }
     }
 }
@@ -271,21 +275,6 @@ void EditReplay::setAttrEdit() {
     replay("setAttr " + melString(node + "." + attribute) + " " + arguments + "\n;");
 }
 
-void EditReplay::connectEdit() {
-    std::string source, destination, flags;
-    if (!text(source) || !text(destination) || !text(flags)) {
-        fail("a connectAttr edit is incomplete");
-        return skipToNextRecord();
-    }
-    if (!now(3)) {
-        return;
-    }
-    if (!isPlainFragment(flags)) {
-        return fail("connectAttr edit of " + source + ": flags are not plain flags");
-    }
-    replay("connectAttr " + flags + " " + melString(source) + " " + melString(destination) + "\n;");
-}
-
 void EditReplay::deleteAttrEdit() {
     std::string node, attribute, flags;
     if (!text(node) || !text(attribute)) {
@@ -339,62 +328,13 @@ void EditReplay::connect(const std::string& source, const std::string& destinati
     }
 }
 
-void EditReplay::placeholderEdit() {
-    int form = -1;
-    std::string owner;
-    if (!number(form) || !text(owner)) {
-        fail("a placeholder edit is incomplete");
-        return skipToNextRecord();
-    }
-    std::string flags;
-    if (form == 0) {
-        std::string source, destination, sourcePlaceholder, destinationPlaceholder;
-        if (!text(source) || !text(destination) || !text(sourcePlaceholder) ||
-            !text(destinationPlaceholder)) {
-            fail("a placeholder edit is incomplete");
-            return skipToNextRecord();
-        }
-        text(flags);
-        if (!now(5)) {
-            return;
-        }
-        // Both ends are in the referenced file; the scene linked the two placeholders.
-        placeholderPeers(sourcePlaceholder, false);
-        std::vector<std::string> sources;
-        if (!source.empty()) {
-            sources.push_back(scope_.mapPlug(source));
-        }
-        std::vector<std::string> destinations;
-        if (!destination.empty()) {
-            destinations.push_back(scope_.mapPlug(destination));
-        }
-        for (const std::string& src : sources) {
-            for (const std::string& dst : destinations) {
-                connect(src, dst, "placeholder connection");
-            }
-        }
-        return;
-    }
-    if (form != 3 && form != 4) {
-        fail("placeholder edit form " + std::to_string(form) + " is not known");
-        return skipToNextRecord();
-    }
-    std::string plug, placeholder;
-    if (!text(plug) || !text(placeholder)) {
-        fail("a placeholder edit is incomplete");
-        return skipToNextRecord();
-    }
-    text(flags);
-    if (!now(5)) {
-        return;
-    }
-    const std::string real = scope_.mapPlug(plug);
-    // 3: the referenced plug is a source, the scene connected the placeholder onwards; 4: the
-    // referenced plug is a destination, the scene drove the placeholder (an animation curve).
-    const bool referencedIsSource = form == 3;
-    for (const MPlug& peer : placeholderPeers(placeholder, !referencedIsSource)) {
+void EditReplay::joinPlaceholder(const std::string& real, const std::string& placeholder,
+                                 bool realIsSource) {
+    // A placeholder linked to another reference's placeholder is joined the same way: whichever
+    // of the two references is replayed second finds the first one's real plug at its end.
+    for (const MPlug& peer : placeholderPeers(placeholder, !realIsSource)) {
         const std::string other = peer.name().asChar();
-        if (referencedIsSource) {
+        if (realIsSource) {
             connect(real, other, "placeholder connection");
         } else {
             connect(other, real, "placeholder connection");
@@ -402,35 +342,262 @@ void EditReplay::placeholderEdit() {
     }
 }
 
+void EditReplay::placeholderEdit() {
+    int form = -1;
+    std::string owner;
+    if (!number(form) || !text(owner)) {
+        fail("a placeholder edit is incomplete");
+        return skipToNextRecord();
+    }
+    // The last text of every form names the plug the end was connected to before the edit:
+    // the connection is the record's, that plug is only history.
+    std::string before;
+    if (form == 0) {
+        std::string source, destination, sourcePlaceholder, destinationPlaceholder;
+        if (!text(source) || !text(destination) || !text(sourcePlaceholder) ||
+            !text(destinationPlaceholder) || !text(before)) {
+            fail("a placeholder edit is incomplete");
+            return skipToNextRecord();
+        }
+        if (!now(5)) {
+            return;
+        }
+        // Both ends are in the referenced file; the scene linked the two placeholders.
+        if (!source.empty()) {
+            joinPlaceholder(scope_.mapPlug(source), sourcePlaceholder, true);
+        }
+        if (!destination.empty()) {
+            joinPlaceholder(scope_.mapPlug(destination), destinationPlaceholder, false);
+        }
+        return;
+    }
+    if (form < 1 || form > 4) {
+        fail("placeholder edit form " + std::to_string(form) + " is not known");
+        return skipToNextRecord();
+    }
+    std::string plug, placeholder;
+    if (!text(plug) || !text(placeholder) || !text(before)) {
+        fail("a placeholder edit is incomplete");
+        return skipToNextRecord();
+    }
+    if (!now(5)) {
+        return;
+    }
+    // 1 and 3: the referenced plug is a source, the scene connected the placeholder onwards; 2
+    // and 4: the referenced plug is a destination, the scene drove the placeholder.
+    joinPlaceholder(scope_.mapPlug(plug), placeholder, form == 1 || form == 3);
+}
+
+// The plug and, for an array named without an index, every element of it.
+std::vector<MPlug> plugAndElements(const MPlug& plug) {
+    std::vector<MPlug> out;
+    if (!plug.isArray()) {
+        out.push_back(plug);
+        return out;
+    }
+    const unsigned int count = plug.numElements();
+    for (unsigned int i = 0; i < count; ++i) {
+        out.push_back(plug.elementByPhysicalIndex(i));
+    }
+    return out;
+}
+
 void EditReplay::disconnectEdit() {
     std::string source, destination, flags;
-    if (!text(source) || !text(destination)) {
+    if (!text(source) || !text(destination) || !text(flags)) {
         fail("a disconnectAttr edit is incomplete");
         return skipToNextRecord();
     }
-    text(flags);
-    if (!now(6)) {
+    if (!now(3)) {
         return;
     }
-    const MStatus status =
-        mayastub::disconnectAttr(scope_.mapPlug(source), scope_.mapPlug(destination));
-    if (!status) {
-        fail("disconnectAttr edit: " + source + " -> " + destination + " is not connected");
+    const std::string from = scope_.mapPlug(source);
+    const std::string to = scope_.mapPlug(destination);
+    if (mayastub::disconnectAttr(from, to)) {
+        return;
+    }
+    // "-na" connections name the array they went into ("SG.dagSetMembers"), and instObjGroups
+    // may be named without its index: the connection is the one between their elements.
+    MStatus fromFound, toFound;
+    const MPlug fromPlug = mayastub::findPlug(from, &fromFound);
+    const MPlug toPlug = mayastub::findPlug(to, &toFound);
+    size_t removed = 0;
+    if (fromFound && toFound) {
+        for (const MPlug& src : plugAndElements(fromPlug)) {
+            MPlugArray destinations;
+            src.connectedTo(destinations, false, true);
+            for (unsigned int i = 0; i < destinations.length(); ++i) {
+                const MPlug& dst = destinations[i];
+                if (dst == toPlug ||
+                    (toPlug.isArray() && dst.isElement() && dst.array() == toPlug)) {
+                    removed += mayastub::disconnectAttr(src, dst) ? 1 : 0;
+                }
+            }
+        }
+    }
+    if (removed == 0) {
+        fail("disconnectAttr edit: " + from + " -> " + to + " is not connected");
     }
 }
 
-// Light links and curve edits: nothing in the graph reads them.
-void EditReplay::otherEdit() {
-    std::string kind, node, ignored;
-    if (!text(kind) || !text(node)) {
+// Relationships and curve keys: a kind, the node, then two counted lists of texts.
+void EditReplay::listEdit() {
+    std::string kind, node;
+    std::vector<std::string> lists[2];
+    bool whole = text(kind) && text(node);
+    for (int list = 0; list < 2 && whole; ++list) {
+        int count = 0;
+        whole = number(count) && count >= 0;
+        for (int i = 0; i < count && whole; ++i) {
+            lists[list].emplace_back();
+            whole = text(lists[list].back());
+        }
+    }
+    if (!whole) {
+        fail("a relationship or curve edit is incomplete");
         return skipToNextRecord();
     }
-    for (int list = 0; list < 2; ++list) {
-        int count = 0;
-        if (!number(count)) {
+    if (!now(7)) {
+        return;
+    }
+    if (kind == "fcurve") {
+        return curveEdit(node, lists[0], lists[1]);
+    }
+    relationshipEdit(kind, node, lists[0], lists[1]);
+}
+
+struct LinkKind {
+    const char* kind;
+    const char* array;
+    const char* object;
+    const char* light;
+};
+
+// The light linker's compound for each relationship, with its object and light children.
+constexpr LinkKind kLinkKinds[] = {
+    {"link", "link", "object", "light"},
+    {"ignore", "ignore", "objectIgnored", "lightIgnored"},
+    {"shadowLink", "shadowLink", "shadowObject", "shadowLight"},
+    {"shadowIgnore", "shadowIgnore", "shadowObjectIgnored", "shadowLightIgnored"},
+};
+
+// "node.attr" of any node the scene has or makes on first use (":defaultLightSet.message").
+MPlug scenePlug(const std::string& path, std::string& why) {
+    const size_t dot = path.find('.');
+    if (dot == std::string::npos || dot == 0) {
+        why = "'" + path + "' is not a plug";
+        return MPlug();
+    }
+    const MObject node = resolveSceneNode(path.substr(0, dot), why);
+    if (node.isNull()) {
+        return MPlug();
+    }
+    MStatus status;
+    MPlug plug = mayastub::findPlug(node, path.substr(dot + 1), &status);
+    if (!status) {
+        why = "no plug " + path;
+    }
+    return plug;
+}
+
+// One past the highest logical index of an array plug.
+unsigned int nextIndex(const MPlug& array) {
+    const unsigned int count = array.numElements();
+    return count == 0 ? 0 : array.elementByPhysicalIndex(count - 1).logicalIndex() + 1;
+}
+
+void EditReplay::relationshipEdit(const std::string& kind, const std::string& node,
+                                  const std::vector<std::string>& first,
+                                  const std::vector<std::string>& second) {
+    const LinkKind* link = nullptr;
+    for (const LinkKind& k : kLinkKinds) {
+        if (kind == k.kind) {
+            link = &k;
+        }
+    }
+    if (link == nullptr) {
+        return fail("relationship edit '" + kind + "' is not known");
+    }
+    const std::string what = "relationship edit " + kind + " of " + node;
+    if (first.size() != 2 || !second.empty()) {
+        return fail(what + ": not one object and one light");
+    }
+    std::string why;
+    const MObject linker = resolveSceneNode(scope_.mapName(node), why);
+    const MPlug object = linker.isNull() ? MPlug() : scenePlug(scope_.mapPlug(first[0]), why);
+    const MPlug light = object.isNull() ? MPlug() : scenePlug(scope_.mapPlug(first[1]), why);
+    MStatus found;
+    const MPlug array = light.isNull() ? MPlug() : mayastub::findPlug(linker, link->array, &found);
+    if (light.isNull() || !found) {
+        return fail(what + ": " + (why.empty() ? "it has no " + std::string(link->array) : why));
+    }
+    // Maya keeps one entry per pair.
+    for (unsigned int i = 0; i < array.numElements(); ++i) {
+        const MPlug entry = array.elementByPhysicalIndex(i);
+        const std::string at =
+            std::string(link->array) + "[" + std::to_string(entry.logicalIndex()) + "].";
+        if (mayastub::findPlug(linker, at + link->object).source() == object &&
+            mayastub::findPlug(linker, at + link->light).source() == light) {
             return;
         }
-        for (int i = 0; i < count && text(ignored); ++i) {
+    }
+    const std::string at = std::string(link->array) + "[" + std::to_string(nextIndex(array)) + "].";
+    if (!mayastub::connectAttr(object, mayastub::findPlug(linker, at + link->object)) ||
+        !mayastub::connectAttr(light, mayastub::findPlug(linker, at + link->light))) {
+        fail(what + ": the connection failed");
+    }
+}
+
+// Keys a shot added to a referenced curve: "add" and seven numbers a key (time, value, in and
+// out tangent types, then flags the stand-in has no use for).
+void EditReplay::curveEdit(const std::string& curve, const std::vector<std::string>& first,
+                           const std::vector<std::string>& second) {
+    const std::string what = "curve edit of " + curve;
+    std::string why;
+    const MObject node = resolveSceneNode(scope_.mapName(curve), why);
+    if (node.isNull()) {
+        return fail(what + ": " + why);
+    }
+    if (!second.empty()) {
+        fail(what + ": its second list is not applied");
+    }
+    MStatus found;
+    const MPlug keys = mayastub::findPlug(node, "keyTimeValue", &found);
+    if (!found) {
+        return fail(what + ": " + mayastub::nodeName(node) + " is not an animation curve");
+    }
+    for (const std::string& change : first) {
+        std::istringstream in(change);
+        std::string verb;
+        in >> verb;
+        std::vector<double> numbers;
+        for (double x; in >> x;) {
+            numbers.push_back(x);
+        }
+        if (verb != "add" || !in.eof() || numbers.empty() || numbers.size() % 7 != 0) {
+            fail(what + ": '" + change.substr(0, 40) + "' is not a key to add");
+            continue;
+        }
+        for (size_t k = 0; k < numbers.size(); k += 7) {
+            // A key at a time the curve has is replaced, as setKeyframe does.
+            unsigned int index = nextIndex(keys);
+            for (unsigned int i = 0; i < keys.numElements(); ++i) {
+                const MPlug key = keys.elementByPhysicalIndex(i);
+                if (mayastub::getAttr(key).component(0) == numbers[k]) {
+                    index = key.logicalIndex();
+                }
+            }
+            const std::string at = "[" + std::to_string(index) + "]";
+            const auto text = [](double x) {
+                std::ostringstream out;
+                out.precision(17);
+                out << x;
+                return out.str();
+            };
+            replay("setAttr " + melString(curve + ".ktv" + at) + " " + text(numbers[k]) + " " +
+                   text(numbers[k + 1]) + "\n;\nsetAttr " + melString(curve + ".kit" + at) + " " +
+                   text(numbers[k + 2]) + "\n;\nsetAttr " + melString(curve + ".kot" + at) + " " +
+                   text(numbers[k + 3]) + "\n;");
         }
     }
 }
