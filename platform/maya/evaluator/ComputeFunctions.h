@@ -12,22 +12,6 @@ namespace detail {
 // DAG node.
 bool computeDagOutputs(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
 
-// MatrixNodeCompute.cpp
-bool computeMultMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeAddMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeWtAddMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeInverseMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeTransposeMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeHoldMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeFourByFourMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeComposeMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeDecomposeMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computePickMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeBlendMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeAimMatrix(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeEulerToQuat(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-bool computeQuatToEuler(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-
 // ConstraintCompute.cpp (each also answers for the constraint's own DAG outputs)
 bool computePointConstraint(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
 bool computeOrientConstraint(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);

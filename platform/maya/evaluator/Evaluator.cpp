@@ -108,7 +108,7 @@ bool computeByRecord(const NodeTypeRecord& record, const Node& node, const PlugK
                      bool& cycle) {
     Evaluation eval;
     bool ok = false;
-    switch (node.type->computedAs(key.attr)) {
+    switch (computedAs(node, key.attr)) {
         case Computed::kItself:
             ok = record.compute(eval, node, key, out);
             break;

@@ -12,6 +12,7 @@ void (*const kFamilies[])(NodeTypeList&) = {
     addAnimCurveTypes,
     addConversionTypes,
     addIkTypes,
+    addMatrixTypes,
 };
 
 const NodeTypeList& nodeTypes() {

@@ -57,6 +57,7 @@ class NodeTypeList {
 void addAnimCurveTypes(NodeTypeList& list);   // animcurves/
 void addConversionTypes(NodeTypeList& list);  // conversions/
 void addIkTypes(NodeTypeList& list);          // ik/
+void addMatrixTypes(NodeTypeList& list);      // matrices/
 
 }  // namespace detail
 }  // namespace mayastub

@@ -370,7 +370,7 @@ const Value* storedValue(const Node& node, const PlugKey& key) {
 
 Value readValue(const Node& node, const PlugKey& key, MStatus* status) {
     Value v;
-    if (node.type->computes(key.attr) && evaluateOwn(node, key, v)) {
+    if (computes(node, key.attr) && evaluateOwn(node, key, v)) {
         setStatus(status, MS::kSuccess);
         return v;
     }

@@ -113,6 +113,8 @@ struct TypeInfo {
     // it is computed.
     std::unique_ptr<NodeTypeRecord> record;
     std::vector<Computed> computed;
+    // Names that make an added top-level attribute an output (Builder::dynamicOutput).
+    std::vector<std::string> dynamicOutputs;
     bool known = false;
     bool dag = false;
     bool transform = false;  // carries transform attributes and composes a local matrix
@@ -127,14 +129,6 @@ struct TypeInfo {
     // values it holds is how many the next one most likely stores (Node::values).
     mutable uint32_t lastStoringSlot = UINT32_MAX;
     mutable uint32_t lastStoringSerial = 0;
-
-    Computed computedAs(uint32_t attr) const {
-        return attr < computed.size() ? computed[attr] : Computed::kNo;
-    }
-    // Whether reading the plug of this attribute asks the evaluator.
-    bool computes(uint32_t attr) const {
-        return compute != nullptr || computedAs(attr) != Computed::kNo;
-    }
 };
 
 // The type of a name: a built-in one, or a fresh unknown one that is kept for the process.
@@ -206,6 +200,28 @@ struct Node {
     }
     int32_t findAttr(std::string_view name) const;
 };
+
+// How an attribute of a node is computed: by the static table of its type, or, for an added
+// attribute, by its name (TypeInfo::dynamicOutputs).
+inline Computed computedAs(const Node& node, uint32_t attr) {
+    const TypeInfo& t = *node.type;
+    if (attr < t.computed.size())
+        return t.computed[attr];
+    if (t.dynamicOutputs.empty() || attr < node.staticCount())
+        return Computed::kNo;
+    const AttrDef& def = node.attr(attr);
+    if (def.parent != kNoAttr)
+        return Computed::kNo;
+    for (const std::string& name : t.dynamicOutputs)
+        if (def.longName == name || def.shortName == name)
+            return Computed::kItself;
+    return Computed::kNo;
+}
+
+// Whether reading the plug of this attribute asks the evaluator.
+inline bool computes(const Node& node, uint32_t attr) {
+    return node.type->compute != nullptr || computedAs(node, attr) != Computed::kNo;
+}
 
 struct ConnectionRec {
     uint32_t srcSlot = 0;

@@ -84,6 +84,35 @@ class Builder {
         return suffixed(longName, shortName, Kind::kFloat3, Kind::kFloat, kRGBLong, kRGBShort, def);
     }
 
+    // A double3 with X/Y/Z children named after it (each child's default its part of `def`),
+    // optionally inside a compound.
+    uint32_t vec3(const char* longName, const char* shortName, int32_t parent = kNoAttr,
+                  Double3 def = {0, 0, 0}) {
+        const uint32_t p = add(longName, shortName, Kind::kDouble3, Value(def), parent);
+        for (int i = 0; i < 3; ++i)
+            add((std::string(longName) + kXYZLong[i]).c_str(),
+                (std::string(shortName) + kXYZShort[i]).c_str(), Kind::kDouble, Value(def[i]),
+                static_cast<int32_t>(p));
+        return p;
+    }
+
+    // A quaternion as a compound of four doubles (x, y, z, w); the children's numbers follow the
+    // compound's.
+    uint32_t quat(const char* longName, const char* shortName) {
+        const uint32_t p = add(longName, shortName, Kind::kCompound);
+        const char* const suffixLong[4] = {"X", "Y", "Z", "W"};
+        const char* const suffixShort[4] = {"x", "y", "z", "w"};
+        for (int i = 0; i < 4; ++i)
+            add((std::string(longName) + suffixLong[i]).c_str(),
+                (std::string(shortName) + suffixShort[i]).c_str(), Kind::kDouble,
+                Value(i == 3 ? 1.0 : 0.0), static_cast<int32_t>(p));
+        return p;
+    }
+
+    // A top-level attribute of this name added to a node later (addAttr) is an output too: some
+    // scenes give a matrix node its output under another name.
+    void dynamicOutput(const char* name) { m_t.dynamicOutputs.emplace_back(name); }
+
     // Marks an attribute as an output of the type's record; hands the number back.
     uint32_t output(uint32_t attr) {
         if (m_t.computed.size() < m_t.attrs.defs.size())

@@ -180,6 +180,22 @@ TEST_F(RigEvaluationTest, PickBlendAndAimMatricesEvaluate) {
     EXPECT_TRUE(vecNear(transformVector({1, 0, 0}, aimed), normalized(Vec3{4, 0, 10})));
 }
 
+TEST_F(RigEvaluationTest, MatrixNodeOutputAddedAsTmatIsComputed) {
+    // Some scenes give a matrix node its output as an added top-level attribute "tmat".
+    MObject a = createNode("transform", "a");
+    ASSERT_TRUE(setAttr(a, "t", Double3{4, 0, 0}));
+    for (const char* type : {"inverseMatrix", "pickMatrix"}) {
+        SCOPED_TRACE(type);
+        MObject node = createNode(type, std::string(type) + "1");
+        ASSERT_TRUE(addAttribute(node, AttrSpec("tmat", "tmat", AttrType::kMatrix)));
+        ASSERT_TRUE(connectAttr("a.wm", std::string(type) + "1.imat"));
+        const MMatrix expected = std::string(type) == "inverseMatrix"
+                                     ? translationMatrix({-4, 0, 0})
+                                     : translationMatrix({4, 0, 0});
+        EXPECT_TRUE(matrixNear(matrixOf(std::string(type) + "1.tmat"), expected));
+    }
+}
+
 TEST_F(RigEvaluationTest, ParentConstraintFollowsATargetUnderAnimatedParents) {
     createNode("transform", "rig");
     ASSERT_TRUE(setAttr("rig.r", Double3{deg(30), 0, deg(90)}));
