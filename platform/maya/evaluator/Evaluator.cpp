@@ -52,6 +52,9 @@ constexpr size_t kMaxDepth = 256;
 struct State {
     // What the cache was filled for; any change of either empties it.
     uint64_t revision = ~uint64_t(0);
+    // What the scene memo was filled for, with revision.
+    uint64_t dagRevision = ~uint64_t(0);
+    uint64_t attrRevision = ~uint64_t(0);
     double timeValue = 0.0;
     MTime::Unit timeUnit = MTime::kInvalid;
     std::unordered_map<CacheKey, Value, CacheKeyHash> cache;
@@ -77,6 +80,11 @@ State& state() {
 // Empties the cache when the scene or the time changed since it was filled.
 void sync(State& st) {
     const Scene& s = scene();
+    if (st.dagRevision != s.dagRevision || st.attrRevision != s.attrRevision) {
+        st.sceneMemo.clear();
+        st.dagRevision = s.dagRevision;
+        st.attrRevision = s.attrRevision;
+    }
     if (st.revision == s.revision && st.timeValue == s.currentValue && st.timeUnit == s.currentUnit)
         return;
     if (st.revision != s.revision)
@@ -130,33 +138,9 @@ bool computeByRecord(const NodeTypeRecord& record, const Node& node, const PlugK
     return ok;
 }
 
-// The node's own compute function for the plug, or for the double3 output it is a child of
-// (outputX of output3D). `cycle` tells that the function found the plug depending on itself.
 bool computeByType(const Node& node, const PlugKey& key, Value& out, bool& cycle) {
-    if (const NodeTypeRecord* record = node.type->record.get())
-        return computeByRecord(*record, node, key, out, cycle);
-    ComputeFn fn = node.type->compute;
-    if (!fn)
-        return false;
-    Evaluation eval;
-    if (fn(eval, node, key, out))
-        return true;
-    if (eval.inCycle()) {
-        cycle = true;
-        return false;
-    }
-    const AttrDef& def = node.attr(key.attr);
-    if (def.component < 0)
-        return false;
-    PlugKey parent = key;
-    parent.attr = static_cast<uint32_t>(def.parent);
-    Value whole;
-    if (fn(eval, node, parent, whole)) {
-        out = Value(whole.component(static_cast<unsigned int>(def.component)));
-        return true;
-    }
-    cycle = eval.inCycle();
-    return false;
+    const NodeTypeRecord* record = node.type->record.get();
+    return record && computeByRecord(*record, node, key, out, cycle);
 }
 
 void warnOnce(const Node& dst, const PlugKey& dstKey, const Node& src, const char* why) {
@@ -179,7 +163,7 @@ bool evaluateSource(const Node& dst, const PlugKey& dstKey, const Node& src, con
         out = hit->second;
         return true;
     }
-    if (!src.type->known && !src.type->compute && !src.type->record) {
+    if (!src.type->known && !src.type->record) {
         warnOnce(dst, dstKey, src, ", which is not evaluated");
         return false;
     }
@@ -272,14 +256,14 @@ void clearEvaluation() {
 
 // ---- what compute functions see ----------------------------------------------------------
 
-MemoEntry& Evaluation::memoEntry(const Node& node, const void* tag, MemoLife life) {
+MemoEntry& Evaluation::memoEntry(uint32_t slot, const void* tag, MemoLife life) {
     State& st = state();
     sync(st);
     auto& memo = life == MemoLife::kScene ? st.sceneMemo : st.frameMemo;
-    std::unique_ptr<MemoEntry>& slot = memo[MemoKey{node.slot, tag}];
-    if (!slot)
-        slot = std::make_unique<MemoEntry>();
-    return *slot;
+    std::unique_ptr<MemoEntry>& entry = memo[MemoKey{slot, tag}];
+    if (!entry)
+        entry = std::make_unique<MemoEntry>();
+    return *entry;
 }
 
 double Evaluation::number(const Node& node, const PlugKey& key, double fallback) const {
@@ -301,53 +285,10 @@ std::vector<int32_t> Evaluation::elements(const Node& node, uint32_t arrayAttr) 
     return existingElements(node, plugOf(arrayAttr));
 }
 
-bool Evaluation::is(const Node& node, const PlugKey& plug, const char* name) {
-    const AttrDef& def = node.attr(plug.attr);
-    return def.longName == name || def.shortName == name;
-}
-
-bool Evaluation::keyOf(const Node& node, const char* plugPath, PlugKey& key) {
-    return parsePlug(node, plugPath, 0, key);
-}
-
 Value Evaluation::input(const Node& node, const PlugKey& key) const {
     MStatus status;
     Value v = readValue(node, key, &status);
     return status ? v : Value();
-}
-
-Value Evaluation::input(const Node& node, const char* plugPath) const {
-    PlugKey key;
-    return keyOf(node, plugPath, key) ? input(node, key) : Value();
-}
-
-double Evaluation::number(const Node& node, const char* plugPath, double fallback) const {
-    const Value v = input(node, plugPath);
-    return v.componentCount() == 1 && v.type() != AttrType::kMatrix ? v.asDouble() : fallback;
-}
-
-Double3 Evaluation::triple(const Node& node, const char* plugPath) const {
-    return input(node, plugPath).asDouble3();
-}
-
-bool Evaluation::isDriven(const Node& node, const char* plugPath) const {
-    PlugKey key;
-    if (!keyOf(node, plugPath, key))
-        return false;
-    if (const std::vector<uint32_t>* ids = connectionsAt(node, key))
-        for (uint32_t id : *ids) {
-            const ConnectionRec& c = scene().connections[id];
-            if (c.alive && c.dstSlot == node.slot && c.dst == key)
-                return true;
-        }
-    return false;
-}
-
-std::vector<int32_t> Evaluation::elements(const Node& node, const char* arrayPath) const {
-    PlugKey key;
-    if (!parsePlug(node, arrayPath, -1, key) || !isArrayKey(node, key))
-        return {};
-    return existingElements(node, key);
 }
 
 double Evaluation::seconds() const {

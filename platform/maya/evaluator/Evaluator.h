@@ -8,8 +8,6 @@
 //
 //   - a type with a record (NodeFamilies.h): an output plug is computed by the record; any other
 //     plug reads as a plain plug: its stored value, or what drives it in turn;
-//   - a type with a compute function of the older table (ComputeTable.cpp): the function computes
-//     the plug asked for, or answers false when it is not one of its outputs;
 //   - a type the stand-in knows (transform, camera, ...) and does not compute: a plain plug;
 //   - any other type (expression, script, a plug-in node): the destination keeps its stored value
 //     and the scene warns once per (plug, driving node). A cycle does the same.
@@ -31,16 +29,9 @@
 namespace mayastub {
 namespace detail {
 
-class Evaluation;
-
-struct ComputeEntry {
-    const char* nodeType;
-    ComputeFn compute;
-};
-
 // How long an intermediate result kept by Evaluation::memo holds.
 enum class MemoLife {
-    kScene,  // until the scene changes (a curve's prepared keys)
+    kScene,  // until the scene changes: values, connections, DAG, attributes (a curve's keys)
     kFrame,  // until the scene or the time changes (a constraint's solve)
 };
 
@@ -77,6 +68,8 @@ class Evaluation {
   public:
     // ---- inputs by attribute number (a record's numbers, resolved when its type was built)
 
+    // The evaluated value of a plug of the node; empty when it cannot be read (a compound).
+    Value input(const Node& node, const PlugKey& key) const;
     Value input(const Node& node, uint32_t attr) const { return input(node, plugOf(attr)); }
     // A number, `fallback` when the plug holds none.
     double number(const Node& node, const PlugKey& key, double fallback = 0.0) const;
@@ -102,35 +95,13 @@ class Evaluation {
     // (the caller treats that as a cycle).
     template <class T, class Make>
     const T* memo(const Node& node, MemoLife life, Make&& make) {
-        MemoEntry& entry = memoEntry(node, &kMemoTag<T>, life);
-        if (entry.making)
-            return nullptr;
-        if (!entry.value) {
-            entry.making = true;
-            auto made = std::make_unique<MemoHolder<T>>(make());
-            entry.making = false;
-            entry.value = std::move(made);
-        }
-        return &static_cast<const MemoHolder<T>*>(entry.value.get())->value;
+        return memoIn<T>(memoEntry(node.slot, &kMemoTag<T>, life), std::forward<Make>(make));
     }
-
-    // Whether the plug is the node's attribute of that long or short name (children of it
-    // excluded).
-    static bool is(const Node& node, const PlugKey& plug, const char* name);
-
-    // The evaluated value of one of the node's plugs by path ("input1", "input3D[2].input3Dx",
-    // "ktv[0]"); empty for a path the node does not have.
-    Value input(const Node& node, const char* plugPath) const;
-    Value input(const Node& node, const PlugKey& key) const;
-    // The same as a number, `fallback` when the node has no such plug or it holds no number.
-    double number(const Node& node, const char* plugPath, double fallback = 0.0) const;
-    Double3 triple(const Node& node, const char* plugPath) const;
-    // Whether the plug has an incoming connection.
-    bool isDriven(const Node& node, const char* plugPath) const;
-    // The logical indices of an array plug's elements that hold a value or a connection.
-    std::vector<int32_t> elements(const Node& node, const char* arrayPath) const;
-    // The plug of a path on a node; false when the node has no such plug.
-    static bool keyOf(const Node& node, const char* plugPath, PlugKey& key);
+    // The same for a result of the whole scene rather than of one node.
+    template <class T, class Make>
+    const T* memo(MemoLife life, Make&& make) {
+        return memoIn<T>(memoEntry(kSceneWide, &kMemoTag<T>, life), std::forward<Make>(make));
+    }
 
     // The current time, in seconds and in frames of the scene's time unit.
     double seconds() const;
@@ -151,9 +122,22 @@ class Evaluation {
     static uint64_t cyclesMet();
 
   private:
+    static constexpr uint32_t kSceneWide = UINT32_MAX;
+    template <class T, class Make>
+    static const T* memoIn(MemoEntry& entry, Make&& make) {
+        if (entry.making)
+            return nullptr;
+        if (!entry.value) {
+            entry.making = true;
+            auto made = std::make_unique<MemoHolder<T>>(make());
+            entry.making = false;
+            entry.value = std::move(made);
+        }
+        return &static_cast<const MemoHolder<T>*>(entry.value.get())->value;
+    }
     template <class T>
     static constexpr char kMemoTag = 0;
-    static MemoEntry& memoEntry(const Node& node, const void* tag, MemoLife life);
+    static MemoEntry& memoEntry(uint32_t slot, const void* tag, MemoLife life);
 
     bool m_cycle = false;
 };

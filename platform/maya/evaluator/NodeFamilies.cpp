@@ -9,10 +9,8 @@ namespace detail {
 namespace {
 
 void (*const kFamilies[])(NodeTypeList&) = {
-    addAnimCurveTypes,
-    addConversionTypes,
-    addIkTypes,
-    addMatrixTypes,
+    addAnimCurveTypes, addConversionTypes, addIkTypes,
+    addMatrixTypes,    addConstraintTypes, addDagTypes,
 };
 
 const NodeTypeList& nodeTypes() {

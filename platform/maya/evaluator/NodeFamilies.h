@@ -58,6 +58,8 @@ void addAnimCurveTypes(NodeTypeList& list);   // animcurves/
 void addConversionTypes(NodeTypeList& list);  // conversions/
 void addIkTypes(NodeTypeList& list);          // ik/
 void addMatrixTypes(NodeTypeList& list);      // matrices/
+void addConstraintTypes(NodeTypeList& list);  // constraints/
+void addDagTypes(NodeTypeList& list);         // dag/
 
 }  // namespace detail
 }  // namespace mayastub

@@ -404,9 +404,6 @@ const TypeInfo& typeInfo(const std::string& name) {
     for (const TypeDef& def : typeDefs())
         if (name == def.name)
             t = buildKnown(def);
-    for (const TypeDef& def : rigTypeDefs())
-        if (!t && name == def.name)
-            t = buildKnown(def);
     if (std::unique_ptr<NodeTypeRecord> record = nodeTypeRecordFor(name)) {
         if (!t) {
             t = std::make_unique<TypeInfo>();
@@ -422,7 +419,6 @@ const TypeInfo& typeInfo(const std::string& name) {
         t = std::make_unique<TypeInfo>();
         t->name = name;
     }
-    t->compute = computeFunctionFor(name);
     for (int a = 0; a < kMatrixAttrCount; ++a)
         t->matrixAttrs[a] = t->attrs.find(kMatrixAttrNames[a]);
     const TypeInfo& result = *t;

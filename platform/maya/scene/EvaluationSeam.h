@@ -14,9 +14,6 @@ namespace detail {
 // A fresh record of the node type of that name, when the evaluator computes it (null otherwise).
 std::unique_ptr<NodeTypeRecord> nodeTypeRecordFor(const std::string& typeName);
 
-// The compute function of a node type by name, or null (TypeInfo::compute holds it).
-ComputeFn computeFunctionFor(const std::string& typeName);
-
 // The value the source of a connection gives its destination at the current time. False when the
 // source cannot be evaluated (a node type the stand-in does not compute, a cycle): the caller then
 // reads the destination's stored value; the warning has been given.

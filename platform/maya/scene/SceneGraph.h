@@ -72,12 +72,6 @@ struct AttrTable {
     int32_t find(std::string_view name, uint64_t hash) const { return byName.find(name, hash); }
 };
 
-class Evaluation;
-struct Node;
-struct PlugKey;
-// What computes a node type's outputs at evaluation (Evaluator.h); null for most types.
-using ComputeFn = bool (*)(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out);
-
 // What a transform's local matrix reads, by attribute name, in the order of kMatrixAttrNames.
 enum MatrixAttr {
     kMaT,
@@ -108,7 +102,6 @@ enum class Computed : uint8_t {
 
 struct TypeInfo {
     std::string name;
-    ComputeFn compute = nullptr;
     // What computes the type's outputs (null for most types), and per static attribute whether
     // it is computed.
     std::unique_ptr<NodeTypeRecord> record;
@@ -220,7 +213,7 @@ inline Computed computedAs(const Node& node, uint32_t attr) {
 
 // Whether reading the plug of this attribute asks the evaluator.
 inline bool computes(const Node& node, uint32_t attr) {
-    return node.type->compute != nullptr || computedAs(node, attr) != Computed::kNo;
+    return computedAs(node, attr) != Computed::kNo;
 }
 
 struct ConnectionRec {

@@ -151,8 +151,6 @@ struct TypeDef {
 void dependNodeAttributes(Builder& b);
 // The attributes of a transform, for the types that derive from it.
 void transformAttributes(Builder& b);
-// Constraints and matrix nodes (RigTypes.cpp).
-const std::vector<TypeDef>& rigTypeDefs();
 
 }  // namespace detail
 }  // namespace mayastub

@@ -1,9 +1,9 @@
-// Compute functions of the ik family: a joint's rotate where an ikHandle drives it, and the pole
-// vector constraint. A handle reaches its joints through no connection, so the joints' rotate is
-// what asks: each handle's chain is found once per scene revision, and solved once per time for
-// every joint of it (IkSolvers.h does the math).
+// The ik family's computes: a joint's rotate where an ikHandle drives it, and the pole vector
+// constraint. A handle reaches its joints through no connection, so the joints' rotate is what
+// asks: which handle drives which joints is found once per scene change, and each chain solved
+// once per time for every joint of it (IkSolvers.h does the math), both in the evaluator's memo.
 
-#include "ComputeFunctions.h"
+#include "IkNodes.h"
 #include "IkSolvers.h"
 
 #include <mayastub/ConstraintMath.h>
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace mayastub {
@@ -33,25 +34,15 @@ struct Handle {
     Fault fault = Fault::kNone;
 };
 
-// Which handle drives each joint, for the scene as it was when it was found.
+// Which handle drives each joint.
 struct Index {
-    bool built = false;
-    uint64_t revision = 0;
-    uint64_t dagRevision = 0;
     std::vector<Handle> handles;
     std::unordered_map<uint32_t, size_t> byJoint;  // joint slot -> handles[i]
 };
 
-Index& index() {
-    static Index* i = new Index();
-    return *i;
-}
-
 // The node whose plug feeds `attr` of `node`, or null.
-const Node* sourceOf(const Node& node, const char* attr) {
-    PlugKey key;
-    if (!Evaluation::keyOf(node, attr, key))
-        return nullptr;
+const Node* sourceOf(const Node& node, uint32_t attr) {
+    const PlugKey key = plugOf(attr);
     if (const std::vector<uint32_t>* ids = connectionsAt(node, key))
         for (uint32_t id : *ids) {
             const ConnectionRec& c = scene().connections[id];
@@ -61,11 +52,16 @@ const Node* sourceOf(const Node& node, const char* attr) {
     return nullptr;
 }
 
+const IkHandleNode& handleRecord(const Node& handle) {
+    return static_cast<const IkHandleNode&>(*handle.type->record);
+}
+
 Handle chainOf(const Node& node) {
+    const IkHandleNode& r = handleRecord(node);
     Handle h;
     h.slot = node.slot;
     h.serial = node.serial;
-    h.solver = sourceOf(node, "hsv");
+    h.solver = sourceOf(node, r.solver);
     if (!h.solver) {
         h.fault = Fault::kNoSolver;
     } else if (h.solver->type->name == "ikRPsolver") {
@@ -77,8 +73,8 @@ Handle chainOf(const Node& node) {
     } else {
         h.fault = Fault::kSolverNotEvaluated;
     }
-    const Node* start = sourceOf(node, "hsj");
-    const Node* effector = sourceOf(node, "hee");
+    const Node* start = sourceOf(node, r.startJoint);
+    const Node* effector = sourceOf(node, r.endEffector);
     // The effector's parents up to the start joint, all of them joints.
     std::vector<uint32_t> up;
     const Node* at =
@@ -101,15 +97,10 @@ Handle chainOf(const Node& node) {
     return h;
 }
 
-const Index& currentIndex() {
-    Index& i = index();
-    const Scene& s = scene();
-    if (i.built && i.revision == s.revision && i.dagRevision == s.dagRevision)
-        return i;
+Index buildIndex() {
     static const TypeInfo* const handleType = &typeInfo("ikHandle");
-    i.handles.clear();
-    i.byJoint.clear();
-    for (const std::unique_ptr<Node>& n : s.slots) {
+    Index i;
+    for (const std::unique_ptr<Node>& n : scene().slots) {
         if (!n || n->type != handleType)
             continue;
         i.handles.push_back(chainOf(*n));
@@ -117,39 +108,47 @@ const Index& currentIndex() {
         for (uint32_t j : i.handles.back().joints)
             i.byJoint.emplace(j, i.handles.size() - 1);
     }
-    i.built = true;
-    i.revision = s.revision;
-    i.dagRevision = s.dagRevision;
     return i;
 }
 
+const JointNode& jointRecord(const Node& joint) {
+    return static_cast<const JointNode&>(*joint.type->record);
+}
+
 Vec3 plainRotate(const Node& joint) {
-    PlugKey key;
-    key.attr = static_cast<uint32_t>(joint.type->matrixAttrs[kMaR]);
     MStatus status;
-    return readPlainValue(joint, key, &status).asDouble3();
+    return readPlainValue(joint, plugOf(jointRecord(joint).rotate), &status).asDouble3();
+}
+
+// A flag Maya's joints carry that the store's joint type does not (the rotate limits' switches):
+// a scene file adds it to the node, so it is found on the node by name.
+double addedFlag(const Evaluation& eval, const Node& node, const char* name) {
+    const int32_t attr = node.findAttr(name);
+    return attr == kNoAttr ? 0.0 : eval.number(node, static_cast<uint32_t>(attr));
 }
 
 IkJoint jointOf(const Evaluation& eval, const Node& node) {
+    const JointNode& r = jointRecord(node);
     IkJoint j;
     j.rotate = plainRotate(node);
-    j.rotateOrder = static_cast<int>(eval.number(node, "ro"));
-    j.pre = scaleMatrix(eval.triple(node, "s")) * eulerMatrix(eval.triple(node, "ra"), kXYZ);
+    j.rotateOrder = static_cast<int>(eval.number(node, r.rotateOrder));
+    j.pre = scaleMatrix(eval.triple(node, r.scale)) *
+            eulerMatrix(eval.triple(node, r.rotateAxis), kXYZ);
     Vec3 inverse = {1, 1, 1};
-    if (eval.number(node, "ssc", 1) != 0.0) {
-        const Vec3 is = eval.triple(node, "is");
+    if (eval.number(node, r.segmentScaleCompensate, 1) != 0.0) {
+        const Vec3 is = eval.triple(node, r.inverseScale);
         for (int k = 0; k < 3; ++k)
             inverse[k] = is[k] != 0.0 ? 1.0 / is[k] : 1.0;
     }
-    j.post = eulerMatrix(eval.triple(node, "jo"), kXYZ) * scaleMatrix(inverse) *
-             translationMatrix(eval.triple(node, "t"));
-    j.preferredAngle = eval.triple(node, "pa");
+    j.post = eulerMatrix(eval.triple(node, r.jointOrient), kXYZ) * scaleMatrix(inverse) *
+             translationMatrix(eval.triple(node, r.translate));
+    j.preferredAngle = eval.triple(node, r.preferredAngle);
     static const char* const kMinOn[3] = {"mrxe", "mrye", "mrze"};
     static const char* const kMaxOn[3] = {"xrxe", "xrye", "xrze"};
-    const Vec3 lo = eval.triple(node, "mnrl"), hi = eval.triple(node, "mxrl");
+    const Vec3 lo = eval.triple(node, r.minRotLimit), hi = eval.triple(node, r.maxRotLimit);
     for (int k = 0; k < 3; ++k) {
-        j.minLimited[k] = eval.number(node, kMinOn[k]) != 0.0;
-        j.maxLimited[k] = eval.number(node, kMaxOn[k]) != 0.0;
+        j.minLimited[k] = addedFlag(eval, node, kMinOn[k]) != 0.0;
+        j.maxLimited[k] = addedFlag(eval, node, kMaxOn[k]) != 0.0;
     }
     j.minLimit = lo;
     j.maxLimit = hi;
@@ -165,17 +164,14 @@ MMatrix parentWorld(const Node& node) {
 }
 
 struct Solved {
-    bool solving = false;
     bool cyclic = false;
-    uint32_t serial = 0;
-    uint64_t revision = 0;
-    double time = 0.0;
-    MTime::Unit unit = MTime::kInvalid;
     std::vector<Vec3> rotate;  // per joint of the chain, blended
 };
 
 std::vector<Vec3> solve(const Evaluation& eval, const Handle& h) {
     const Node& handle = *nodeAt(h.slot);
+    const IkHandleNode& r = handleRecord(handle);
+    const IkSolverNode& solver = static_cast<const IkSolverNode&>(*h.solver->type->record);
     IkChain chain;
     for (uint32_t slot : h.joints)
         chain.joints.push_back(jointOf(eval, *nodeAt(slot)));
@@ -186,15 +182,16 @@ std::vector<Vec3> solve(const Evaluation& eval, const Handle& h) {
     if (pathChain(handle, 0, path))
         world = chainMatrix(path, true);
     IkGoal goal;
-    goal.position = transformPoint(eval.triple(handle, "rp"), world);
+    goal.position = transformPoint(eval.triple(handle, r.rotatePivot), world);
     goal.orientation = rotationOf(world);
-    goal.poleVector = eval.triple(handle, "pv");
-    goal.twist = eval.number(handle, "twi");
-    goal.poWeight = eval.number(handle, "pow", 1.0);
-    goal.tolerance = eval.number(*h.solver, "tol", 1e-5);
+    goal.poleVector = eval.triple(handle, r.poleVector);
+    goal.twist = eval.number(handle, r.twist);
+    goal.poWeight = eval.number(handle, r.poWeight, 1.0);
+    goal.tolerance = eval.number(*h.solver, solver.tolerance, 1e-5);
     // Maya's default is no bound at all; descent that has not converged by then will not.
-    goal.maxIterations = static_cast<int>(std::fmin(eval.number(*h.solver, "mxi", 100), 100));
-    const double blend = eval.number(handle, "ikb", 1.0);
+    goal.maxIterations =
+        static_cast<int>(std::fmin(eval.number(*h.solver, solver.maxIterations, 100), 100));
+    const double blend = eval.number(handle, r.ikBlend, 1.0);
     std::vector<Vec3> out;
     if (blend <= 0.0) {
         for (const IkJoint& j : chain.joints)
@@ -210,26 +207,15 @@ std::vector<Vec3> solve(const Evaluation& eval, const Handle& h) {
 
 // The chain's rotations for the scene as it is now, solved once for all its joints; null while
 // being solved (a joint asked for meanwhile depends on its own solve) and after a cycle.
-const std::vector<Vec3>* solved(const Evaluation& eval, const Handle& h) {
-    static auto* memo = new std::unordered_map<uint32_t, Solved>();
-    const Scene& s = scene();
-    Solved& entry = (*memo)[h.slot];
-    if (entry.solving)
-        return nullptr;
-    if (entry.serial != h.serial || entry.revision != s.revision || entry.time != s.currentValue ||
-        entry.unit != s.currentUnit) {
-        entry.solving = true;
+const std::vector<Vec3>* solved(Evaluation& eval, const Handle& h) {
+    const Solved* s = eval.memo<Solved>(*nodeAt(h.slot), MemoLife::kFrame, [&] {
+        Solved made;
         const uint64_t cycles = Evaluation::cyclesMet();
-        std::vector<Vec3> rotate = solve(eval, h);
-        entry.solving = false;
-        entry.rotate = std::move(rotate);
-        entry.cyclic = Evaluation::cyclesMet() != cycles;
-        entry.serial = h.serial;
-        entry.revision = s.revision;
-        entry.time = s.currentValue;
-        entry.unit = s.currentUnit;
-    }
-    return entry.cyclic ? nullptr : &entry.rotate;
+        made.rotate = solve(eval, h);
+        made.cyclic = Evaluation::cyclesMet() != cycles;
+        return made;
+    });
+    return s && !s->cyclic ? &s->rotate : nullptr;
 }
 
 void warnUnsolved(const Evaluation& eval, const Node& joint, const PlugKey& plug, const Handle& h) {
@@ -253,64 +239,63 @@ void warnUnsolved(const Evaluation& eval, const Node& joint, const PlugKey& plug
 
 }  // namespace
 
-bool computeJointOutputs(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out) {
-    if (computeDagOutputs(eval, node, plug, out))
+bool JointNode::compute(Evaluation& eval, const Node& node, const PlugKey& plug, Value& out) const {
+    if (dag.compute(node, plug, out))
         return true;
     // rotateX and the others are answered from rotate by the evaluator.
-    if (plug.count != 0 || static_cast<int32_t>(plug.attr) != node.type->matrixAttrs[kMaR])
+    if (plug.count != 0 || plug.attr != rotate)
         return false;
-    const Index& i = currentIndex();
-    auto it = i.byJoint.find(node.slot);
-    if (it == i.byJoint.end())
+    const Index* i = eval.memo<Index>(MemoLife::kScene, buildIndex);
+    if (!i)
         return false;
-    const Handle& h = i.handles[it->second];
+    auto it = i->byJoint.find(node.slot);
+    if (it == i->byJoint.end())
+        return false;
+    const Handle& h = i->handles[it->second];
     if (h.fault != Fault::kNone) {
         warnUnsolved(eval, node, plug, h);
         return false;
     }
-    const std::vector<Vec3>* rotate = solved(eval, h);
-    if (!rotate) {
+    const std::vector<Vec3>* rotated = solved(eval, h);
+    if (!rotated) {
         eval.cycle();
         return false;
     }
     for (size_t k = 0; k < h.joints.size(); ++k)
         if (h.joints[k] == node.slot) {
-            out = Value((*rotate)[k]);
+            out = Value((*rotated)[k]);
             return true;
         }
     return false;
 }
 
-bool computePoleVectorConstraint(Evaluation& eval, const Node& node, const PlugKey& plug,
-                                 Value& out) {
-    if (computeDagOutputs(eval, node, plug, out))
+bool PoleVectorConstraintNode::compute(Evaluation& eval, const Node& node, const PlugKey& plug,
+                                       Value& out) const {
+    if (dag.compute(node, plug, out))
         return true;
-    if (!Evaluation::is(node, plug, "ct"))
-        return false;
     // The weighted targets' point, seen from the start joint in its parent's space.
     Vec3 point = {0, 0, 0};
     double total = 0.0;
-    for (int32_t e : eval.elements(node, "tg")) {
-        const std::string tg = "tg[" + std::to_string(e) + "].";
+    for (int32_t e : eval.elements(node, target)) {
         ConstraintTarget t;
-        t.translate = eval.triple(node, (tg + "tt").c_str());
-        t.rotatePivot = eval.triple(node, (tg + "trp").c_str());
-        t.rotateTranslate = eval.triple(node, (tg + "trt").c_str());
-        t.parentMatrix = eval.input(node, (tg + "tpm").c_str()).asMatrix();
-        const double w = std::fmax(0.0, eval.number(node, (tg + "tw").c_str(), 1.0));
+        t.translate = eval.triple(node, plugOf(targetTranslate, e));
+        t.rotatePivot = eval.triple(node, plugOf(targetRotatePivot, e));
+        t.rotateTranslate = eval.triple(node, plugOf(targetRotateTranslate, e));
+        t.parentMatrix = eval.matrix(node, plugOf(targetParentMatrix, e));
+        const double w = std::fmax(0.0, eval.number(node, plugOf(targetWeight, e), 1.0));
         point = add(point, mul(targetPivot(t), w));
         total += w;
     }
     if (total <= 0.0) {
-        if (eval.number(node, "erp") == 0.0)
+        if (eval.number(node, enableRestPosition) == 0.0)
             return false;
-        out = Value(eval.triple(node, "rst"));
+        out = Value(eval.triple(node, restTranslate));
         return true;
     }
     point = mul(point, 1.0 / total);
-    const MMatrix space = eval.input(node, "ps").asMatrix();
+    const MMatrix space = eval.matrix(node, pivotSpace);
     const Vec3 local = transformPoint(point, space.inverse());
-    out = Value(add(sub(local, eval.triple(node, "crp")), eval.triple(node, "o")));
+    out = Value(add(sub(local, eval.triple(node, rotatePivot)), eval.triple(node, offset)));
     return true;
 }
 
