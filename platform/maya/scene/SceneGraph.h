@@ -198,6 +198,8 @@ struct Node {
 // attribute, by its name (TypeInfo::dynamicOutputs).
 inline Computed computedAs(const Node& node, uint32_t attr) {
     const TypeInfo& t = *node.type;
+    if (!t.record)
+        return Computed::kNo;
     if (attr < t.computed.size())
         return t.computed[attr];
     if (t.dynamicOutputs.empty() || attr < node.staticCount())
