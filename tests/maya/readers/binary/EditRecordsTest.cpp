@@ -48,12 +48,15 @@ const char* const kAsset =
     "createNode transform -n \"ctrl\";\n\taddAttr -ln \"note\" -dt \"string\";\n"
     "\tsetAttr \".tz\" 1;\n"
     "createNode animCurveTL -n \"ctrl_translateX\";\n\tsetAttr -s 2 \".ktv[0:1]\"  1 0 10 5;\n"
+    "createNode polyTweakUV -n \"tweakUV\";\n"
     "createNode lambert -n \"red\";\n"
     "createNode shadingEngine -n \"redSG\";\n"
     "connectAttr \"ctrl_translateX.o\" \"ctrl.tx\";\n"
     "connectAttr \"ctrl.ty\" \"box.ty\";\n"
     "connectAttr \"boxShape.iog\" \"redSG.dsm\" -na;\n"
-    "connectAttr \"red.oc\" \"redSG.ss\";\n";
+    "connectAttr \"red.oc\" \"redSG.ss\";\n"
+    "connectAttr \"tweakUV.out\" \"boxShape.i\";\n"
+    "connectAttr \"ctrl.msg\" \":defaultLastHiddenSet.gn\" -na;\n";
 const char* const kOther = "//Maya ASCII 2020 scene\ncreateNode transform -n \"dst\";\n";
 
 struct EditCase {
@@ -115,6 +118,25 @@ const EditCase kCases[] = {
      0,
      nullptr,
      "|a:ctrl.translateZ -> |a:box.translateZ is not connected"},
+    // Edits name attributes by their long names, files by their short ones, also on node types
+    // the stand-in does not know and on default nodes no file creates.
+    {"disconnect named by long names",
+     {{3, "a:tweakUV.output", "|a:box|a:boxShape.inMesh", ""}},
+     {},
+     {},
+     nullptr,
+     "a:tweakUV.output -> a:boxShape.inMesh"},
+    {"disconnect from a default set",
+     {{3, "a:ctrl.message", ":defaultLastHiddenSet.groupNodes", "-na"}},
+     {},
+     {},
+     nullptr,
+     "a:ctrl.message -> defaultLastHiddenSet.groupNodes[0]"},
+    {"the shot's layer drives a referenced node through a placeholder",
+     {{5, 4, "aRN", "|a:box.drawOverride", "aRN.placeHolderList[7]", ""}},
+     {},
+     {{"layer1.di", "aRN.phl[7]"}},
+     "layer1.drawInfo -> a:box.drawOverride"},
     {"deleteAttr",
      {{4, "|a:ctrl", "note", ""}},
      {},
@@ -260,7 +282,8 @@ class EditRecords : public asciitest::SceneFolder {
             "file -r -ns \"b\" -dr 1 -rfn \"bRN\" -typ \"mayaAscii\" \"other.ma\";\n"
             "requires maya \"2020\";\ncurrentUnit -l centimeter -a degree -t film;\n"
             "createNode transform -n \"driver\";\n\tsetAttr \".tx\" 4;\n"
-            "createNode transform -n \"sink\";\n";
+            "createNode transform -n \"sink\";\n"
+            "createNode displayLayer -n \"layer1\";\n";
         ma +=
             "createNode reference -n \"aRN\";\n\tsetAttr \".ed\" -type \"dataReferenceEdits\" \n" +
             asciiEdits("aRN", c.a) + ";\n";
@@ -280,6 +303,7 @@ class EditRecords : public asciitest::SceneFolder {
             groups.push_back(w.group("FREF", {w.chunk("FREF", fields(r, true))}));
         groups.push_back(w.node("XFRM", "driver", "", kUuid, {w.attr("DBLE", "tx", iff::f64(4))}));
         groups.push_back(w.node("XFRM", "sink", "", kUuid, {}));
+        groups.push_back(w.node("DSPL", "layer1", "", kUuid, {}));
         groups.push_back(
             w.node("REFN", "aRN", "", kUuid, {w.attr("REFE", "ed", binaryEdits("aRN", c.a))}));
         groups.push_back(

@@ -316,12 +316,53 @@ std::vector<MPlug> EditReplay::placeholderPeers(const std::string& placeholder, 
     return out;
 }
 
+// Gives both ends of a connection the attributes they lack, of the type the other end has;
+// whether anything was added.
+bool addMissingAttributes(const std::string& source, const std::string& destination) {
+    const size_t srcDot = source.find('.');
+    const size_t dstDot = destination.find('.');
+    if (srcDot == std::string::npos || dstDot == std::string::npos || srcDot == 0 || dstDot == 0) {
+        return false;
+    }
+    std::string why;
+    const MObject srcNode = resolveSceneNode(source.substr(0, srcDot), why);
+    const MObject dstNode =
+        srcNode.isNull() ? MObject() : resolveSceneNode(destination.substr(0, dstDot), why);
+    if (dstNode.isNull()) {
+        return false;
+    }
+    const std::string srcPlug = source.substr(srcDot + 1);
+    const std::string dstPlug = destination.substr(dstDot + 1);
+    const auto leaf = [](const std::string& path) {
+        const size_t dot = path.rfind('.');
+        const std::string last = dot == std::string::npos ? path : path.substr(dot + 1);
+        return last.substr(0, last.find('['));
+    };
+    mayastub::AttrInfo known;
+    mayastub::AttrType type = mayastub::AttrType::kMessage;
+    if (mayastub::attributeInfo(srcNode, leaf(srcPlug), known) ||
+        mayastub::attributeInfo(dstNode, leaf(dstPlug), known)) {
+        type = known.type;
+    }
+    const Created a = createMissingAttributes(srcNode, srcPlug, type, false);
+    const Created b =
+        a == Created::kFailed ? a : createMissingAttributes(dstNode, dstPlug, type, false);
+    return a == Created::kCreated || b == Created::kCreated;
+}
+
 void EditReplay::connect(const std::string& source, const std::string& destination,
                          const std::string& what) {
     MStatus status = mayastub::connectAttr(source, destination);
     if (!status) {
         // A placeholder stood for a multi as a whole ("SG.dagSetMembers"): its next element.
         status = mayastub::connectAttr(source, destination, mayastub::ConnectOptions(true));
+    }
+    if (!status && addMissingAttributes(source, destination)) {
+        // As a file's own connectAttr does for node types the stand-in does not know.
+        status = mayastub::connectAttr(source, destination);
+        if (!status) {
+            status = mayastub::connectAttr(source, destination, mayastub::ConnectOptions(true));
+        }
     }
     if (!status) {
         fail(what + ": " + source + " -> " + destination + " " + status.errorString().asChar());
@@ -435,7 +476,9 @@ void EditReplay::disconnectEdit() {
             }
         }
     }
-    if (removed == 0) {
+    if (!fromFound || !toFound) {
+        fail("disconnectAttr edit: no plug " + (fromFound ? to : from));
+    } else if (removed == 0) {
         fail("disconnectAttr edit: " + from + " -> " + to + " is not connected");
     }
 }

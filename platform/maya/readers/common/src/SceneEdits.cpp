@@ -28,6 +28,8 @@ const DefaultNode kDefaultNodes[] = {
     {"particleCloud1", "particleCloud"},
     {"defaultLightSet", "objectSet"},
     {"defaultObjectSet", "objectSet"},
+    {"defaultLastHiddenSet", "objectSet"},
+    {"defaultHideFaceDataSet", "objectSet"},
     {"renderPartition", "partition"},
     {"characterPartition", "partition"},
     {"lightList1", "lightList"},
@@ -76,6 +78,18 @@ const std::pair<const char*, const char*> kShortToLong[] = {
     {"nds", "nodeState"},
     {"fl", "focalLength"},
     {"phl", "placeHolderList"},  // reference nodes: edits name their placeholders so
+    // What reference edits name most on nodes of types the stand-in does not know: history
+    // nodes' inputs and outputs, display layers and the drawing overrides they drive.
+    {"out", "output"},
+    {"ics", "inputComponents"},
+    {"mp", "manipMatrix"},
+    {"ig", "inputGeometry"},
+    {"og", "outputGeometry"},
+    {"txf", "transform"},
+    {"di", "drawInfo"},
+    {"do", "drawOverride"},
+    {"dsm", "dagSetMembers"},
+    {"gn", "groupNodes"},
 };
 
 }  // namespace
