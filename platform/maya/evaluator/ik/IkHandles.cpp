@@ -191,7 +191,16 @@ std::vector<Vec3> solve(const Evaluation& eval, const Handle& h) {
     // Maya's default is no bound at all; descent that has not converged by then will not.
     goal.maxIterations =
         static_cast<int>(std::fmin(eval.number(*h.solver, solver.maxIterations, 100), 100));
-    const double blend = eval.number(handle, r.ikBlend, 1.0);
+    // The scene's ikSystem can turn every solver off: the chains then keep their own rotations.
+    // Its type is not one the store builds, so its switch is found on the node by name.
+    Node* system = nullptr;
+    int32_t instance = 0;
+    bool solving = true;
+    if (resolveNode("ikSystem", system, instance) && system) {
+        const int32_t gsv = system->findAttr("gsv");
+        solving = gsv == kNoAttr || eval.number(*system, static_cast<uint32_t>(gsv), 1.0) != 0.0;
+    }
+    const double blend = solving ? eval.number(handle, r.ikBlend, 1.0) : 0.0;
     std::vector<Vec3> out;
     if (blend <= 0.0) {
         for (const IkJoint& j : chain.joints)

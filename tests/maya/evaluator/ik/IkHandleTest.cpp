@@ -95,6 +95,14 @@ TEST_F(IkHandleScene, IkBlendRunsFromTheJointsOwnRotationToTheSolution) {
     EXPECT_TRUE(vecNear(rotate("b"), {0, 0, deg(10)}, 0.0));
     ASSERT_TRUE(setAttr("h.ikb", Value(0.5)));
     EXPECT_TRUE(vecNear(rotate("b"), {0, 0, (ik[2] + deg(10)) / 2}, 1e-12));
+    // The ikSystem's global solve off is forward kinematics for every handle.
+    ASSERT_TRUE(setAttr("h.ikb", Value(1.0)));
+    const MObject system = createNode("ikSystem", "ikSystem");
+    ASSERT_TRUE(addAttribute(
+        system, AttrSpec("globalSolve", "gsv", AttrType::kBool, false, "", Value(true))));
+    EXPECT_TRUE(vecNear(rotate("b"), ik, 0.0));
+    ASSERT_TRUE(setAttr("ikSystem.gsv", Value(false)));
+    EXPECT_TRUE(vecNear(rotate("b"), {0, 0, deg(10)}, 0.0));
 }
 
 TEST_F(IkHandleScene, AHandleThatCannotSolveLeavesItsJointsWithAWarning) {
