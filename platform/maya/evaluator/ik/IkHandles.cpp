@@ -183,10 +183,8 @@ std::vector<Vec3> solve(const Evaluation& eval, const Handle& h) {
         world = chainMatrix(path, true);
     IkGoal goal;
     goal.position = transformPoint(eval.triple(handle, r.rotatePivot), world);
-    goal.orientation = rotationOf(world);
     goal.poleVector = eval.triple(handle, r.poleVector);
     goal.twist = eval.number(handle, r.twist);
-    goal.poWeight = eval.number(handle, r.poWeight, 1.0);
     goal.tolerance = eval.number(*h.solver, solver.tolerance, 1e-5);
     // Maya's default is no bound at all; descent that has not converged by then will not.
     goal.maxIterations =

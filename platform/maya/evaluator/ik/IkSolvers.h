@@ -36,10 +36,8 @@ enum IkSolverType { kSingleChainSolver, kRotatePlaneSolver, kTwoBoneSolver };
 
 struct IkGoal {
     Vec3 position = {0, 0, 0};    // the handle's world position
-    MMatrix orientation;          // the handle's world rotation (single chain, poWeight below 1)
     Vec3 poleVector = {0, 0, 1};  // in the start joint's parent space
     double twist = 0.0;           // about the start-to-handle axis
-    double poWeight = 1.0;        // single chain: 1 reaches for the position, 0 the orientation
     int maxIterations = 100;      // chains of more than two bones
     double tolerance = 1e-5;
 };
