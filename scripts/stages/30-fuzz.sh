@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# libFuzzer: the parameter block reader, the Maya ASCII and binary readers and `crowdproxy inspect`'s
+# libFuzzer: the parameter block reader, the Maya ASCII and binary readers (the binary one also as
+# a shot on disk whose references are followed), reference edits and `crowdproxy inspect`'s
 # decoding, built with clang, AddressSanitizer and UndefinedBehaviorSanitizer into
 # $BUILD_DIR-fuzz (build-fuzz/ by default), each run for FUZZ_SECONDS (60 by default) from its
 # seed corpus in tests/fuzz/corpus/. A crash, a sanitizer report, a leak, an input slower than
@@ -28,7 +29,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD
   cat "$build/configure.log" >&2
   exit 1
 }
-targets=(fuzz_block fuzz_ascii fuzz_binary fuzz_inspect)
+targets=(fuzz_block fuzz_ascii fuzz_binary fuzz_edits fuzz_inspect)
 step "build ${targets[*]}"
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 
@@ -78,9 +79,11 @@ run fuzz_inspect 4096 "$corpus/block"
 # Real scenes from the shared test data, when a copy lies beside the repository, seed it as well.
 run fuzz_ascii 16384 "$corpus/ascii" "$root/tests/data/ascii" "$root/examples" \
   "$root/../shared/scenes" -- -dict="$root/tests/fuzz/ascii.dict"
-# Binary scenes: real ones (cut to the length limit) and cut ones.
-run fuzz_binary 65536 "$corpus/binary" "$root/tests/data/binary" -- \
+# Binary scenes: real ones (cut to the length limit), cut ones and shots of references.
+run fuzz_binary 65536 "$corpus/binary" "$corpus/binary_references" "$root/tests/data/binary" -- \
   -dict="$root/tests/fuzz/binary.dict"
+# A reference node's edits as a .mb file stores them, replayed onto a referenced file's nodes.
+run fuzz_edits 16384 "$corpus/edits" -- -dict="$root/tests/fuzz/binary.dict"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzzing found faults in: ${failed[*]}" >&2

@@ -1,17 +1,70 @@
 // The Maya binary reader against any bytes: it returns, a failure names the file and a byte
-// inside the input, and the scene it leaves behind lists like any other.
+// inside the input, and the scene it leaves behind lists like any other. The same bytes are then
+// read as a shot on disk whose references are followed: to itself, to a small .ma asset that
+// references the shot again, and to files that are not there.
 
 #include <maya/MDagPath.h>
 #include <maya/MString.h>
 #include <mayabinary/MayaBinaryReader.h>
+#include <mayabinary/MayaSceneReader.h>
 #include <mayastub/Scene.h>
 #include <mayastub/SceneDump.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "FuzzCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of this process's own with the asset the shots reference, removed at exit.
+const fs::path& shotFolder() {
+    static const fs::path folder = [] {
+        fs::path made = fs::temp_directory_path() /
+                        ("mvk-fuzz-binary-" + std::to_string(reinterpret_cast<uintptr_t>(&made)));
+        fs::create_directories(made);
+        std::ofstream(made / "asset.ma", std::ios::binary)
+            << "//Maya ASCII 2020 scene\ncreateNode transform -n \"asset\";\n"
+               "file -r -ns \"back\" -rfn \"backRN\" -typ \"mayaBinary\" \"shot.mb\";\n";
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(shotFolder(), ignored);
+        });
+        return made;
+    }();
+    return folder;
+}
+
+void readAsShot(std::string_view bytes) {
+    const fs::path shot = shotFolder() / "shot.mb";
+    std::ofstream(shot, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    mayastub::resetScene();
+    mayastub::addDefaultNodes();
+    mayaascii::ReadOptions options;
+    options.resolver.searchPaths = {shotFolder().u8string()};
+    // Small enough that a fan of references stops quickly, as it would at the real limits.
+    options.limits.bytesRead = uint64_t(64) << 20;
+    options.limits.nodesMade = 100000;
+    options.limits.memory = uint64_t(128) << 20;
+    const mayaascii::ReadResult result = mayabinary::readMayaScene(shot.u8string(), options);
+    FUZZ_CHECK(result.ok || !result.error.empty(), "a failure says why");
+    FUZZ_CHECK(!result.files.empty() && result.files[0].path == shot.u8string(),
+               "the shot is the first file");
+    for (const mayaascii::FileRecord& file : result.files)
+        FUZZ_CHECK(!file.loaded || !file.resolved.empty(), "a file read was found");
+    for (const mayaascii::Diagnostic& warning : result.warnings)
+        FUZZ_CHECK(!warning.text.empty(), "a warning says something");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mayastub::resetScene();
@@ -45,5 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)mayastub::longPlugName(c.source);
         (void)mayastub::longPlugName(c.destination);
     }
+    readAsShot(bytes);
     return 0;
 }

@@ -187,6 +187,10 @@ TEST(Hostile_Inputs, NotARegularFileIsRefusedByNameWithoutWaiting) {
 // The kernel's log reader is "a regular file" to stat, yet a blocking read of it waits for the
 // next kernel message. Only root may open it; elsewhere the test has nothing to try.
 TEST(Hostile_Inputs, AFileThatOnlyLooksRegularNeverHoldsUpARead) {
+#if !defined(__linux__)
+    // Windows (and wine, which hands it the Linux file) has no open that never waits.
+    GTEST_SKIP() << "a Linux file";
+#endif
     const std::string kmsg = "/proc/kmsg";
     if (fs::status(kmsg).type() != fs::file_type::regular || !std::ifstream(kmsg)) {
         GTEST_SKIP() << kmsg << " is not here or not readable";

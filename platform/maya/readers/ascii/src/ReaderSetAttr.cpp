@@ -244,13 +244,15 @@ bool Reader::doSetAttr() {
         if (values.size() == limit) {
             // Longer than anything the graph keeps; a type the reader does not know is said so
             // however long its value.
-            const std::string plug =
-                (nodeRef.empty() ? mayastub::nodeName(*node) : nodeRef) + "." + plugPath;
-            if (!type.empty() && !isValueTypeKept(type)) {
-                warn("setAttr " + plug + ": values of type '" + type + "' are not kept");
-            } else if (isArray || keptRange) {
-                warn("setAttr " + plug + ": more than " + std::to_string(limit) +
-                     " values; not kept");
+            // Bulk values past the short limit are common: the plug's name is made only for a
+            // warning.
+            const bool unknownType = !type.empty() && !isValueTypeKept(type);
+            if (unknownType || isArray || keptRange) {
+                const std::string plug =
+                    (nodeRef.empty() ? mayastub::nodeName(*node) : nodeRef) + "." + plugPath;
+                warn("setAttr " + plug + ": " +
+                     (unknownType ? "values of type '" + type + "' are not kept"
+                                  : "more than " + std::to_string(limit) + " values; not kept"));
             }
             return skipRest();
         }

@@ -203,7 +203,12 @@ bool Lexer::more() {
     }
     if (pos_ > 0) {
         std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
-        dropped_ += pos_;
+        for (Mark* mark : {&semicolon_, &quote_}) {
+            mark->foundAt = mark->foundAt != SIZE_MAX && mark->foundAt >= pos_
+                                ? mark->foundAt - pos_
+                                : SIZE_MAX;
+            mark->clearTo = mark->clearTo > pos_ ? mark->clearTo - pos_ : 0;
+        }
         end_ -= pos_;
         pos_ = 0;
     }
@@ -514,6 +519,25 @@ bool Lexer::decodeString(int startLine) {
     }
 }
 
+size_t Lexer::nextOf(char c, Mark& mark, size_t limit) {
+    if (mark.foundAt != SIZE_MAX && mark.foundAt >= pos_) {
+        return mark.foundAt < limit ? mark.foundAt : limit;
+    }
+    const size_t from = mark.clearTo > pos_ ? mark.clearTo : pos_;
+    if (from >= limit) {
+        return limit;
+    }
+    const char* base = buffer_.data();
+    if (const void* at = std::memchr(base + from, c, limit - from)) {
+        mark.foundAt = static_cast<size_t>(static_cast<const char*>(at) - base);
+        mark.clearTo = mark.foundAt;
+        return mark.foundAt;
+    }
+    mark.foundAt = SIZE_MAX;
+    mark.clearTo = limit;
+    return limit;
+}
+
 bool Lexer::skipString() {
     const int startLine = line_;
     ++pos_;
@@ -547,29 +571,6 @@ bool Lexer::skipString() {
         }
         pos_ += 2;
     }
-}
-
-size_t Lexer::nextOf(char c, Mark& mark, size_t limit) {
-    const uint64_t here = dropped_ + pos_;
-    const uint64_t stop = dropped_ + limit;
-    if (mark.foundAt != UINT64_MAX && mark.foundAt >= here) {
-        return mark.foundAt < stop ? static_cast<size_t>(mark.foundAt - dropped_) : limit;
-    }
-    const uint64_t from = mark.clearTo > here ? mark.clearTo : here;
-    if (from >= stop) {
-        return limit;
-    }
-    const char* base = buffer_.data();
-    const size_t start = static_cast<size_t>(from - dropped_);
-    if (const void* at = std::memchr(base + start, c, limit - start)) {
-        const size_t index = static_cast<size_t>(static_cast<const char*>(at) - base);
-        mark.foundAt = dropped_ + index;
-        mark.clearTo = mark.foundAt;
-        return index;
-    }
-    mark.foundAt = UINT64_MAX;
-    mark.clearTo = stop;
-    return limit;
 }
 
 bool Lexer::skipStatement() {

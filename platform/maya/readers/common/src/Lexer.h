@@ -70,9 +70,9 @@ class Lexer {
     void scanBare(Token& t);
     size_t nanPayload(size_t length);
     bool skipString();
-    // Where `c` next stands in [pos_, end_), or end_; see Mark.
+    // Where `c` next stands in [pos_, limit), or limit; see Mark.
     struct Mark;
-    size_t nextOf(char c, Mark& mark, size_t limit);
+    inline size_t nextOf(char c, Mark& mark, size_t limit);
 
     ByteSource& source_;
     std::vector<char> buffer_;
@@ -87,14 +87,12 @@ class Lexer {
     bool pushedBack_ = false;
     std::string error_;
     int errorLine_ = 0;
-    // Bytes dropped from the buffer's front so far: positions in the input outlive a refill.
-    uint64_t dropped_ = 0;
-    // What a search for one byte learnt, in input positions: it is not in [.., clearTo) and it
-    // is at foundAt. Passing over a statement's strings one by one then never looks at the same
-    // bytes twice for its ';'.
+    // What a search for one byte learnt, as places in the buffer (moved along when the buffer
+    // drops its front): it is not in [.., clearTo) and it is at foundAt. Passing over a
+    // statement's strings one by one then never looks at the same bytes twice for its ';'.
     struct Mark {
-        uint64_t clearTo = 0;
-        uint64_t foundAt = UINT64_MAX;
+        size_t clearTo = 0;
+        size_t foundAt = SIZE_MAX;
     };
     Mark semicolon_;
     Mark quote_;

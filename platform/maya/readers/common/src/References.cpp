@@ -123,13 +123,9 @@ bool ReadTally::addNode(size_t nameBytes) {
     return addMemory(kNodeBytes + 2 * nameBytes);
 }
 
-bool ReadTally::addMemory(uint64_t bytes) {
-    memory_ += bytes;
-    if (memory_ > limits_.memory) {
-        return stop("memory", "the shot's files need more than " + std::to_string(limits_.memory) +
-                                  " bytes of memory to hold");
-    }
-    return why_.empty();
+bool ReadTally::memoryPassed() {
+    return stop("memory", "the shot's files need more than " + std::to_string(limits_.memory) +
+                              " bytes of memory to hold");
 }
 
 uint64_t ReadTally::keptBytes(const mayastub::Value& value) {

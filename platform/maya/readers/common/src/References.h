@@ -43,8 +43,18 @@ class ReadTally {
     // What every source of the read counts its bytes into.
     ByteCounter bytes;
     bool addNode(size_t nameBytes);
-    bool addMemory(uint64_t bytes);
-    bool addValue(const mayastub::Value& value) { return addMemory(keptBytes(value)); }
+    // Inline: every value a reader keeps passes here.
+    bool addMemory(uint64_t bytes) {
+        memory_ += bytes;
+        return memory_ <= limits_.memory ? why_.empty() : memoryPassed();
+    }
+    bool addValue(const mayastub::Value& value) {
+        const mayastub::AttrType type = value.type();
+        return addMemory(type == mayastub::AttrType::kString ||
+                                 type == mayastub::AttrType::kStringArray
+                             ? keptBytes(value)
+                             : 64);
+    }
     // A node, a connection, an added attribute as the stand-in keeps them, about.
     static constexpr uint64_t kNodeBytes = 512;
     static constexpr uint64_t kConnectionBytes = 192;
@@ -62,6 +72,7 @@ class ReadTally {
   private:
     bool stop(const char* limit, const std::string& what);
     bool bytesPassed();
+    bool memoryPassed();
 
     ReadLimits limits_;
     uint64_t nodes_ = 0;
