@@ -168,6 +168,11 @@ const EditCase kCases[] = {
      {},
      {{"driver.tx", "aRN.phl[5]"}},
      "driver.translateX -> a:box.rotateY"},
+    {"the shot's mesh into a referenced set, at its next element",
+     {{5, 4, "aRN", "a:redSG.dagSetMembers", "aRN.placeHolderList[8]", ""}},
+     {},
+     {{"sinkShape.iog", "aRN.phl[8]"}},
+     "sinkShape.instObjGroups[0] -> a:redSG.dagSetMembers[1]"},
     {"light link",
      {{7, "link", ":lightLinker1", 2, "a:redSG.message", kLight, 0}},
      {},
@@ -283,6 +288,7 @@ class EditRecords : public asciitest::SceneFolder {
             "requires maya \"2020\";\ncurrentUnit -l centimeter -a degree -t film;\n"
             "createNode transform -n \"driver\";\n\tsetAttr \".tx\" 4;\n"
             "createNode transform -n \"sink\";\n"
+            "createNode mesh -n \"sinkShape\" -p \"sink\";\n"
             "createNode displayLayer -n \"layer1\";\n";
         ma +=
             "createNode reference -n \"aRN\";\n\tsetAttr \".ed\" -type \"dataReferenceEdits\" \n" +
@@ -303,6 +309,7 @@ class EditRecords : public asciitest::SceneFolder {
             groups.push_back(w.group("FREF", {w.chunk("FREF", fields(r, true))}));
         groups.push_back(w.node("XFRM", "driver", "", kUuid, {w.attr("DBLE", "tx", iff::f64(4))}));
         groups.push_back(w.node("XFRM", "sink", "", kUuid, {}));
+        groups.push_back(w.node("DMSH", "sinkShape", "sink", kUuid, {}));
         groups.push_back(w.node("DSPL", "layer1", "", kUuid, {}));
         groups.push_back(
             w.node("REFN", "aRN", "", kUuid, {w.attr("REFE", "ed", binaryEdits("aRN", c.a))}));

@@ -25,10 +25,11 @@ struct TypeId {
 // Node types by the id a .mb file tags their groups with. Maya's own, each checked against a
 // real file: a .ma twin of the same scene, or the default name Maya gives a node of the type in
 // files that hold one node of nearly every type. Then plug-in types whose ids real files show
-// (mental ray, Fur, Arnold, the game exporter): a --node-types file still names others, and
-// wins over these. Sorted by id.
+// under the types' default names (mental ray, Fur, Arnold, the game and Babylon exporters); a
+// --node-types file names others, and wins over these. Sorted by id.
 // clang-format off
 constexpr TypeId kBuiltInTypes[] = {
+    {0x0008106B, "babylonStandardMaterialNode"}, {0x00081654, "simplexNoise"},
     {0x00102E40, "mentalrayItemsList"}, {0x00102E41, "mentalrayGlobals"},
     {0x00102E42, "mentalrayOptions"}, {0x00102E43, "mentalrayFramebuffer"},
     {0x00102E44, "mentalrayCurveApprox"}, {0x00102E45, "mentalraySurfaceApprox"},

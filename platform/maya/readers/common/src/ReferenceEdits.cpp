@@ -352,17 +352,17 @@ bool addMissingAttributes(const std::string& source, const std::string& destinat
 
 void EditReplay::connect(const std::string& source, const std::string& destination,
                          const std::string& what) {
-    MStatus status = mayastub::connectAttr(source, destination);
-    if (!status) {
-        // A placeholder stood for a multi as a whole ("SG.dagSetMembers"): its next element.
-        status = mayastub::connectAttr(source, destination, mayastub::ConnectOptions(true));
-    }
+    // A placeholder stood for a multi as a whole ("SG.dagSetMembers"): its next element, as
+    // connectAttr -na makes.
+    const auto attempt = [&] {
+        MStatus found;
+        const bool array = mayastub::findPlug(destination, &found).isArray();
+        return mayastub::connectAttr(source, destination, mayastub::ConnectOptions(found && array));
+    };
+    MStatus status = attempt();
     if (!status && addMissingAttributes(source, destination)) {
         // As a file's own connectAttr does for node types the stand-in does not know.
-        status = mayastub::connectAttr(source, destination);
-        if (!status) {
-            status = mayastub::connectAttr(source, destination, mayastub::ConnectOptions(true));
-        }
+        status = attempt();
     }
     if (!status) {
         fail(what + ": " + source + " -> " + destination + " " + status.errorString().asChar());
