@@ -269,6 +269,27 @@ TEST_F(BinaryReferences, BinaryValuesCountAgainstTheShotsMemoryBudget) {
     EXPECT_GT(whole.memoryKept, uint64_t(64) << 20);
 }
 
+// A reference node's edits are decoded within what the shot's memory budget leaves.
+TEST_F(BinaryReferences, EditsPastTheMemoryBudgetStopTheRead) {
+    iff::Writer w;
+    writeAssets(w);
+    std::string locks;
+    for (int i = 0; i < 200000; ++i)
+        locks += be(8, 4) + cstr("|crates:crate") + cstr("tx");
+    std::vector<std::string> groups =
+        referenceGroups(w, {{"crate.mb", "crates", "cratesRN", "mayaBinary"}});
+    groups.push_back(w.node("REFN", "cratesRN", "", kUuid,
+                            {w.attr("REFE", "ed", editsOf("cratesRN", locks, 200000))}));
+    write("shot.mb", w.scene("2020", groups, 1));
+    mayaascii::ReadOptions options;
+    options.limits.memory = uint64_t(4) << 20;
+    const mayaascii::ReadResult r = read("shot.mb", options);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.limitReached, "memory");
+    options.limits.memory = uint64_t(2) << 30;
+    EXPECT_TRUE(read("shot.mb", options).ok);
+}
+
 // Any prefix of a record stream is refused, never read past; damaged bytes never hang or crash.
 TEST(ReferenceChunkDecoders, CutAndDamagedValuesFailCleanly) {
     const std::string edits = be(0, 4) + cstr("|a:n") + cstr("|a:g") + cstr("-s -r ") + be(1, 4) +

@@ -779,8 +779,17 @@ void Reader::doEdits(const Chunk& chunk, std::string_view data) {
     }
     std::vector<mayaascii::detail::RawToken> tokens;
     std::string why;
-    if (!decodeReferenceEdits(data.substr(c.position()), tokens, why))
+    // Decoded within what the memory budget leaves, so the budget holds while they grow.
+    const uint64_t room =
+        std::min<uint64_t>(mayaascii::detail::kMaxEditBytes, tally_->memoryLeft());
+    if (!decodeReferenceEdits(data.substr(c.position()), tokens, why, room)) {
+        if (room < mayaascii::detail::kMaxEditBytes &&
+            why.find(" bytes the memory budget leaves") != std::string::npos) {
+            tally_->addMemory(room + 1);  // the budget is what stopped them
+            return;
+        }
         warn(chunk.offset, "edits of " + mayastub::nodeName(current_) + ": " + why);
+    }
     uint64_t kept = 0;
     for (const mayaascii::detail::RawToken& token : tokens)
         kept += sizeof token + token.text.size();
@@ -798,8 +807,7 @@ ReadResult readBinary(ChunkSource& source, const std::string& name,
 }
 
 ReadResult readBinaryFile(const std::string& path, const NodeTypeTable& plugInTypes,
-                          FileScope* scope, const TypeGuesses& guesses,
-                          const std::string* bytes) {
+                          FileScope* scope, const TypeGuesses& guesses, const std::string* bytes) {
     if (bytes != nullptr) {
         MemorySource held(*bytes);
         return readBinary(held, path, plugInTypes, scope, guesses);

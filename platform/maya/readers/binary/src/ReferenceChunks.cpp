@@ -76,7 +76,7 @@ namespace {
 // of the value reads as known records, ending exactly where the value does.
 class EditsDecoder {
   public:
-    explicit EditsDecoder(std::string_view value) : value_(value) {}
+    EditsDecoder(std::string_view value, uint64_t maxBytes) : value_(value), maxBytes_(maxBytes) {}
 
     bool decode(std::vector<RawToken>& out, std::string& why);
 
@@ -91,6 +91,7 @@ class EditsDecoder {
     size_t resume(size_t start, uint32_t records, uint32_t groups, int section) const;
 
     std::string_view value_;
+    uint64_t maxBytes_;
     mutable uint64_t trialBudget_ = uint64_t{64} << 20;
 };
 
@@ -196,11 +197,14 @@ bool EditsDecoder::decode(std::vector<RawToken>& out, std::string& why) {
             pushText(out, node);
             pushNumber(out, edits);
             for (uint32_t e = 0; e < edits && c.ok(); ++e) {
-                // As long as the ASCII reader keeps a reference node's edits, no longer.
-                if (out.size() * sizeof(RawToken) + c.position() >
-                    mayaascii::detail::kMaxEditBytes) {
+                // As long as the ASCII reader keeps a reference node's edits, no longer (nor
+                // past what the shot's memory budget leaves).
+                if (out.size() * sizeof(RawToken) + c.position() > maxBytes_) {
                     out.clear();
-                    why = "reference edits longer than 256 MiB are not kept";
+                    why = maxBytes_ == mayaascii::detail::kMaxEditBytes
+                              ? "reference edits longer than 256 MiB are not kept"
+                              : "reference edits longer than the " + std::to_string(maxBytes_) +
+                                    " bytes the memory budget leaves are not kept";
                     return false;
                 }
                 const size_t start = c.position();
@@ -244,8 +248,9 @@ bool EditsDecoder::decode(std::vector<RawToken>& out, std::string& why) {
 
 }  // namespace
 
-bool decodeReferenceEdits(std::string_view value, std::vector<RawToken>& out, std::string& why) {
-    return EditsDecoder(value).decode(out, why);
+bool decodeReferenceEdits(std::string_view value, std::vector<RawToken>& out, std::string& why,
+                          uint64_t maxBytes) {
+    return EditsDecoder(value, maxBytes).decode(out, why);
 }
 
 }  // namespace mayabinary::detail

@@ -37,6 +37,6 @@ bool decodeReferenceChunk(std::string_view data, bool withDepth, ReferenceChunk&
 // where the rest reads whole. When the value is cut short or the rest cannot be found, false
 // with why and out holding the records before.
 bool decodeReferenceEdits(std::string_view value, std::vector<mayaascii::detail::RawToken>& out,
-                          std::string& why);
+                          std::string& why, uint64_t maxBytes = mayaascii::detail::kMaxEditBytes);
 
 }  // namespace mayabinary::detail

@@ -66,6 +66,7 @@ class ReadTally {
     const std::string& why() const { return why_; }
     const std::string& limitReached() const { return limit_; }
     uint64_t memory() const { return memory_; }
+    uint64_t memoryLeft() const { return memory_ < limits_.memory ? limits_.memory - memory_ : 0; }
     // The files being read, outermost first, for the message; null: none known.
     const std::vector<std::string>* chain = nullptr;
 
