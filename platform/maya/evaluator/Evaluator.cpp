@@ -111,9 +111,10 @@ bool plainRead(const Node& node, const PlugKey& key, Value& out) {
 }
 
 // The node type's record for an output plug, or for the output tuple it is a child of (outputX
-// of output3D). `cycle` tells that the computation found the plug depending on itself.
+// of output3D). `cycle` tells that the computation found the plug depending on itself, `held`
+// that it keeps what the plug drives at its stored value.
 bool computeByRecord(const NodeTypeRecord& record, const Node& node, const PlugKey& key, Value& out,
-                     bool& cycle) {
+                     bool& cycle, bool& held) {
     Evaluation eval;
     bool ok = false;
     switch (computedAs(node, key.attr)) {
@@ -133,14 +134,16 @@ bool computeByRecord(const NodeTypeRecord& record, const Node& node, const PlugK
         case Computed::kNo:
             return false;
     }
-    if (!ok)
+    if (!ok) {
         cycle = eval.inCycle();
+        held = !cycle && eval.keepsStored();
+    }
     return ok;
 }
 
-bool computeByType(const Node& node, const PlugKey& key, Value& out, bool& cycle) {
+bool computeByType(const Node& node, const PlugKey& key, Value& out, bool& cycle, bool& held) {
     const NodeTypeRecord* record = node.type->record.get();
-    return record && computeByRecord(*record, node, key, out, cycle);
+    return record && computeByRecord(*record, node, key, out, cycle, held);
 }
 
 void warnOnce(const Node& dst, const PlugKey& dstKey, const Node& src, const char* why) {
@@ -179,9 +182,9 @@ bool evaluateSource(const Node& dst, const PlugKey& dstKey, const Node& src, con
     }
     const uint64_t cyclesBefore = st.cycles;
     st.stack.push_back(key);
-    bool cycle = false;
-    const bool ok =
-        computeByType(src, srcKey, out, cycle) || (!cycle && plainRead(src, srcKey, out));
+    bool cycle = false, held = false;
+    const bool ok = computeByType(src, srcKey, out, cycle, held) ||
+                    (!cycle && !held && plainRead(src, srcKey, out));
     st.stack.pop_back();
     if (cycle) {
         ++st.cycles;
@@ -212,8 +215,8 @@ bool evaluateOwn(const Node& node, const PlugKey& key, Value& out) {
     }
     const uint64_t cyclesBefore = st.cycles;
     st.stack.push_back(ck);
-    bool cycle = false;
-    const bool ok = computeByType(node, key, out, cycle);
+    bool cycle = false, held = false;
+    const bool ok = computeByType(node, key, out, cycle, held);
     st.stack.pop_back();
     if (cycle)
         ++st.cycles;

@@ -117,6 +117,11 @@ class Evaluation {
     // output asked for while the node is computing another): it is handled as a cycle.
     void cycle() { m_cycle = true; }
     bool inCycle() const { return m_cycle; }
+    // Says that the node cannot give the plug asked for a value now (an expression that cannot
+    // be run, a path without a curve): what it drives keeps its own stored value, as behind a
+    // node that is not evaluated. The compute has said why.
+    void keepStored() { m_keepStored = true; }
+    bool keepsStored() const { return m_keepStored; }
     // How many cycles the evaluation has met so far: a computation that saw the count change
     // depended on a cycle.
     static uint64_t cyclesMet();
@@ -140,6 +145,7 @@ class Evaluation {
     static MemoEntry& memoEntry(uint32_t slot, const void* tag, MemoLife life);
 
     bool m_cycle = false;
+    bool m_keepStored = false;
 };
 
 // Warnings of the evaluation, for the scene's warning list and handler.

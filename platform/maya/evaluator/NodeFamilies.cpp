@@ -11,6 +11,7 @@ namespace {
 void (*const kFamilies[])(NodeTypeList&) = {
     addAnimCurveTypes, addConversionTypes, addIkTypes,
     addMatrixTypes,    addConstraintTypes, addDagTypes,
+    addCurveTypes,     addExpressionTypes,
 };
 
 const NodeTypeList& nodeTypes() {

@@ -60,6 +60,8 @@ void addIkTypes(NodeTypeList& list);          // ik/
 void addMatrixTypes(NodeTypeList& list);      // matrices/
 void addConstraintTypes(NodeTypeList& list);  // constraints/
 void addDagTypes(NodeTypeList& list);         // dag/
+void addCurveTypes(NodeTypeList& list);       // curves/
+void addExpressionTypes(NodeTypeList& list);  // expressions/
 
 }  // namespace detail
 }  // namespace mayastub

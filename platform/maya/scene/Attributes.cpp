@@ -144,6 +144,16 @@ void nurbsShape(Builder& b) {
     b.multi("worldSpace", "ws", Kind::kMessage, kNoAttr, true);
 }
 
+// A curve keeps its own data where no history drives it; its outputs are that data in its own
+// and in world space (the curves family computes them).
+void nurbsCurveShape(Builder& b) {
+    geometryShape(b);
+    b.add("create", "cr", Kind::kNurbsCurve);
+    b.add("local", "l", Kind::kNurbsCurve);
+    b.multi("worldSpace", "ws", Kind::kNurbsCurve, kNoAttr, true);
+    b.add("cached", "cc", Kind::kNurbsCurve);
+}
+
 void camera(Builder& b) {
     dagNode(b);
     b.add("orthographic", "o", Kind::kBool);
@@ -307,7 +317,7 @@ const std::vector<TypeDef>& typeDefs() {
         {"transform", transform, true, true, {MFn::kTransform}},
         {"joint", joint, true, true, {MFn::kJoint, MFn::kTransform}},
         {"mesh", mesh, true, false, {MFn::kMesh, MFn::kShape}},
-        {"nurbsCurve", nurbsShape, true, false, {MFn::kShape}},
+        {"nurbsCurve", nurbsCurveShape, true, false, {MFn::kShape}},
         {"nurbsSurface", nurbsShape, true, false, {MFn::kShape}},
         {"locator", geometryShape, true, false, {MFn::kShape}},
         {"camera", camera, true, false, {MFn::kCamera, MFn::kShape}},

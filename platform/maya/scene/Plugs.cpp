@@ -203,7 +203,10 @@ Value sourceValue(const Node& dst, const PlugKey& dstKey, const ConnectionRec& c
                                                              : v.convertedTo(want);
 }
 
-Value readImpl(const Node& node, const PlugKey& key, bool follow, MStatus* status) {
+// `children` false: a tuple read for one of its children does not read what drives the others
+// (the child's own driver was asked first), so that a node may drive one child from another.
+Value readImpl(const Node& node, const PlugKey& key, bool follow, MStatus* status,
+               bool children = true) {
     const AttrDef& def = node.attr(key.attr);
     if (def.type == AttrType::kCompound || def.type == AttrType::kMessage ||
         isArrayKey(node, key)) {
@@ -225,12 +228,12 @@ Value readImpl(const Node& node, const PlugKey& key, bool follow, MStatus* statu
     if (def.component >= 0) {
         PlugKey parentKey = key;
         parentKey.attr = static_cast<uint32_t>(def.parent);
-        Value pv = readImpl(node, parentKey, follow, nullptr);
+        Value pv = readImpl(node, parentKey, follow, nullptr, false);
         return scalarOf(def.type, pv.component(static_cast<unsigned int>(def.component)));
     }
     const Value* stored = storedValue(node, key);
     Value v = stored ? *stored : def.defaultValue;
-    if (follow && tupleSizeOf(def.type) > 0) {
+    if (follow && children && tupleSizeOf(def.type) > 0) {
         for (size_t i = 0; i < def.children.size(); ++i) {
             PlugKey childKey = key;
             childKey.attr = def.children[i];

@@ -10,6 +10,8 @@ struct Value::Payload {
     std::string text;
     double matrix[16] = {};
     StringArray strings;
+    // Held apart so that the many strings and matrices carry one pointer for it, not the data.
+    std::shared_ptr<const NurbsCurveData> curve;
 };
 
 namespace {
@@ -143,6 +145,9 @@ double fitTo(AttrType t, double v) {
 }  // namespace
 
 const char* attrTypeName(AttrType type) {
+    // Not among the names attrTypeFromName reads: an added "nurbsCurve" attribute stays generic.
+    if (type == AttrType::kNurbsCurve)
+        return "nurbsCurve";
     for (const TypeName& t : kTypeNames)
         if (t.type == type)
             return t.name;
@@ -239,6 +244,12 @@ Value::Value(const StringArray& v) : m_type(AttrType::kStringArray) {
     m_payload = std::move(p);
 }
 
+Value::Value(const NurbsCurveData& v) : m_type(AttrType::kNurbsCurve) {
+    auto p = std::make_shared<Payload>();
+    p->curve = std::make_shared<const NurbsCurveData>(v);
+    m_payload = std::move(p);
+}
+
 Value Value::time(double frames) {
     Value v(frames);
     v.m_type = AttrType::kTime;
@@ -264,6 +275,7 @@ Value Value::zeroOf(AttrType type) {
         case AttrType::kInvalid:
         case AttrType::kMessage:
         case AttrType::kCompound:
+        case AttrType::kNurbsCurve:
             return Value();
         default: {
             Value v;
@@ -319,6 +331,10 @@ const StringArray& Value::asStringArray() const {
     return m_type == AttrType::kStringArray ? m_payload->strings : emptyStrings();
 }
 
+const NurbsCurveData* Value::asNurbsCurve() const {
+    return m_type == AttrType::kNurbsCurve ? m_payload->curve.get() : nullptr;
+}
+
 Value Value::convertedTo(AttrType type) const {
     if (m_type == AttrType::kInvalid)
         return Value();
@@ -350,6 +366,8 @@ bool Value::operator==(const Value& other) const {
             return m_payload->text == other.m_payload->text;
         case AttrType::kStringArray:
             return m_payload->strings == other.m_payload->strings;
+        case AttrType::kNurbsCurve:
+            return *m_payload->curve == *other.m_payload->curve;
         case AttrType::kMatrix:
             return std::memcmp(m_payload->matrix, other.m_payload->matrix, sizeof(double) * 16) ==
                    0;

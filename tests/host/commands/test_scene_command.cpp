@@ -105,13 +105,14 @@ TEST(SceneCommand, TimeEvaluatesAnimatedPlugs) {
                         "createNode transform -n \"t\";\n"
                         "\tsetAttr \".tx\" 7;\n"
                         "createNode expression -n \"expression1\";\n"
+                        "\tsetAttr \".ixp\" -type \"string\" \".O[0] = `currentTime -q`;\";\n"
                         "connectAttr \"expression1.out[0]\" \"t.tx\";\n");
     ToolRun run;
     const Json listed = sceneJson({expression}, &run);
     EXPECT_EQ((*nodeNamed(listed, "t"))["attributes"]["translateX"], 7.0);
     EXPECT_EQ(run.err,
-              "crowdproxy: warning: t.translateX is driven by expression1 (expression), which is "
-              "not evaluated: its stored value is used\n");
+              "crowdproxy: warning: expression1: \"`currentTime -q`\" on line 1 cannot be "
+              "evaluated: its outputs keep their stored values\n");
 }
 
 TEST(SceneCommand, UsageAndInputErrors) {

@@ -26,7 +26,7 @@ const char* const kLeft = "|left|scriptedShape";
 const char* const kRight = "|right|scriptedShape";
 
 // A character file that is not there, more motion blur samples than instancing allows, a frame
-// driven by an expression (on a proxy instanced under two parents).
+// driven by an expression that cannot be evaluated (on a proxy instanced under two parents).
 const char* const kThreeFailures = R"(//Maya ASCII 2024 scene
 requires maya "2024";
 currentUnit -l centimeter -a degree -t film;
@@ -50,8 +50,8 @@ createNode CrowdRenderProxy -n "scriptedShape" -p "left";
 	addAttr -ci true -ln "frame" -at "float";
 parent -s -nc -r -add "|left|scriptedShape" "right";
 createNode expression -n "frameScript";
-	addAttr -ci true -ln "output" -at "float";
-connectAttr "frameScript.output" "|left|scriptedShape.frame";
+	setAttr ".ixp" -type "string" ".O[0] = frame + rand(10);";
+connectAttr "frameScript.out[0]" "|left|scriptedShape.frame";
 )";
 
 const std::string& threeFailures() {
@@ -118,15 +118,13 @@ std::vector<Case> cases() {
         {"three failures",
          false,
          {"--log-level", "0"},
-         {{blur, kBlurred},
-          {"driven by frameScript (expression)", kLeft},
-          {"Cannot load character file", kLost}}},
+         {{blur, kBlurred}, {"rand(10)", kLeft}, {"Cannot load character file", kLost}}},
         {"three failures without a camera, the instance too",
          false,
          {"--log-level", "0", "--camera", "nope"},
          {{"Camera nope matches no node", ""},
           {blur, kBlurred},
-          {"driven by frameScript (expression)", kLeft},
+          {"rand(10)", kLeft},
           {"Cannot load character file", kLost},
           {noCamera, kLost},
           {noCamera, kBlurred},

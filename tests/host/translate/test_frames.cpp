@@ -123,7 +123,7 @@ TEST(Translate_Frames, BadRangesAreUsageErrors) {
     }
 }
 
-TEST(Translate_Frames, PlugDrivenByAnExpressionKeepsItsValueAndSaysSoOnce) {
+TEST(Translate_Frames, PlugDrivenByAnExpressionThatCannotRunKeepsItsValueAndSaysSoOnce) {
     const std::string dir = hosttest::freshFolder("expression_scene");
     const std::string scene = dir + "/expression.ma";
     hosttest::writeFile(scene,
@@ -133,6 +133,7 @@ TEST(Translate_Frames, PlugDrivenByAnExpressionKeepsItsValueAndSaysSoOnce) {
                         "\tsetAttr \".fra\" 7;\n"
                         "createNode expression -n \"expression1\";\n"
                         "\tsetAttr -k on \".nds\";\n"
+                        "\tsetAttr \".ixp\" -type \"string\" \".O[0] = frame + rand(3);\";\n"
                         "connectAttr \"expression1.out[0]\" \"crowdShape.fra\";\n");
     ToolRun run = runTool({"translate", scene, "--frames", "1:3", "--json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -146,11 +147,38 @@ TEST(Translate_Frames, PlugDrivenByAnExpressionKeepsItsValueAndSaysSoOnce) {
                 ++warnings;
                 EXPECT_EQ(record["severity"], 0);
                 EXPECT_EQ(record["text"],
-                          "crowdShape.frame is driven by expression1 (expression), which is not "
-                          "evaluated: its stored value is used");
+                          "expression1: \"rand(3)\" on line 1 cannot be evaluated: its outputs "
+                          "keep their stored values");
             }
     }
     EXPECT_EQ(warnings, 1);
+}
+
+// The common way to offset a crowd's cache: the proxy's frame is the scene's frame plus a
+// constant, by an expression; every frame's block carries the offset frame.
+TEST(Translate_Frames, ProxyFrameDrivenByAnExpressionReachesTheBlock) {
+    const std::string dir = hosttest::freshFolder("expression_offset");
+    const std::string scene = dir + "/offset.ma";
+    hosttest::writeFile(scene,
+                        "currentUnit -l centimeter -a degree -t pal;\n"
+                        "createNode transform -n \"crowd\";\n"
+                        "createNode CrowdRenderProxy -n \"crowdShape\" -p \"crowd\";\n"
+                        "\taddAttr -ci true -sn \"fra\" -ln \"frame\" -at \"float\";\n"
+                        "\tsetAttr \".fra\" 7;\n"
+                        "createNode expression -n \"cacheOffset\";\n"
+                        "\tsetAttr -k on \".nds\";\n"
+                        "\tsetAttr \".ixp\" -type \"string\" \".O[0] = frame + 12;\";\n"
+                        "connectAttr \":time1.o\" \"cacheOffset.tim\";\n"
+                        "connectAttr \"cacheOffset.out[0]\" \"crowdShape.fra\";\n");
+    ToolRun run = runTool({"translate", scene, "--frames", "1:3", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<Json> reports = lines(run);
+    ASSERT_EQ(reports.size(), 3u);
+    for (size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports[i]["procedurals"][0]["params"]["frame"], 13.0 + double(i));
+        for (const Json& record : reports[i]["log"])
+            EXPECT_NE(record["function"], "evaluate") << record.dump();
+    }
 }
 
 }  // namespace

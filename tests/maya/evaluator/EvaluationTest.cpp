@@ -117,20 +117,20 @@ TEST_F(EvaluationTest, UncomputableDriverKeepsTheStoredValueAndWarnsOncePerPlugA
             static_cast<std::vector<std::string>*>(user)->push_back(text);
         },
         &handled);
-    MObject expr = createNode("expression", "expression1");
-    ASSERT_TRUE(addAttribute(expr, {"output", "out", AttrType::kDouble, true}));
+    MObject noise = createNode("noise", "noise1");
+    ASSERT_TRUE(addAttribute(noise, {"output", "out", AttrType::kDouble, true}));
     ASSERT_TRUE(setAttr(xform, "tx", Value(4.0)));
-    ASSERT_TRUE(connectAttr("expression1.out[0]", "body.tx"));
-    ASSERT_TRUE(connectAttr("expression1.out[1]", "body.ty"));
+    ASSERT_TRUE(connectAttr("noise1.out[0]", "body.tx"));
+    ASSERT_TRUE(connectAttr("noise1.out[1]", "body.ty"));
     for (double frame : {1.0, 2.0, 3.0}) {
         EXPECT_DOUBLE_EQ(readAt("body.tx", frame), 4.0);
         EXPECT_DOUBLE_EQ(readAt("body.ty", frame), 0.0);
     }
     const std::vector<std::string> expected = {
-        "body.translateX is driven by expression1 (expression), which is not evaluated: its "
-        "stored value is used",
-        "body.translateY is driven by expression1 (expression), which is not evaluated: its "
-        "stored value is used"};
+        "body.translateX is driven by noise1 (noise), which is not evaluated: its stored value "
+        "is used",
+        "body.translateY is driven by noise1 (noise), which is not evaluated: its stored value "
+        "is used"};
     EXPECT_EQ(evaluationWarnings(), expected);
     EXPECT_EQ(handled, expected);
     setEvaluationWarningHandler(nullptr, nullptr);
@@ -154,7 +154,7 @@ TEST_F(EvaluationTest, CycleKeepsTheStoredValueAndWarns) {
 }
 
 TEST_F(EvaluationTest, ResetForgetsWarningsAndValues) {
-    createNode("expression", "e");
+    createNode("noise", "e");
     ASSERT_TRUE(addAttribute(findNode("e"), {"out", "out", AttrType::kDouble}));
     ASSERT_TRUE(connectAttr("e.out", "body.tx"));
     readAt("body.tx", 1);

@@ -84,6 +84,35 @@ void writeValue(JsonWriter& json, const Value& value) {
             json.endArray();
             return;
         }
+        case AttrType::kNurbsCurve: {
+            // A curve something evaluates: its data as Maya's file lists it.
+            const mayastub::NurbsCurveData& c = *value.asNurbsCurve();
+            json.beginObject();
+            json.key("degree");
+            json.integer(c.degree);
+            json.key("form");
+            json.integer(c.form);
+            json.key("rational");
+            json.boolean(c.rational);
+            json.key("dimension");
+            json.integer(c.dimension);
+            json.key("knots");
+            json.beginArray();
+            for (double k : c.knots)
+                writeDouble(json, k);
+            json.endArray();
+            json.key("cvs");
+            json.beginArray();
+            for (const std::array<double, 4>& cv : c.cvs) {
+                json.beginArray();
+                for (int i = 0; i < (c.rational ? 4 : 3); ++i)
+                    writeDouble(json, cv[size_t(i)]);
+                json.endArray();
+            }
+            json.endArray();
+            json.endObject();
+            return;
+        }
         default:
             json.null();
             return;

@@ -1,5 +1,6 @@
 // The DAG node types of the store (transforms, joints, shapes, cameras, lights), whose only
-// computed plugs are their matrix outputs.
+// computed plugs are their matrix outputs. Curve shapes, which also give their curve, are the
+// curves family's.
 
 #include "DagOutputs.h"
 
@@ -25,8 +26,8 @@ class DagNode final : public NodeTypeRecord {
 
 void addDagTypes(NodeTypeList& list) {
     for (const char* name :
-         {"transform", "mesh", "nurbsCurve", "nurbsSurface", "locator", "camera", "pointLight",
-          "spotLight", "directionalLight", "areaLight", "ambientLight", "volumeLight"})
+         {"transform", "mesh", "nurbsSurface", "locator", "camera", "pointLight", "spotLight",
+          "directionalLight", "areaLight", "ambientLight", "volumeLight"})
         list.add<DagNode>(name);
 }
 

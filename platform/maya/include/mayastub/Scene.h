@@ -15,6 +15,7 @@
 // Values are kept in Maya's internal units (centimetres, radians); converting file values is
 // the caller's job. Time attributes hold frames in the scene's time unit.
 
+#include <mayastub/CurveData.h>
 #include <mayastub/Export.h>
 #include <maya/MDagPath.h>
 #include <maya/MMatrix.h>
@@ -51,8 +52,9 @@ enum class AttrType {
     kMatrix,
     kStringArray,  // also componentList
     kTime,         // frames in the scene's time unit
-    kMessage,      // no value, connections only (also generic data: meshes, curves, ...)
-    kCompound      // children only
+    kMessage,      // no value, connections only (also generic data: meshes, surfaces, ...)
+    kCompound,     // children only
+    kNurbsCurve    // a curve shape's data (CurveData.h)
 };
 
 // "bool", "double3", "stringArray", ...; kInvalid for text it does not know.
@@ -94,6 +96,7 @@ class MAYA_STUB_EXPORT Value {
     Value(const Short3& v);
     Value(const MMatrix& v);
     Value(const StringArray& v);
+    Value(const NurbsCurveData& v);
     static Value time(double frames);
     // A value of the type's zero: false, 0, "", identity matrix, empty array.
     static Value zeroOf(AttrType type);
@@ -111,6 +114,7 @@ class MAYA_STUB_EXPORT Value {
     const std::string& asString() const;  // "" for non-strings
     MMatrix asMatrix() const;             // identity for non-matrices
     const StringArray& asStringArray() const;
+    const NurbsCurveData* asNurbsCurve() const;  // null for other values
 
     // This value converted to another type the way setAttr stores it: numbers between numeric
     // types (bool from non-zero, integers truncated), tuples of the same length, a scalar to

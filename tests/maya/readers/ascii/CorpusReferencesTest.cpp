@@ -11,8 +11,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "SharedScenes.h"
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,7 +26,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const fs::path kCorpus = corpustest::sharedScenesFolder() / "corpus";
+const fs::path kCorpus = fs::u8path(MVK_SHARED_SCENES_DIR) / "corpus";
 
 // A folder of its own, holding corpus files under the names given, removed afterwards.
 class CorpusFolder : public ::testing::Test {

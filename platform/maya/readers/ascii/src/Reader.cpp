@@ -296,7 +296,9 @@ ReadResult readMayaAsciiText(std::string_view text, const std::string& nameForMe
     detail::MemorySource source(text);
     // A short text needs no full-sized buffer (the lexer grows it for a longer token anyway).
     const size_t chunk = std::min(detail::Lexer::kDefaultChunk, text.size() + 1);
-    return detail::readFromSource(source, nameForMessages, chunk);
+    ReadResult result = detail::readFromSource(source, nameForMessages, chunk);
+    mayastub::dropUnreadCurveData();
+    return result;
 }
 
 void attachAsciiReader(detail::ReferenceSession& session) {

@@ -103,6 +103,9 @@ class Reader {
     bool inReference() const { return scope_ != nullptr && scope_->mapsNames(); }
     void absorb(ScopeNotes& notes);
     bool keepEdits(const MObject& node);
+    // A curve shape's own data ("cc" of a nurbsCurve), kept for whatever evaluates the curve.
+    bool isCurveDataPlug(const MObject& node, std::string_view plugPath);
+    bool keepCurve(const MObject& node, const std::string& nodeRef, const std::string& plugPath);
     void fileReference(const ParsedArgs& parsed);
     // One warning per unknown flag of a command and what became of its statements; the count
     // of later statements is added to it at the end.

@@ -177,7 +177,8 @@ bool Reader::doSetAttr() {
             // Per-vertex data comes in tens of thousands of statements: pass it over before
             // anything is copied.
             const std::string_view path = plug.substr(1);
-            if (isGeometryNode(current_) && isGeometryDataPlug(path)) {
+            if (isGeometryNode(current_) && isGeometryDataPlug(path) &&
+                !isCurveDataPlug(current_, path)) {
                 return skipRest();
             }
             node = &current_;
@@ -203,9 +204,16 @@ bool Reader::doSetAttr() {
         const bool range = plugPath.find(':') != std::string::npos;
         keptRange = range && keepsElementRange(*node, plugPath);
         if ((range && !keptRange) || plugPath.empty() ||
-            (isGeometryNode(*node) && isGeometryDataPlug(plugPath))) {
+            (isGeometryNode(*node) && isGeometryDataPlug(plugPath) &&
+             !isCurveDataPlug(*node, plugPath))) {
             return skipRest();
         }
+    }
+    if (havePlug && isCurveDataPlug(*node, plugPath)) {
+        if (type == "nurbsCurve") {
+            return keepCurve(*node, nodeRef, plugPath);
+        }
+        return skipRest();
     }
     if (type == "dataReferenceEdits" && scope_ != nullptr && !scope_->replaying &&
         (plugPath == "ed" || plugPath == "edits")) {
@@ -296,6 +304,65 @@ bool Reader::isGeometryNode(const MObject& node) {
         geometryCheckResult_ = isGeometryNodeType(mayastub::nodeType(node));
     }
     return geometryCheckResult_;
+}
+
+bool Reader::isCurveDataPlug(const MObject& node, std::string_view plugPath) {
+    return (plugPath == "cc" || plugPath == "cached") && mayastub::nodeType(node) == "nurbsCurve";
+}
+
+bool Reader::keepCurve(const MObject& node, const std::string& nodeRef,
+                       const std::string& plugPath) {
+    // Far more vertices than any curve drawn by hand or built by a tool.
+    constexpr size_t kMaxCurveNumbers = size_t(1) << 22;
+    const std::string label =
+        (nodeRef.empty() ? mayastub::nodeName(node) : nodeRef) + "." + plugPath;
+    std::vector<double> numbers;
+    for (;;) {
+        const Token& token = lexer_.next();
+        if (token.kind == TokenKind::End) {
+            break;
+        }
+        if (token.kind == TokenKind::EndOfFile || token.kind == TokenKind::Error) {
+            return lexerFailure();
+        }
+        double v = 0.0;
+        if (token.kind == TokenKind::Number) {
+            v = token.number;
+        } else if (token.text == "yes" || token.text == "no") {
+            v = token.text == "yes" ? 1.0 : 0.0;
+        } else {
+            warn("setAttr " + label + ": a curve's data holds numbers, not '" +
+                 std::string(token.text) + "'");
+            return skipRest();
+        }
+        if (numbers.size() == kMaxCurveNumbers) {
+            warn("setAttr " + label + ": curve data of more than " +
+                 std::to_string(kMaxCurveNumbers) + " numbers is not kept");
+            return skipRest();
+        }
+        numbers.push_back(v);
+    }
+    mayastub::NurbsCurveData curve;
+    std::string why;
+    if (!mayastub::curveDataFromNumbers(numbers, curve, why)) {
+        warn("setAttr " + label + ": not a curve: " + why);
+        return true;
+    }
+    // Vertices are in the file's linear unit; a curve on a surface holds the surface's u and v.
+    if (linearFactor_ != 1.0 && curve.dimension == 3) {
+        for (std::array<double, 4>& cv : curve.cvs) {
+            for (int c = 0; c < 3; ++c) {
+                cv[size_t(c)] *= linearFactor_;
+            }
+        }
+    }
+    const MStatus status = nodeRef.empty()
+                               ? mayastub::setAttr(node, plugPath, Value(curve))
+                               : mayastub::setAttr(nodeRef + "." + plugPath, Value(curve));
+    if (!status) {
+        warn("setAttr " + label + " failed: " + statusText(status));
+    }
+    return true;
 }
 
 // A reference node's edits are kept whole for the edits applier, however many there are.

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <mayastub/CurveData.h>
+
 #include "ByteSource.h"
 #include "ReferenceEdits.h"
 
@@ -210,6 +212,8 @@ void ReferenceSession::closeScene(ReadResult& result) {
         result.error = tally.why();
         result.limitReached = tally.limitReached();
     }
+    // Connections from every file are in: only now is it known which curves anything reads.
+    mayastub::dropUnreadCurveData();
     if (!result.ok) {
         files[0].reason = result.error;
     }
