@@ -3,6 +3,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export BUILD_DIR=${BUILD_DIR:-$root/build}
+# One shared scenes folder for the native suite and every stage (tests read it at run time).
+MVK_SHARED_SCENES_DIR=$(bash "$root/scripts/shared-scenes.sh")
+export MVK_SHARED_SCENES_DIR
+echo "shared scenes: $MVK_SHARED_SCENES_DIR$([ -d "$MVK_SHARED_SCENES_DIR" ] || echo ' (missing: the tests that need it skip)')"
 bash "$root/scripts/build.sh"
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600) 2>&1 |
   tee "$BUILD_DIR/ctest-native.log"

@@ -76,9 +76,10 @@ run() {
 corpus=$root/tests/fuzz/corpus
 run fuzz_block 4096 "$corpus/block"
 run fuzz_inspect 4096 "$corpus/block"
-# Real scenes from the shared test data, when a copy lies beside the repository, seed it as well.
+# Real scenes from the shared test data, when there is a copy, seed it as well: the folder the
+# other suites read.
 run fuzz_ascii 16384 "$corpus/ascii" "$root/tests/data/ascii" "$root/examples" \
-  "$root/../shared/scenes" -- -dict="$root/tests/fuzz/ascii.dict"
+  "$(bash "$root/scripts/shared-scenes.sh")" -- -dict="$root/tests/fuzz/ascii.dict"
 # Binary scenes: real ones (cut to the length limit), cut ones and shots of references.
 run fuzz_binary 65536 "$corpus/binary" "$corpus/binary_references" "$root/tests/data/binary" -- \
   -dict="$root/tests/fuzz/binary.dict"

@@ -2,6 +2,7 @@
 
 #include "ExtensionTestSupport.h"
 
+#include "BlockTestSupport.h"
 #include "ProxyRenderParams.h"
 
 #include <mvkCore/MemoryAllocator.h>
@@ -35,6 +36,16 @@ Values values16(const float* m) {
 }
 Values values16(const RSMatrix4x4& m) {
     return Values(m.m, m.m + 16);
+}
+
+// Writes the floats little-endian from offset on, as the block holds them.
+void putFloats(std::vector<uint8_t>& block, size_t offset, const Values& values) {
+    for (float value : values) {
+        const uint32_t bits = blocktest::bitsOf(value);
+        for (int byte = 0; byte < 4; ++byte) {
+            block[offset++] = static_cast<uint8_t>(bits >> (8 * byte));
+        }
+    }
 }
 
 RSMatrix4x4 matrixOf(float first) {
@@ -306,11 +317,12 @@ TEST_F(CreateTest, Create_MakesNamedProceduralFromRecordAndPlacesIt) {
     for (uint8_t byte : context.params.reserved) {
         EXPECT_EQ(byte, 0);
     }
-    uint8_t* block = nullptr;
-    uint64_t size = 0;
-    mvk::redshiftplugin::serializeProxyRenderParams(context.params, block, size);
-    EXPECT_EQ(made->blockAtCreation, std::vector<uint8_t>(block, block + size));
-    delete[] block;
+    // A bare node under no camera: the worked example block of a default record at frame 1,
+    // with the world matrix and its inverse written in.
+    std::vector<uint8_t> expectedBlock = blocktest::workedExample();
+    putFloats(expectedBlock, 29, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 2, 3, 5, 1});
+    putFloats(expectedBlock, 93, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -2, -3, -5, 1});
+    EXPECT_EQ(made->blockAtCreation, expectedBlock);
 
     EXPECT_EQ(made->calls, (std::vector<std::string>{"PostCreateStepA", "PostCreateStepB",
                                                      "PostCreateQuery", "SetTransforms"}));

@@ -434,7 +434,9 @@ TEST_F(EvalTest, Eval_ProxyShadingEngineComesFromFirstConnectedMesh) {
     connectMesh(proxy, "meshB", second);
     eval(entriesFor({proxy}));
     EXPECT_EQ(container()[0].params.proxyShadingEngine, uniqueName(first));
-    EXPECT_NE(MObjectHandle(first).hashCode(), 0u);
+    // The stand-in's hash codes follow the order nodes are made in a fresh scene: this one's.
+    ASSERT_EQ(MObjectHandle(first).hashCode(), 3571780951u);
+    EXPECT_EQ(container()[0].params.proxyShadingEngine, "firstSG<3571780951>");
 }
 
 TEST_F(EvalTest, Eval_MeshWithoutEngineGivesNullEngineName) {

@@ -127,6 +127,11 @@ TEST_F(MaterialsTest, QueryMaterials_NodeFeedingTwoEnginesAddsBothWithUniqueName
     EXPECT_EQ(namesOf(materials), (std::vector<std::string>{"skinSG", "skinSG2"}));
     EXPECT_EQ(mapOf(0), (std::map<std::string, std::string>{{"skinSG", uniqueName("skinSG")},
                                                             {"skinSG2", uniqueName("skinSG2")}}));
+    // The stand-in's hash codes follow the order nodes are made in a fresh scene: these ones'.
+    ASSERT_EQ(MObjectHandle(mayastub::findNode("skinSG")).hashCode(), 3918239014u);
+    ASSERT_EQ(MObjectHandle(mayastub::findNode("skinSG2")).hashCode(), 3571780951u);
+    EXPECT_EQ(mapOf(0), (std::map<std::string, std::string>{{"skinSG", "skinSG<3918239014>"},
+                                                            {"skinSG2", "skinSG2<3571780951>"}}));
     const auto records = extensionRecords(log);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].text, "Adding shading engine skinSG to available materials for Redshift.");

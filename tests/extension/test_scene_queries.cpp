@@ -187,10 +187,9 @@ TEST_F(SceneQueryTest, InstanceEngine_NullWhenNothingShadesTheInstance) {
 
 TEST_F(SceneQueryTest, UniqueName_IsNameThenHandleHashInAngleBrackets) {
     MObject engine = mayastub::createNode("shadingEngine", "lambert2SG");
-    const unsigned int hash = MObjectHandle(engine).hashCode();
-    ASSERT_NE(hash, 0u);
-    EXPECT_EQ(std::string(uniqueShadingEngineName(engine).asUTF8()),
-              "lambert2SG<" + std::to_string(hash) + ">");
+    // The stand-in's hash codes follow the order nodes are made in a fresh scene: this one's.
+    ASSERT_EQ(MObjectHandle(engine).hashCode(), 3189491506u);
+    EXPECT_EQ(std::string(uniqueShadingEngineName(engine).asUTF8()), "lambert2SG<3189491506>");
     EXPECT_EQ(std::string(uniqueShadingEngineName(MObject::kNullObj).asUTF8()), "<0>");
 }
 

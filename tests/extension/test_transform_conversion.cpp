@@ -132,12 +132,18 @@ TEST(TransformConversion, WorldTimesStoredInverseIsIdentityWithinRounding) {
     const MMatrix world =
         makeMatrix({2 * c, 0, -2 * s, 0, 0, 3, 0, 0, 0.5 * s, 0, 0.5 * c, 0, 7, -2, 11, 1});
     mvk::redshiftplugin::ProxyRenderParams params;
-    const mvk::Matrix4 inverse = storeProxyWorldMatrices(world, params);
+    storeProxyWorldMatrices(world, params);
 
-    EXPECT_EQ(valuesOf(params.proxyWorldInverseMatrix), valuesOf(inverse.data()));
-    float expectedWorld[16];
-    toFloatMatrix(world, expectedWorld);
-    EXPECT_EQ(valuesOf(params.proxyWorldMatrix), valuesOf(expectedWorld));
+    // Each element rounded to float on its own, and the inverse exactly as the crowd core
+    // computes it from those floats.
+    mvk::Matrix4 expectedWorld(false);
+    for (int i = 0; i < 16; ++i) {
+        expectedWorld.data()[i] = static_cast<float>(world(i / 4, i % 4));
+    }
+    mvk::Matrix4 expectedInverse(false);
+    expectedInverse.inverse(expectedWorld, false);
+    EXPECT_EQ(valuesOf(params.proxyWorldMatrix), valuesOf(expectedWorld.data()));
+    EXPECT_EQ(valuesOf(params.proxyWorldInverseMatrix), valuesOf(expectedInverse.data()));
     for (int r = 0; r < 4; ++r) {
         for (int col = 0; col < 4; ++col) {
             double sum = 0;

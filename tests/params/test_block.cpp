@@ -9,27 +9,10 @@
 using namespace mvk::redshiftplugin;
 using blocktest::bitsOf;
 using blocktest::floatFromBits;
+using blocktest::workedExample;
 using blocktest::write;
 
 namespace {
-
-// The 203 bytes of a default record whose frame is 1.0, position by position.
-std::vector<uint8_t> workedExample() {
-    std::vector<uint8_t> b(203, 0);
-    b[0] = 0x01;
-    b[18] = 0x80, b[19] = 0x3f;    // frame 1.0
-    b[161] = 0x80, b[162] = 0x3f;  // renderEntityFraction 1.0
-    for (int i = 175; i <= 179; ++i) {
-        b[i] = 0x01;  // the five visibility flags
-    }
-    b[183] = b[184] = 0x01;        // rsScreenSpaceAdaptive, rsSmoothSubdiv
-    b[187] = 0x80, b[188] = 0x40;  // rsMinEdgeLength 4.0
-    b[189] = 0x06;                 // rsMaxSubdivisions 6
-    b[195] = 0x80, b[196] = 0x40;  // rsOutOfFrustumFactor 4.0
-    b[198] = 0x01;                 // rsMatteShowBackground
-    b[201] = 0x80, b[202] = 0x3f;  // rsMatteAlpha 1.0
-    return b;
-}
 
 std::vector<std::string> itemNames(const std::vector<uint8_t>& block) {
     std::vector<BlockItem> items;

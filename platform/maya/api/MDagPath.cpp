@@ -83,6 +83,7 @@ struct MatrixMemo {
     double time = 0.0;
     MTime::Unit timeUnit = MTime::kInvalid;
     MMatrix matrix;
+    uint64_t lastUse = 0;
 
     bool holds(const Scene& s) const {
         return used && revision == s.revision && dagRevision == s.dagRevision &&
@@ -91,16 +92,18 @@ struct MatrixMemo {
     }
 };
 
+// The least recently used one makes room, so a camera asked for between every two proxies stays.
 MatrixMemo g_memos[4];
-unsigned g_nextMemo = 0;
+uint64_t g_memoUses = 0;
 
 MMatrix pathMatrix(const MObject& node, uint32_t instance, bool inclusive, MStatus* status) {
     const Scene& s = scene();
     const uint32_t slot = ObjectInternals::slot(node);
     const uint32_t serial = ObjectInternals::serial(node);
-    for (const MatrixMemo& m : g_memos)
+    for (MatrixMemo& m : g_memos)
         if (m.slot == slot && m.serial == serial && m.instance == instance &&
             m.inclusive == inclusive && m.holds(s)) {
+            m.lastUse = ++g_memoUses;
             setStatus(status, MS::kSuccess);
             return m.matrix;
         }
@@ -110,12 +113,18 @@ MMatrix pathMatrix(const MObject& node, uint32_t instance, bool inclusive, MStat
     // What the matrix follows from, as it was before computing it.
     MatrixMemo memo{true,           slot,          serial,        instance,
                     inclusive,      s.revision,    s.dagRevision, s.attrRevision,
-                    s.currentValue, s.currentUnit, MMatrix()};
+                    s.currentValue, s.currentUnit, MMatrix(),     0};
     const bool keep = !evaluationRunning();
     const uint64_t cutShort = evaluationsCutShort();
     memo.matrix = chainMatrix(chain, inclusive);
-    if (keep && evaluationsCutShort() == cutShort)
-        g_memos[g_nextMemo++ % 4] = memo;
+    if (keep && evaluationsCutShort() == cutShort) {
+        MatrixMemo* oldest = &g_memos[0];
+        for (MatrixMemo& m : g_memos)
+            if (m.lastUse < oldest->lastUse)
+                oldest = &m;
+        memo.lastUse = ++g_memoUses;
+        *oldest = memo;
+    }
     return memo.matrix;
 }
 

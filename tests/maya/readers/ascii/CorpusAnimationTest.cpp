@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SharedScenes.h"
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -20,14 +22,21 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-const fs::path kCorpus = fs::u8path(MVK_SHARED_SCENES_DIR) / "corpus";
+const fs::path kCorpus = corpustest::sharedScenesFolder() / "corpus";
+
+// Reads the corpus scene of that name, or skips the whole test when it is missing. A macro: a
+// skip only ends the function it is written in, and the test body must end with it.
+#define READ_CORPUS_SCENE(name)                                         \
+    do {                                                                \
+        const fs::path scenePath = kCorpus / (name);                    \
+        if (!fs::is_regular_file(scenePath))                            \
+            GTEST_SKIP() << "no shared scene " << scenePath.u8string(); \
+        ASSERT_NO_FATAL_FAILURE(read(scenePath));                       \
+    } while (false)
 
 class CorpusAnimation : public ::testing::Test {
   protected:
-    void read(const std::string& name) {
-        const fs::path path = kCorpus / name;
-        if (!fs::is_regular_file(path))
-            GTEST_SKIP() << "no shared scene " << path.u8string();
+    void read(const fs::path& path) {
         mayastub::resetScene();
         mayastub::addDefaultNodes();
         const mayaascii::ReadResult result = mayaascii::readMayaAsciiFile(path.u8string());
@@ -45,7 +54,8 @@ class CorpusAnimation : public ::testing::Test {
 };
 
 TEST_F(CorpusAnimation, UsdExportCameraTestCameraFollowsItsKeys) {
-    read("Autodesk__maya-usd__test_lib_usd_translators_UsdExportCameraTest_UsdExportCameraTest.ma");
+    READ_CORPUS_SCENE(
+        "Autodesk__maya-usd__test_lib_usd_translators_UsdExportCameraTest_UsdExportCameraTest.ma");
     struct Row {
         double frame, tx, ty, rz;
     };
@@ -69,7 +79,7 @@ TEST_F(CorpusAnimation, UsdExportCameraTestCameraFollowsItsKeys) {
 }
 
 TEST_F(CorpusAnimation, SimpleAnimatedCameraMovesBetweenItsKeys) {
-    read("Autodesk__maya-usd__plugin_al_samples_simpleAnimatedCamera1.ma");
+    READ_CORPUS_SCENE("Autodesk__maya-usd__plugin_al_samples_simpleAnimatedCamera1.ma");
     // tz is keyed 9.5137 at frame 11 and -31.4731 at frame 100, flat (auto) at both: the key
     // values there, their mean half way.
     const double z11 = 9.5137459092238359, z100 = -31.473115400760712;
@@ -85,7 +95,8 @@ TEST_F(CorpusAnimation, SimpleAnimatedCameraMovesBetweenItsKeys) {
 }
 
 TEST_F(CorpusAnimation, ProxyUnderDrivenJointsGetsASoundMatrix) {
-    read("Autodesk__maya-usd__test_lib_usd_translators_UsdExportSkeletonTest_UsdExportSkeleton.ma");
+    READ_CORPUS_SCENE(
+        "Autodesk__maya-usd__test_lib_usd_translators_UsdExportSkeletonTest_UsdExportSkeleton.ma");
     ASSERT_FALSE(mayastub::createNode("CrowdRenderProxy", "handProxy", "RHandPropAttach").isNull());
     MMatrix previous;
     for (double frame : {1.0, 2.0, 3.0}) {
@@ -108,7 +119,8 @@ TEST_F(CorpusAnimation, ProxyUnderDrivenJointsGetsASoundMatrix) {
 }
 
 TEST_F(CorpusAnimation, OffsetParentMatrixPlacesTheAnimatedCube) {
-    read("Autodesk__maya-usd__test_testSamples_rig_with_opm_offset_parent_matrix_rig.ma");
+    READ_CORPUS_SCENE(
+        "Autodesk__maya-usd__test_testSamples_rig_with_opm_offset_parent_matrix_rig.ma");
     // pCylinder1's offset parent matrix scales by (0.5, 0.75, 0.5) and lifts by 1.5; its parent
     // pCube1 is keyed.
     for (double frame : {1.0, 12.0, 24.0}) {
@@ -142,7 +154,7 @@ TEST_F(CorpusAnimation, OffsetParentMatrixPlacesTheAnimatedCube) {
 // parent-constrained to its start joint. testUsdExportEulerFilter.py reads the cube's rotateXYZ
 // back from Maya to four places; at the file's own frame the joints hold what Maya solved.
 TEST_F(CorpusAnimation, EulerFilterTestChainFollowsItsHandle) {
-    read(
+    READ_CORPUS_SCENE(
         "Autodesk__maya-usd__test_lib_usd_translators_UsdExportEulerFilterTest_"
         "UsdExportEulerFilterTest.ma");
     const double deg = kPi / 180;

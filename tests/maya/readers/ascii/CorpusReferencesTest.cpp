@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "SharedScenes.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,7 +28,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-const fs::path kCorpus = fs::u8path(MVK_SHARED_SCENES_DIR) / "corpus";
+const fs::path kCorpus = corpustest::sharedScenesFolder() / "corpus";
 
 // A folder of its own, holding corpus files under the names given, removed afterwards.
 class CorpusFolder : public ::testing::Test {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SharedScenes.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +37,7 @@ const SceneCase kScenes[] = {
 };
 // clang-format on
 
-const fs::path kFolder = fs::u8path(MVK_SHARED_SCENES_DIR);
+const fs::path kFolder = corpustest::sharedScenesFolder();
 
 // The message without its file and line, names in quotes masked: what kind of message it is.
 std::string kindOf(const mayaascii::Diagnostic& d) {

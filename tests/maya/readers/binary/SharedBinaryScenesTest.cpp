@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SharedScenes.h"
+
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -20,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBinary = fs::u8path(MVK_SHARED_SCENES_DIR) / "binary";
+const fs::path kBinary = corpustest::sharedScenesFolder() / "binary";
 
 // Default names that do not end in their type's name, with the type; "" where the name is the
 // default of more than one type (those are left out).
