@@ -8,6 +8,8 @@
 #include <maya/MString.h>
 #include <mayastub/Scene.h>
 
+#include "SharedScenes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +26,7 @@ const std::set<std::string> kDrivers = {"expression", "motionPath", "pointOnCurv
                                         "curveInfo"};
 
 TEST(CorpusRigOutputs, DrivenPlugsEvaluateToWhatMayaStored) {
-    const fs::path root = fs::u8path(MVK_SHARED_SCENES_DIR);
+    const fs::path root = corpustest::sharedScenesFolder();
     if (!fs::is_directory(root))
         GTEST_SKIP() << "no shared scenes at " << root.u8string();
     size_t compared = 0;
