@@ -105,7 +105,17 @@ TEST(Translate_Example, ReportsSceneCameraTimeAndNodeTypes) {
     EXPECT_EQ(report["nodeTypes"][0]["value"], 31);
     EXPECT_EQ(keys(report), (std::vector<std::string>{"scene", "apiVersion", "timeUnit", "time",
                                                       "files", "camera", "nodeTypes", "materials",
-                                                      "procedurals", "failed", "log"}));
+                                                      "procedurals", "failed", "log", "problems"}));
+    // The counts are those of the records, by the one set of level names.
+    const char* const names[] = {"error", "warning", "info"};
+    std::map<std::string, int> counted;
+    for (const Json& record : report["log"]) {
+        counted[record["level"].get<std::string>()] += 1;
+        EXPECT_EQ(record["level"], names[record["severity"].get<int>()]);
+    }
+    EXPECT_EQ(report["problems"], (Json{{"error", counted["error"]},
+                                        {"warning", counted["warning"]},
+                                        {"info", counted["info"]}}));
 }
 
 TEST(Translate_Example, OneProceduralPerProxyWithNameTypeIdCallsAndBlockSize) {
@@ -208,8 +218,9 @@ TEST(Translate_Example, MarchHasMotionBlurSwitchedOffByInstancingWithFourSamples
     EXPECT_EQ((*warnings[0])["line"], 204);
     EXPECT_EQ((*warnings[0])["function"], "Eval");
     EXPECT_EQ((*warnings[0])["node"], "|crowdMarch|crowdMarchShape");
-    EXPECT_EQ(keys(*warnings[0]), (std::vector<std::string>{"module", "severity", "function",
-                                                            "line", "file", "text", "node"}));
+    EXPECT_EQ(keys(*warnings[0]),
+              (std::vector<std::string>{"module", "severity", "level", "function", "line", "file",
+                                        "text", "node"}));
 }
 
 TEST(Translate_Example, PlazaHasCameraDataFromThePerspectiveCamera) {

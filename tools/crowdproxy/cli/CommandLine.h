@@ -9,7 +9,14 @@
 namespace crowdproxy {
 
 // Exit statuses other tools rely on.
-enum ExitCode : int { kExitOk = 0, kExitInputError = 1, kExitUsage = 2, kExitOutputError = 3 };
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitInputError = 1,
+    kExitUsage = 2,
+    kExitOutputError = 3,
+    // Translated, but --fail-on found a message at its level or a procedural failed.
+    kExitProblems = 4
+};
 
 // What translate and scene both read a scene with.
 struct SceneInputOptions {
@@ -31,6 +38,11 @@ struct TranslateOptions : SceneInputOptions {
     std::string blocksDir;
     std::string htmlFile;  // empty: no HTML report
     int logLevel = 2;
+    // --fail-on: exit status 4 when a record at this severity or a more severe one was logged
+    // (0 error, 1 warning) or a procedural failed; -1 never.
+    int failOn = -1;
+    bool quiet = false;    // stderr: errors and warnings only
+    bool verbose = false;  // stderr: the extension's source file and line too
     uint32_t apiVersion = 0;
     bool apiVersionGiven = false;
     std::string extension;  // empty: next to the executable

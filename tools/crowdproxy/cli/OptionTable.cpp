@@ -102,6 +102,25 @@ bool setLogLevel(ParsedCommandLine& parsed, Command, const std::string& value, s
     return true;
 }
 
+bool setFailOn(ParsedCommandLine& parsed, Command, const std::string& value, std::string& error) {
+    if (value != "error" && value != "warning") {
+        error = "--fail-on must be error or warning, not \"" + value + "\"";
+        return false;
+    }
+    parsed.translate.failOn = value == "error" ? 0 : 1;
+    return true;
+}
+
+bool setQuiet(ParsedCommandLine& parsed, Command, const std::string&, std::string&) {
+    parsed.translate.quiet = true;
+    return true;
+}
+
+bool setVerbose(ParsedCommandLine& parsed, Command, const std::string&, std::string&) {
+    parsed.translate.verbose = true;
+    return true;
+}
+
 bool setApiVersion(ParsedCommandLine& parsed, Command, const std::string& value,
                    std::string& error) {
     if (!parseUnsigned32(value, parsed.translate.apiVersion)) {
@@ -245,6 +264,36 @@ const OptionSpec kOptions[] = {
        "read a referenced file whose path starts with FROM as starting with TO instead "
        "(repeatable; first match; a relative TO is taken from the current folder), as "
        "translate does"}}},
+    {"--fail-on",
+     nullptr,
+     "error|warning",
+     kForTranslate,
+     false,
+     false,
+     setFailOn,
+     {{kForTranslate,
+       "exit with status 4 when a message at this level or above was logged or a procedural "
+       "failed (default: never); see README for what counts"}}},
+    {"--quiet",
+     "-q",
+     nullptr,
+     kForTranslate,
+     false,
+     false,
+     setQuiet,
+     {{kForTranslate,
+       "on stderr, errors and warnings only: no info messages, no counts, no "
+       "word of the files written"}}},
+    {"--verbose",
+     nullptr,
+     nullptr,
+     kForTranslate,
+     false,
+     false,
+     setVerbose,
+     {{kForTranslate,
+       "on stderr, the function, source file and line of each message of the "
+       "extension too"}}},
     {"--node-types",
      nullptr,
      "FILE",
@@ -272,7 +321,9 @@ const OptionSpec kOptions[] = {
      false,
      false,
      setLogLevel,
-     {{kForTranslate, "log threshold: 0 serious, 1 missing data, 2 progress (default 2)"}}},
+     {{kForTranslate,
+       "log threshold: 0 errors, 1 errors and warnings, 2 errors, warnings and info (default "
+       "2)"}}},
     {"--api-version",
      nullptr,
      "N",
@@ -318,6 +369,10 @@ bool translateFinish(ParsedCommandLine& parsed, std::string& error) {
         error = "--time and --frames cannot be given together";
         return false;
     }
+    if (parsed.translate.failOn > parsed.translate.logLevel) {
+        error = "--fail-on warning needs --log-level 1 or 2: with 0 no warning is logged";
+        return false;
+    }
     return true;
 }
 
@@ -341,9 +396,13 @@ const CommandSpec kCommands[] = {
      "Reads SCENE (Maya ASCII or binary; the bundled example when none is given), loads the "
      "extension and runs Register, Eval, QueryMaterials, Create and PurgeAll on every "
      "CrowdRenderProxy node, then reports what the renderer core received.",
-     "Exit status: 0 translated (missing attributes and refused procedurals are reported), 1 "
-     "an input could not be read or was refused, 2 wrong usage, 3 an output could not be "
-     "written.",
+     "Messages go to stderr as they come, as \"scene.ma:18: warning: text\" for the readers and "
+     "\"warning: text (|crowd1|proxy1)\" for the proxy the extension was working on; the "
+     "last line counts the errors and warnings. Colours only on a terminal and without "
+     "NO_COLOR.\n\nExit status: 0 translated (missing attributes and refused procedurals are "
+     "reported), 1 an input could not be read or was refused, 2 wrong usage, 3 an output could "
+     "not be written, 4 translated but --fail-on found a message at its level or a failed "
+     "procedural.",
      "translate takes one scene", "the scene file name is empty", nullptr, translateFinish,
      storeTranslateScene},
     {"inspect", kForInspect, Command::Inspect, Command::InspectHelp, "BLOCKFILE",

@@ -137,9 +137,9 @@ path; click it for its table.</p></aside>)html";
 
 const char* severityFilter() {
     return R"html(<p class="filter">Show messages:
-<label><input type="checkbox" data-severity="0" checked> 0 serious</label>
-<label><input type="checkbox" data-severity="1" checked> 1 missing data</label>
-<label><input type="checkbox" data-severity="2" checked> 2 progress</label>
+<label><input type="checkbox" data-severity="0" checked> error</label>
+<label><input type="checkbox" data-severity="1" checked> warning</label>
+<label><input type="checkbox" data-severity="2" checked> info</label>
 <label><input type="checkbox" data-severity="other" checked> other</label></p>)html";
 }
 

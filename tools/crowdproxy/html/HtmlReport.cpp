@@ -6,6 +6,7 @@
 #include "HtmlPageWriter.h"
 #include "HtmlViews.h"
 #include "report/Formatting.h"
+#include "report/Levels.h"
 
 namespace crowdproxy {
 namespace html {
@@ -16,16 +17,7 @@ using mvk::redshiftplugin::BlockItemKind;
 namespace {
 
 const char* severityName(int severity) {
-    switch (severity) {
-        case 0:
-            return "serious";
-        case 1:
-            return "missing data";
-        case 2:
-            return "progress";
-        default:
-            return "other";
-    }
+    return severity >= 0 && severity <= 2 ? levelName(severity) : "other";
 }
 
 std::string severityKey(int severity) {
@@ -370,7 +362,10 @@ void PageWriter::writeHeader() {
         for (int severity = 0; severity < 4; ++severity) {
             const uint64_t n = c.severities.counts[severity];
             if (severity < 3 || n) {
-                count(keys[severity], n, std::to_string(n) + " " + severityName(severity),
+                count(keys[severity], n,
+                      severity < 2
+                          ? plural(n, severityName(severity), severity ? "warnings" : "errors")
+                          : std::to_string(n) + " " + severityName(severity),
                       n ? classes[severity] : nullptr);
             }
         }

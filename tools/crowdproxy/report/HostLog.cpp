@@ -1,7 +1,8 @@
 #include "HostLog.h"
 
-#include <charconv>
 #include <cstring>
+
+#include "StderrLog.h"
 
 namespace crowdproxy {
 
@@ -10,12 +11,6 @@ namespace {
 constexpr size_t kChunkSize = 1 << 20;
 constexpr size_t kEchoFlushAt = 1 << 16;
 constexpr size_t kRecentTexts = 4096;
-
-void appendInt(std::string& out, int value) {
-    char text[16];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    out.append(text, static_cast<size_t>(end - text));
-}
 
 // Eight bytes a step over the whole text, then mixed: every text is hashed, and two
 // messages often differ only in a name in the middle.
@@ -41,10 +36,13 @@ uint64_t textHash(std::string_view text) {
 
 }  // namespace
 
-HostLog::HostLog(std::ostream* echo)
+HostLog::HostLog(std::ostream* echo) : HostLog(echo, StderrStyle()) {}
+
+HostLog::HostLog(std::ostream* echo, const StderrStyle& style)
     : echo_(echo),
       recentTexts_(kRecentTexts, UINT32_MAX),
-      textsByAddress_(kRecentTexts, UINT32_MAX) {}
+      textsByAddress_(kRecentTexts, UINT32_MAX),
+      style_(new StderrStyle(style)) {}
 
 HostLog::~HostLog() {
     flushEcho();
@@ -166,21 +164,9 @@ void HostLog::add(int module, int severity, std::string_view text, uint32_t file
     kept.site = lastSite_;
     kept.node = currentNode_;
     records_.push_back(kept);
-    if (echo_) {
-        // Everything before the text depends on the place alone: formatted once per place.
-        if (echoPrefixes_.size() <= kept.site) {
-            echoPrefixes_.resize(sites_.size());
-        }
-        std::string& prefix = echoPrefixes_[kept.site];
-        if (prefix.empty()) {
-            LogEntry entry = (*this)[records_.size() - 1];
-            entry.text = std::string_view();
-            appendFormattedRecord(prefix, entry);
-        }
-        pending_ += prefix;
-        const std::string_view keptText = texts_[kept.text];
-        pending_.append(keptText.data(), keptText.size());
-        pending_ += '\n';
+    levels_.add(severity);
+    if (echo_ && !(style_->quiet && levelOf(severity) == kLevelInfo)) {
+        appendStderrLine(pending_, (*this)[records_.size() - 1], *style_);
         if (pending_.size() >= kEchoFlushAt) {
             flushEcho();
         }
@@ -209,29 +195,6 @@ void HostLog::flushEcho() {
         echo_->flush();
         pending_.clear();
     }
-}
-
-void appendFormattedRecord(std::string& out, const LogEntry& entry) {
-    static const char* const kSeverityNames[] = {"error", "warning", "info"};
-    if (entry.severity >= 0 && entry.severity <= 2) {
-        out += kSeverityNames[entry.severity];
-    } else {
-        out += "severity ";
-        appendInt(out, entry.severity);
-    }
-    out += " [module ";
-    appendInt(out, entry.module);
-    out += "] ";
-    out += entry.function;
-    if (!entry.file.empty()) {
-        out += " (";
-        out += entry.file;
-        out += ':';
-        appendInt(out, entry.line);
-        out += ')';
-    }
-    out += ": ";
-    out += entry.text;
 }
 
 ScopedSink::ScopedSink(mvk::LogSink* sink, int threshold)

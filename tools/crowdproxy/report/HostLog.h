@@ -13,7 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Levels.h"
+
 namespace crowdproxy {
+
+struct StderrStyle;
 
 struct LogEntry {
     int module = 0;
@@ -27,8 +31,9 @@ struct LogEntry {
 
 class HostLog : public mvk::LogSink {
   public:
-    // With an echo stream every record is also printed there as the stderr printer would.
+    // With an echo stream every record is also printed there as a stderr line in that style.
     explicit HostLog(std::ostream* echo = nullptr);
+    HostLog(std::ostream* echo, const StderrStyle& style);
     ~HostLog() override;
     HostLog(const HostLog&) = delete;
     HostLog& operator=(const HostLog&) = delete;
@@ -42,6 +47,8 @@ class HostLog : public mvk::LogSink {
     void setNode(std::string_view path);
 
     size_t size() const { return records_.size(); }
+    // How many records of each level came.
+    const LevelCounts& levels() const { return levels_; }
     LogEntry operator[](size_t i) const;
     // The echo is buffered; this hands what is pending to the stream.
     void flushEcho();
@@ -98,11 +105,9 @@ class HostLog : public mvk::LogSink {
     std::vector<std::string> nodes_;
     std::unordered_map<std::string, uint32_t> nodeIds_;
     uint32_t currentNode_ = UINT32_MAX;
-    std::vector<std::string> echoPrefixes_;  // by place, made when first echoed
+    std::unique_ptr<StderrStyle> style_;
+    LevelCounts levels_;
 };
-
-// "error [module 1] Eval (file:line): text", as the crowd core prints a record.
-void appendFormattedRecord(std::string& out, const LogEntry& entry);
 
 // Installs a sink and threshold for the duration of a translation and puts the old ones back.
 class ScopedSink {

@@ -1,6 +1,7 @@
 #include "JsonReport.h"
 
 #include "Formatting.h"
+#include "Levels.h"
 
 namespace crowdproxy {
 
@@ -43,6 +44,7 @@ void JsonReport::makeKeys() {
     // A log record sits as deep as a procedural.
     k.module = json_.makeKey("module");
     k.severity = json_.makeKey("severity");
+    k.level = json_.makeKey("level");
     k.function = json_.makeKey("function");
     k.line = json_.makeKey("line");
     k.file = json_.makeKey("file");
@@ -177,6 +179,8 @@ void JsonReport::end(const HostLog& log, const NodeMessages*) {
         makeKeys();
         json_.member(keys_.module, entry.module);
         json_.member(keys_.severity, entry.severity);
+        json_.key(keys_.level);
+        json_.string(levelName(entry.severity), true);
         json_.key(keys_.function);
         json_.string(entry.function, function.of(entry.function));
         json_.member(keys_.line, entry.line);
@@ -189,6 +193,12 @@ void JsonReport::end(const HostLog& log, const NodeMessages*) {
         json_.endObject();
     }
     json_.endArray();
+    json_.key("problems");
+    json_.beginObject();
+    for (Level level : {kLevelError, kLevelWarning, kLevelInfo}) {
+        json_.member(levelName(level), static_cast<uint64_t>(log.levels()[level]));
+    }
+    json_.endObject();
     json_.endObject();
     json_.endLine();
     json_.flush();

@@ -25,7 +25,7 @@ class JsonReport : public ReportWriter {
     struct Keys {
         bool made = false;
         JsonKey index, node, name, typeId, blockSize, postCreate, transform, params, blockError;
-        JsonKey module, severity, function, line, file, text;
+        JsonKey module, severity, level, function, line, file, text;
     };
 
     // Right after a procedural's or a log record's object is opened.

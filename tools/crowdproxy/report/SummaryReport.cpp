@@ -1,5 +1,6 @@
 #include "SummaryReport.h"
 
+#include "Levels.h"
 #include "ProceduralParameterBlock.h"
 #include "Formatting.h"
 
@@ -127,7 +128,7 @@ void SummaryReport::proxy(const ProxyView& proxy) {
         out << "  messages naming this node:\n";
         for (const uint32_t* at = proxy.messagesBegin; at != proxy.messagesEnd; ++at) {
             const LogEntry record = (*proxy.log)[*at];
-            out << "    [" << record.severity << "] " << record.text << "\n";
+            out << "    " << levelName(record.severity) << ": " << record.text << "\n";
         }
     }
     spill();
@@ -141,13 +142,13 @@ void SummaryReport::spill() {
 
 void SummaryReport::end(const HostLog& log, const NodeMessages* messages) {
     text_.flushTo(out_);
-    if (log.size() == 0) {
-        return;
+    if (log.size() != 0) {
+        const size_t unnamed = messages ? messages->unnamed(log) : 0;
+        out_ << "\n"
+             << log.size() << " log message" << (log.size() == 1 ? "" : "s") << " (on stderr), "
+             << unnamed << " naming no proxy node\n";
     }
-    const size_t unnamed = messages ? messages->unnamed(log) : 0;
-    out_ << "\n"
-         << log.size() << " log message" << (log.size() == 1 ? "" : "s") << " (on stderr), "
-         << unnamed << " naming no proxy node\n";
+    out_ << "\n" << problemsLine(log.levels()) << "\n";
 }
 
 }  // namespace crowdproxy

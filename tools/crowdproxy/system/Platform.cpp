@@ -171,6 +171,19 @@ void setBinaryStandardStreams() {
     _setmode(_fileno(stderr), _O_BINARY);
 }
 
+bool stderrTakesColour() {
+    if (!_isatty(_fileno(stderr))) {
+        return false;
+    }
+    HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (console == INVALID_HANDLE_VALUE || !GetConsoleMode(console, &mode)) {
+        return false;
+    }
+    // ENABLE_VIRTUAL_TERMINAL_PROCESSING: older consoles refuse it and would print the escapes.
+    return (mode & 0x0004) != 0 || SetConsoleMode(console, mode | 0x0004) != 0;
+}
+
 #else
 
 SharedLibrary::~SharedLibrary() {
@@ -243,6 +256,10 @@ unsigned long processNumber() {
 }  // namespace
 
 void setBinaryStandardStreams() {}
+
+bool stderrTakesColour() {
+    return isatty(STDERR_FILENO) == 1;
+}
 
 #endif
 

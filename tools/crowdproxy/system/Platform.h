@@ -68,6 +68,10 @@ class ReplacingFile {
 // Puts stdout and stderr in binary mode so reports carry the same bytes on every platform.
 void setBinaryStandardStreams();
 
+// Whether stderr is a terminal that shows colour escapes (on Windows, a console that takes them
+// once asked to).
+bool stderrTakesColour();
+
 // Heap settings for a run that makes and frees millions of small blocks. Changes no output.
 void tuneHeap();
 

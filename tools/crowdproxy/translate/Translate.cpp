@@ -26,6 +26,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -48,6 +49,7 @@
 #include "renderer/ProceduralMatcher.h"
 #include "report/Formatting.h"
 #include "report/ReportStream.h"
+#include "report/StderrLog.h"
 #include "report/SummaryReport.h"
 #include "SceneFile.h"
 
@@ -238,7 +240,8 @@ std::string frameText(double frame) {
 }
 
 bool writeBlocks(const std::string& dir, const std::string& prefix, const StringTable& nodes,
-                 const std::vector<const CrowdProcedural*>& matched, std::string& error) {
+                 const std::vector<const CrowdProcedural*>& matched, uint64_t& written,
+                 std::string& error) {
     std::string reason;
     if (!makeFolder(dir, reason)) {
         error = "cannot create the block folder " + dir + ": " + reason;
@@ -257,9 +260,49 @@ bool writeBlocks(const std::string& dir, const std::string& prefix, const String
                     (fs::u8path(dir) / fs::u8path(name)).u8string() + ": " + reason;
             return false;
         }
+        ++written;
     }
     return true;
 }
+
+StderrStyle stderrStyle(const TranslateOptions& options) {
+    StderrStyle style;
+    const char* noColour = std::getenv("NO_COLOR");
+    style.colour = !options.json && !(noColour && *noColour) && stderrTakesColour();
+    style.verbose = options.verbose;
+    style.quiet = options.quiet;
+    return style;
+}
+
+// A message that ends the run, on stderr after the log's pending lines: "crowdproxy: " and the
+// text with its control bytes escaped.
+class FatalMessage {
+  public:
+    explicit FatalMessage(HostLog& log) {
+        log.flushEcho();
+        text_.imbue(std::locale::classic());
+    }
+    FatalMessage(const FatalMessage&) = delete;
+    FatalMessage& operator=(const FatalMessage&) = delete;
+    ~FatalMessage() {
+        std::string text = text_.str();
+        if (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        std::string line = "crowdproxy: ";
+        appendVisible(line, text);
+        line += '\n';
+        std::cerr << line;
+    }
+    template <class T>
+    FatalMessage& operator<<(const T& value) {
+        text_ << value;
+        return *this;
+    }
+
+  private:
+    std::ostringstream text_;
+};
 
 // One translation, step by step; the members are declared in the order the steps make them,
 // so they go in the reverse order: PurgeAll first, the extension's library and the log last.
@@ -267,7 +310,8 @@ class TranslationRun {
   public:
     explicit TranslationRun(const TranslateOptions& options)
         : options_(options),
-          log_(options.json ? nullptr : &std::cerr),
+          style_(stderrStyle(options)),
+          log_(options.json ? nullptr : &std::cerr, style_),
           scopedSink_(&log_, options.logLevel) {
         head_.scene = options.scene.empty() ? bundledScenePath() : options.scene;
     }
@@ -280,8 +324,11 @@ class TranslationRun {
     int collectProxies();
     int translateFrames();
     int commitPage();
+    // What was written, the count of problems, and --fail-on's verdict.
+    int finish();
 
   private:
+    FatalMessage fatal() { return FatalMessage(*current_); }
     int translateFrame(size_t f);
     // Eval, QueryMaterials and Create of one frame (--repeat times), the materials kept.
     void runExtension(HostReceiver& receiver, const MTime& time);
@@ -293,6 +340,7 @@ class TranslationRun {
 
     const TranslateOptions& options_;
     ReportHead head_;
+    StderrStyle style_;
     // In summary mode the messages go to stderr as they come, and the summary lists them again.
     HostLog log_;
     ScopedSink scopedSink_;
@@ -316,6 +364,10 @@ class TranslationRun {
     // of its own frame.
     std::unique_ptr<HostLog> frameLog_;
     HostLog* current_ = &log_;
+    // Over every frame, for the last line and --fail-on.
+    LevelCounts levels_;
+    bool procedurals_failed_ = false;
+    uint64_t blocksWritten_ = 0;
     // Whatever happens once the extension is driven, it gives back what it holds.
     struct Purge {
         const Extension* extension = nullptr;  // null: not driven yet, or purged
@@ -338,7 +390,7 @@ int TranslationRun::openPage() {
     htmlReport_.reset(new HtmlReportWriter(options_.htmlFile));
     std::string error;
     if (!htmlReport_->ready(error)) {
-        std::cerr << "crowdproxy: " << error << "\n";
+        fatal() << error;
         return kExitOutputError;
     }
     return kExitOk;
@@ -348,7 +400,7 @@ int TranslationRun::readScene() {
     // Asked by name: a FIFO or a device named by mistake is refused, never opened.
     std::string reason;
     if (!mvk::isRegularFile(head_.scene, reason)) {
-        std::cerr << "crowdproxy: cannot read scene " << head_.scene << ": " << reason << "\n";
+        fatal() << "cannot read scene " << head_.scene << ": " << reason << "\n";
         return kExitInputError;
     }
     mayastub::resetScene();
@@ -359,7 +411,7 @@ int TranslationRun::readScene() {
     typesCheck.overrideBuiltIn = options_.nodeTypesOverride;
     if (!options_.nodeTypesFile.empty() &&
         !loadNodeTypes(options_.nodeTypesFile, nodeTypes, typesError, typesCheck)) {
-        std::cerr << "crowdproxy: cannot read node types: " << typesError << "\n";
+        fatal() << "cannot read node types: " << typesError;
         return kExitInputError;
     }
     for (const std::string& warning : typesCheck.warnings) {
@@ -387,12 +439,14 @@ int TranslationRun::readScene() {
     }
     readMemory_ = read.memoryKept;
     if (!read.ok) {
-        std::cerr << "crowdproxy: cannot read scene: " << read.error;
-        if (read.limitReached == "memory") {
-            std::cerr << "; that is more than the " << memoryText(options_.maxMemory)
-                      << " budget, --max-memory sets another";
+        {
+            FatalMessage message = fatal();
+            message << "cannot read scene: " << read.error;
+            if (read.limitReached == "memory") {
+                message << "; that is more than the " << memoryText(options_.maxMemory)
+                        << " budget, --max-memory sets another";
+            }
         }
-        std::cerr << "\n";
         return kExitInputError;
     }
     return kExitOk;
@@ -417,7 +471,7 @@ int TranslationRun::loadAndRegister() {
     extensionPath_ = options_.extension.empty() ? defaultExtensionPath() : options_.extension;
     std::string error;
     if (!loadExtension(extensionPath_, extension_, error)) {
-        std::cerr << "crowdproxy: " << error << "\n";
+        fatal() << error;
         return kExitInputError;
     }
     if (options_.apiVersionGiven) {
@@ -425,7 +479,7 @@ int TranslationRun::loadAndRegister() {
     }
     head_.apiVersion = RS_GetAPIVersion();
     if (!registerCrowdProceduralType()) {
-        std::cerr << "crowdproxy: the renderer core refused the crowd procedural type\n";
+        fatal() << "the renderer core refused the crowd procedural type\n";
         return kExitInputError;
     }
     MStringArray typeNames;
@@ -438,8 +492,8 @@ int TranslationRun::loadAndRegister() {
         proxyTypeRegistered = proxyTypeRegistered || name == kProxyNodeType;
     }
     if (!proxyTypeRegistered) {
-        std::cerr << "crowdproxy: the extension " << extensionPath_ << " did not register the node"
-                  << " type " << kProxyNodeType << "\n";
+        fatal() << "the extension " << extensionPath_ << " did not register the node"
+                << " type " << kProxyNodeType << "\n";
         return kExitInputError;
     }
     return kExitOk;
@@ -449,28 +503,35 @@ int TranslationRun::collectProxies() {
     // Instanced groups multiply DAG paths; a scene whose proxies have more paths than any render
     // could use is refused before a single entry is made.
     const std::vector<MObject> proxyNodes = mayastub::nodesOfType(kProxyNodeType);
+    if (proxyNodes.empty()) {
+        // Nothing to render is what a farm gate wants to hear about.
+        hostMessage(
+            mvk::kLogMissingData,
+            std::string("The scene has no ") + kProxyNodeType + " node: nothing to translate",
+            "crowdproxy", 0, "translate");
+    }
     const MemoryNeed need = estimateMemoryNeed(proxyNodes);
     const uint64_t pathTotal = need.paths;
     if (pathTotal > kMaxProxyEntries) {
-        std::cerr << "crowdproxy: cannot translate scene " << head_.scene << ": its "
-                  << kProxyNodeType << " nodes have "
-                  << (pathTotal >= UINT32_MAX ? "at least " : "") << pathTotal
-                  << " DAG paths, more than the " << kMaxProxyEntries << " this tool translates\n";
+        fatal() << "cannot translate scene " << head_.scene << ": its " << kProxyNodeType
+                << " nodes have " << (pathTotal >= UINT32_MAX ? "at least " : "") << pathTotal
+                << " DAG paths, more than the " << kMaxProxyEntries << " this tool translates\n";
         return kExitInputError;
     }
     // Refused before a single entry is made, rather than failing half way for want of memory.
     const uint64_t budgetLeft =
         options_.maxMemory > readMemory_ ? options_.maxMemory - readMemory_ : 0;
     if (need.bytes > budgetLeft) {
-        std::cerr << "crowdproxy: cannot translate scene " << head_.scene << ": its " << pathTotal
-                  << " " << kProxyNodeType << " DAG paths would need about "
-                  << memoryText(need.bytes) << " (up to " << memoryText(need.largest)
-                  << " each, their DAG paths and string attributes copied through the"
-                  << " translation), more than the " << memoryText(options_.maxMemory) << " budget";
+        FatalMessage message = fatal();
+        message << "cannot translate scene " << head_.scene << ": its " << pathTotal << " "
+                << kProxyNodeType << " DAG paths would need about " << memoryText(need.bytes)
+                << " (up to " << memoryText(need.largest)
+                << " each, their DAG paths and string attributes copied through the"
+                << " translation), more than the " << memoryText(options_.maxMemory) << " budget";
         if (readMemory_ != 0) {
-            std::cerr << " less the " << memoryText(readMemory_) << " the scene's files take";
+            message << " less the " << memoryText(readMemory_) << " the scene's files take";
         }
-        std::cerr << "; --max-memory sets another\n";
+        message << "; --max-memory sets another";
         return kExitInputError;
     }
     entries_.reserve(pathTotal);
@@ -576,7 +637,7 @@ std::vector<std::vector<ProxyInput>> TranslationRun::checkInputs(
 int TranslationRun::translateFrame(size_t f) {
     const bool sequence = !options_.frames.empty();
     if (f > 0) {
-        std::unique_ptr<HostLog> next(new HostLog(options_.json ? nullptr : &std::cerr));
+        std::unique_ptr<HostLog> next(new HostLog(options_.json ? nullptr : &std::cerr, style_));
         mvk::getLog().setSink(next.get());
         current_ = next.get();
         frameLog_ = std::move(next);
@@ -607,10 +668,9 @@ int TranslationRun::translateFrame(size_t f) {
     std::string error;
     if (!options_.blocksDir.empty() &&
         !writeBlocks(options_.blocksDir, sequence ? frameText(head_.time) + "_" : std::string(),
-                     nodes, matched, error)) {
+                     nodes, matched, blocksWritten_, error)) {
         purge_();
-        current_->flushEcho();
-        std::cerr << "crowdproxy: " << error << "\n";
+        fatal() << error;
         return kExitOutputError;
     }
 
@@ -644,13 +704,42 @@ int TranslationRun::translateFrame(size_t f) {
     }
     current_->flushEcho();
     writer.end(*current_, messages.get());
+    levels_.add(current_->levels());
+    procedurals_failed_ = procedurals_failed_ || head_.createdCount < head_.entryCount;
+    return kExitOk;
+}
+
+int TranslationRun::finish() {
+    std::string lines;
+    if (!options_.quiet) {
+        if (!options_.blocksDir.empty()) {
+            lines += "crowdproxy: wrote " + std::to_string(blocksWritten_) + " block file" +
+                     (blocksWritten_ == 1 ? "" : "s") + " to ";
+            appendVisible(lines, options_.blocksDir);
+            lines += '\n';
+        }
+        if (htmlReport_) {
+            lines += "crowdproxy: wrote the HTML page ";
+            appendVisible(lines, options_.htmlFile);
+            lines += '\n';
+        }
+        // Below the messages they count; the JSON report counts them itself.
+        if (!options_.json) {
+            lines += problemsLine(levels_) + "\n";
+        }
+    }
+    std::cerr << lines;
+    if (options_.failOn >= 0 &&
+        (levels_.atOrAbove(static_cast<Level>(options_.failOn)) > 0 || procedurals_failed_)) {
+        return kExitProblems;
+    }
     return kExitOk;
 }
 
 int TranslationRun::commitPage() {
     std::string error;
     if (htmlReport_ && !htmlReport_->commit(error)) {
-        std::cerr << "crowdproxy: " << error << "\n";
+        fatal() << error;
         return kExitOutputError;
     }
     return kExitOk;
@@ -664,7 +753,7 @@ int runTranslate(const TranslateOptions& options) {
     const Step steps[] = {&TranslationRun::openPage,       &TranslationRun::readScene,
                           &TranslationRun::setUpScene,     &TranslationRun::loadAndRegister,
                           &TranslationRun::collectProxies, &TranslationRun::translateFrames,
-                          &TranslationRun::commitPage};
+                          &TranslationRun::commitPage,     &TranslationRun::finish};
     for (Step step : steps) {
         const int status = (run.*step)();
         if (status != kExitOk) {
