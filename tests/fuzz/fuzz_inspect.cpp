@@ -44,7 +44,7 @@ int inspect(bool json, std::string& out, std::string& err) {
     std::streambuf* oldOut = std::cout.rdbuf(outStream.rdbuf());
     std::streambuf* oldErr = std::cerr.rdbuf(errStream.rdbuf());
     crowdproxy::InspectOptions options;
-    options.blockFile = blockPath();
+    options.blockFiles = {blockPath()};
     options.json = json;
     const int status = crowdproxy::runInspect(options);
     std::cout.rdbuf(oldOut);

@@ -774,7 +774,7 @@ TEST(CommandLine, WrongUsageExitsWithTwo) {
         {"translate", "--blocks"},
         {"translate", "--unknown"},
         {"inspect"},
-        {"inspect", "a.block", "b.block"},
+        {"inspect", "a.block", ""},
         {"inspect", "--camera", "persp", "a.block"},
     };
     for (const auto& args : cases) {

@@ -56,7 +56,7 @@ struct TranslateOptions : SceneInputOptions {
 struct SceneOptions : SceneInputOptions {};
 
 struct InspectOptions {
-    std::string blockFile;
+    std::vector<std::string> blockFiles;  // listed in turn
     bool json = false;
 };
 

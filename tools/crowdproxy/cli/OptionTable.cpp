@@ -383,7 +383,7 @@ void storeTranslateScene(ParsedCommandLine& parsed, std::vector<std::string>& op
 }
 
 void storeBlockFile(ParsedCommandLine& parsed, std::vector<std::string>& operands) {
-    parsed.inspect.blockFile = operands.front();
+    parsed.inspect.blockFiles = operands;
 }
 
 void storeSceneFile(ParsedCommandLine& parsed, std::vector<std::string>& operands) {
@@ -405,15 +405,17 @@ const CommandSpec kCommands[] = {
      "procedural.",
      "translate takes one scene", "the scene file name is empty", nullptr, translateFinish,
      storeTranslateScene},
-    {"inspect", kForInspect, Command::Inspect, Command::InspectHelp, "BLOCKFILE",
+    {"inspect", kForInspect, Command::Inspect, Command::InspectHelp, "BLOCKFILE...",
      "list the items of a parameter block file written by --blocks",
-     "Reads a procedural parameter block with the length-checked reader and lists each item "
-     "with its byte offset, size, name and value.",
-     "Exit status: 0 the block is whole, 1 the file cannot be read or the block ends early or "
+     "Reads each procedural parameter block with the length-checked reader and lists each "
+     "item with its byte offset, size, name and value. With several files, --json prints one "
+     "object per line, each with the \"file\" it lists.",
+     "Exit status: 0 every block is whole, 1 a file cannot be read or a block ends early or "
      "runs past its items (the message names the item and the byte offset), 2 wrong usage, 3 "
-     "the listing could not be written.",
-     "inspect takes one block file", "the block file name is empty", "inspect needs a block file",
-     nullptr, storeBlockFile},
+     "the listing could not be written. A damaged block does not stop the listing of the "
+     "others.",
+     nullptr, "the block file name is empty", "inspect needs a block file", nullptr,
+     storeBlockFile},
     {"scene", kForScene, Command::Scene, Command::SceneHelp, "SCENE.ma|SCENE.mb",
      "list the nodes, values and connections a scene file gives",
      "Reads a Maya ASCII or Maya binary scene and prints what the reader built: every node "

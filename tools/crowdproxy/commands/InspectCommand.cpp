@@ -23,14 +23,12 @@ namespace {
 // mistake is refused instead of filling memory.
 constexpr uint64_t kMaxBlockFileBytes = uint64_t(1) << 30;
 
-}  // namespace
-
-int runInspect(const InspectOptions& options) {
+// One block file: its listing, or its JSON (one line with its "file" when several are listed).
+int inspectOne(const std::string& path, bool json, bool several) {
     std::string contents;
     std::string error;
-    if (!mvk::readRegularFile(options.blockFile, kMaxBlockFileBytes, contents, error)) {
-        std::cerr << "crowdproxy: cannot read block file " << options.blockFile << ": " << error
-                  << "\n";
+    if (!mvk::readRegularFile(path, kMaxBlockFileBytes, contents, error)) {
+        std::cerr << "crowdproxy: cannot read block file " << path << ": " << error << "\n";
         return kExitInputError;
     }
     const auto* data = reinterpret_cast<const uint8_t*>(contents.data());
@@ -38,14 +36,17 @@ int runInspect(const InspectOptions& options) {
     std::vector<BlockItem> items;
     BlockReadError readError;
     if (!mvk::redshiftplugin::readBlockItems(data, bytes.size(), items, &readError)) {
-        std::cerr << "crowdproxy: " << options.blockFile << ": damaged block (" << bytes.size()
+        std::cerr << "crowdproxy: " << path << ": damaged block (" << bytes.size()
                   << " bytes): item " << readError.item << " at byte offset " << readError.offset
                   << ": " << readError.message << "\n";
         return kExitInputError;
     }
-    if (options.json) {
-        JsonWriter json(std::cout);
+    if (json) {
+        JsonWriter json(std::cout, several ? -1 : 2);
         json.beginObject();
+        if (several) {
+            json.member("file", path);
+        }
         json.member("blockSize", static_cast<uint64_t>(bytes.size()));
         json.key("params");
         writeParams(json, items);
@@ -53,7 +54,7 @@ int runInspect(const InspectOptions& options) {
         json.endLine();
         return kExitOk;
     }
-    std::cout << "Block " << options.blockFile << ": " << bytes.size() << " bytes, " << items.size()
+    std::cout << "Block " << path << ": " << bytes.size() << " bytes, " << items.size()
               << " items\n";
     char line[160];
     std::snprintf(line, sizeof line, "%8s %6s  %-8s %-26s %s\n", "offset", "size", "kind", "item",
@@ -75,6 +76,23 @@ int runInspect(const InspectOptions& options) {
         }
     }
     return kExitOk;
+}
+
+}  // namespace
+
+int runInspect(const InspectOptions& options) {
+    const bool several = options.blockFiles.size() > 1;
+    int status = kExitOk;
+    for (size_t i = 0; i < options.blockFiles.size(); ++i) {
+        if (several && !options.json && i > 0) {
+            std::cout << "\n";
+        }
+        // A damaged block does not hide the listings of the others.
+        if (inspectOne(options.blockFiles[i], options.json, several) != kExitOk) {
+            status = kExitInputError;
+        }
+    }
+    return status;
 }
 
 }  // namespace crowdproxy

@@ -14,6 +14,13 @@ uint64_t LevelCounts::atOrAbove(Level level) const {
     return total;
 }
 
+bool failsGate(int failOn, const LevelCounts& counts, bool proceduralFailed) {
+    if (failOn < 0) {
+        return false;
+    }
+    return proceduralFailed || counts.atOrAbove(failOn == 0 ? kLevelError : kLevelWarning) > 0;
+}
+
 std::string problemsLine(const LevelCounts& counts) {
     const uint64_t errors = counts[kLevelError];
     const uint64_t warnings = counts[kLevelWarning];

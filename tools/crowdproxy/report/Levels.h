@@ -31,6 +31,10 @@ struct LevelCounts {
     uint64_t atOrAbove(Level level) const;
 };
 
+// --fail-on's verdict: with failOn 0 (error) or 1 (warning), whether a record at that level or
+// above came or a procedural failed; failOn -1 never fails.
+bool failsGate(int failOn, const LevelCounts& counts, bool proceduralFailed);
+
 // "1 error, 5 warnings".
 std::string problemsLine(const LevelCounts& counts);
 

@@ -366,7 +366,7 @@ class TranslationRun {
     HostLog* current_ = &log_;
     // Over every frame, for the last line and --fail-on.
     LevelCounts levels_;
-    bool procedurals_failed_ = false;
+    bool proceduralFailed_ = false;
     uint64_t blocksWritten_ = 0;
     // Whatever happens once the extension is driven, it gives back what it holds.
     struct Purge {
@@ -705,7 +705,7 @@ int TranslationRun::translateFrame(size_t f) {
     current_->flushEcho();
     writer.end(*current_, messages.get());
     levels_.add(current_->levels());
-    procedurals_failed_ = procedurals_failed_ || head_.createdCount < head_.entryCount;
+    proceduralFailed_ = proceduralFailed_ || head_.createdCount < head_.entryCount;
     return kExitOk;
 }
 
@@ -729,11 +729,7 @@ int TranslationRun::finish() {
         }
     }
     std::cerr << lines;
-    if (options_.failOn >= 0 &&
-        (levels_.atOrAbove(static_cast<Level>(options_.failOn)) > 0 || procedurals_failed_)) {
-        return kExitProblems;
-    }
-    return kExitOk;
+    return failsGate(options_.failOn, levels_, proceduralFailed_) ? kExitProblems : kExitOk;
 }
 
 int TranslationRun::commitPage() {

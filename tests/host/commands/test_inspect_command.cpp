@@ -1,0 +1,47 @@
+// End to end: `crowdproxy inspect` on several block files, whole and damaged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ToolRunner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hosttest::runTool;
+using hosttest::ToolRun;
+using Json = nlohmann::ordered_json;
+
+TEST(InspectCommand, SeveralFilesInTurnADamagedOneFailsWithoutHidingTheOthers) {
+    const std::string folder = hosttest::freshFolder("inspect");
+    ASSERT_EQ(runTool({"translate", "--blocks", folder, "-q"}).exitCode, 0);
+    const std::string march = folder + "/0__crowdMarch_crowdMarchShape.block";
+    const std::string plaza = folder + "/1__crowdPlaza_crowdPlazaShape.block";
+    const std::string whole = hosttest::readFile(plaza);
+    hosttest::writeFile(folder + "/cut.block", whole.substr(0, whole.size() / 2));
+
+    const ToolRun listing = runTool({"inspect", march, folder + "/cut.block", plaza});
+    EXPECT_EQ(listing.exitCode, 1);
+    EXPECT_NE(listing.out.find("Block " + march + ": "), std::string::npos);
+    EXPECT_NE(listing.out.find("Block " + plaza + ": "), std::string::npos);
+    EXPECT_EQ(listing.out.find("cut.block"), std::string::npos) << "a damaged block listed";
+    EXPECT_NE(listing.err.find("cut.block: damaged block"), std::string::npos) << listing.err;
+
+    const ToolRun json = runTool({"inspect", "--json", march, plaza});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    std::istringstream lines(json.out);
+    std::vector<std::string> files;
+    for (std::string line; std::getline(lines, line);) {
+        const Json object = Json::parse(line);
+        files.push_back(object["file"]);
+        EXPECT_GT(object["blockSize"].get<int>(), 0);
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{march, plaza}));
+}
+
+}  // namespace
