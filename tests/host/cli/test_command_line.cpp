@@ -1,6 +1,7 @@
 // The option table read by the parser and written out as help.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -146,6 +147,35 @@ TEST(CommandLine, HelpIsWrittenFromTheTable) {
             EXPECT_LE(line.size(), 80u) << line;
         }
     }
+}
+
+// Words separated by single spaces, for layouts that wrap differently.
+std::string words(const std::string& text) {
+    std::istringstream in(text);
+    std::string out;
+    for (std::string word; in >> word;) {
+        out += (out.empty() ? "" : " ") + word;
+    }
+    return out;
+}
+
+TEST(CommandLine, ReadmeSynopsisIsTheHelpsSynopsis) {
+    std::ifstream file(MVK_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(file) << "README.md beside the sources";
+    std::string synopsis;
+    bool inside = false;
+    for (std::string line; std::getline(file, line);) {
+        inside = inside || line.rfind("    crowdproxy translate ", 0) == 0;
+        if (inside) {
+            synopsis += line + "\n";
+            if (line == "    crowdproxy --help | --version") {
+                break;
+            }
+        }
+    }
+    const std::string help = helpText(Command::MainHelp);
+    const std::string usage = help.substr(0, help.find("--version") + 9);
+    EXPECT_EQ(words(synopsis), words(usage.substr(usage.find("crowdproxy"))));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "report/JsonWriter.h"
+#include "report/StderrLog.h"
 #include "report/Formatting.h"
 #include "translate/SceneFile.h"
 
@@ -129,6 +130,27 @@ std::string valueText(const Value& value) {
     return text.str();
 }
 
+// As translate prints them: "scene.ma:18: warning: text" for the readers, escaped.
+void printWarning(const std::string& text, const std::string& file, int line,
+                  const char* function) {
+    LogEntry entry;
+    entry.severity = 1;
+    entry.text = text;
+    entry.file = file;
+    entry.line = line;
+    entry.function = function;
+    std::string out;
+    appendStderrLine(out, entry, StderrStyle());
+    std::cerr << out;
+}
+
+// "crowdproxy: " and a reason that may quote the scene, escaped.
+void printError(const std::string& text) {
+    std::string out = "crowdproxy: ";
+    appendVisible(out, text);
+    std::cerr << out << "\n";
+}
+
 // Each parent by its first DAG path, made alone: instanced groups give a parent exponentially
 // many paths, and only the first is printed.
 std::vector<std::string> parentPaths(const MObject& node) {
@@ -150,14 +172,14 @@ int runScene(const SceneOptions& options) {
     typesCheck.overrideBuiltIn = options.nodeTypesOverride;
     if (!options.nodeTypesFile.empty() &&
         !loadNodeTypes(options.nodeTypesFile, types, error, typesCheck)) {
-        std::cerr << "crowdproxy: cannot read node types: " << error << "\n";
+        printError("cannot read node types: " + error);
         return kExitInputError;
     }
     for (const std::string& warning : typesCheck.warnings)
-        std::cerr << "crowdproxy: warning: " << warning << "\n";
+        printWarning(warning, options.nodeTypesFile, 0, "loadNodeTypes");
     std::string why;
     if (!mvk::isRegularFile(options.scene, why)) {
-        std::cerr << "crowdproxy: cannot read scene " << options.scene << ": " << why << "\n";
+        printError("cannot read scene " + options.scene + ": " + why);
         return kExitInputError;
     }
     mayastub::resetScene();
@@ -169,9 +191,9 @@ int runScene(const SceneOptions& options) {
             mayaascii::PathMapping{mapping.first, mapping.second});
     SceneRead read = readSceneFile(options.scene, types, readOptions);
     for (const SceneWarning& w : read.warnings)
-        std::cerr << "crowdproxy: warning: " << w.text << "\n";
+        printWarning(w.text, w.file, w.line, w.function);
     if (!read.ok) {
-        std::cerr << "crowdproxy: cannot read scene: " << read.error << "\n";
+        printError("cannot read scene: " + read.error);
         return kExitInputError;
     }
     const MTime::Unit unit = mayastub::timeUnit();
@@ -184,7 +206,7 @@ int runScene(const SceneOptions& options) {
     // A driven plug listed with its stored value says why, as translate does.
     auto evaluationWarnings = [] {
         for (const std::string& text : mayastub::evaluationWarnings())
-            std::cerr << "crowdproxy: warning: " << text << "\n";
+            printWarning(text, "crowdproxy", 0, "evaluate");
     };
     if (options.json) {
         JsonWriter json(std::cout);

@@ -23,7 +23,7 @@ void appendHexByte(std::string& out, unsigned char c) {
 
 bool fromReader(const LogEntry& entry) {
     return entry.function == "readMayaAsciiFile" || entry.function == "readMayaBinaryFile" ||
-           entry.function == "evaluate";
+           entry.function == "loadNodeTypes" || entry.function == "evaluate";
 }
 
 // The host's own notes (camera, leaks after PurgeAll) carry no place worth showing.
@@ -69,17 +69,32 @@ void appendVisible(std::string& out, std::string_view text) {
 void appendStderrLine(std::string& out, const LogEntry& entry, const StderrStyle& style) {
     std::string_view text = entry.text;
     if (fromReader(entry) && !entry.file.empty()) {
-        // The reader's texts begin with their place already; it is written once, in front.
-        std::string place(entry.file);
-        if (entry.line > 0) {
-            place += ':';
-            appendInt(place, entry.line);
+        // The reader's texts begin with their place already ("file:line: " or "file: "); it is
+        // written once, in front. Otherwise the record's file and line are the place.
+        size_t placeEnd = std::string_view::npos;
+        if (text.compare(0, entry.file.size(), entry.file) == 0) {
+            size_t at = entry.file.size();
+            if (at < text.size() && text[at] == ':' && at + 1 < text.size() &&
+                text[at + 1] >= '0' && text[at + 1] <= '9') {
+                ++at;
+                while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+                    ++at;
+                }
+            }
+            if (text.compare(at, 2, ": ") == 0) {
+                placeEnd = at;
+            }
         }
-        if (text.size() > place.size() + 1 && text.compare(0, place.size(), place) == 0 &&
-            text.compare(place.size(), 2, ": ") == 0) {
-            text.remove_prefix(place.size() + 2);
+        if (placeEnd != std::string_view::npos) {
+            appendVisible(out, text.substr(0, placeEnd));
+            text.remove_prefix(placeEnd + 2);
+        } else {
+            appendVisible(out, entry.file);
+            if (entry.line > 0) {
+                out += ':';
+                appendInt(out, entry.line);
+            }
         }
-        appendVisible(out, place);
         out += ": ";
     }
     appendLevel(out, entry.severity, style.colour);

@@ -46,8 +46,9 @@ SceneRead readSceneFile(const std::string& path, const mayabinary::NodeTypeTable
     mayaascii::ReadResult read =
         mayabinary::readMayaScene(path, options, plugInTypes, proxyTypeGuesses());
     for (mayaascii::Diagnostic& w : read.warnings)
-        out.warnings.push_back(
-            {std::move(w.text), w.line, w.line > 0 ? "readMayaAsciiFile" : "readMayaBinaryFile"});
+        out.warnings.push_back({std::move(w.text), w.line,
+                                w.line > 0 ? "readMayaAsciiFile" : "readMayaBinaryFile",
+                                w.file.empty() ? path : std::move(w.file)});
     out.ok = read.ok;
     out.error = std::move(read.error);
     return out;

@@ -13,6 +13,7 @@ struct SceneWarning {
     std::string text;      // names the file and the line (.ma) or byte (.mb)
     int line = 0;          // 0 for binary files
     const char* function;  // the reader that gave it
+    std::string file;      // the file it concerns (the scene or a referenced file)
 };
 
 struct SceneRead {
