@@ -181,7 +181,7 @@ std::string mainHelp() {
     out += "\nRun 'crowdproxy COMMAND --help' for the options of a command.\n";
     fill(out,
          "Exit status: 0 done, 1 an input could not be read, 2 wrong usage, 3 an output could "
-         "not be written.",
+         "not be written, 4 translate --fail-on found a problem.",
          0, 0);
     return out;
 }
