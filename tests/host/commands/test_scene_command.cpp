@@ -150,10 +150,10 @@ TEST(SceneCommand, UsageAndInputErrors) {
          "(--node-types-override lets the table rename Maya's own ids)"},
         {{"scene", sphere, "--node-types", ownTypes, "--node-types-override"},
          0,
-         "warning: " + ownTypes +
-             ":2: 0x0012A000 is given again (line 1 named it 'a'; this line "
-             "wins)\ncrowdproxy: warning: " +
-             ownTypes + ":3: 0x5846524D = CrowdRenderProxy replaces Maya's own 'transform'\n"},
+         ownTypes +
+             ":2: warning: 0x0012A000 is given again (line 1 named it 'a'; this line wins)\n" +
+             ownTypes +
+             ":3: warning: 0x5846524D = CrowdRenderProxy replaces Maya's own 'transform'\n"},
     };
     for (const Case& c : cases) {
         const ToolRun run = runTool(c.args);

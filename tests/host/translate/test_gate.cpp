@@ -61,6 +61,12 @@ struct Shots {
     Shots() {
         fs::copy(fs::u8path(hosttest::binFolder()) / "examples" / "characters",
                  fs::u8path(folder) / "characters", fs::copy_options::recursive);
+        // What the plaza's procedural will read, so that a clean shot is clean.
+        fs::create_directories(fs::u8path(folder) / "caches" / "plaza");
+        fs::create_directories(fs::u8path(folder) / "layouts");
+        fs::create_directories(fs::u8path(folder) / "terrain");
+        hosttest::writeFile(folder + "/layouts/plaza.layout", "");
+        hosttest::writeFile(folder + "/terrain/plaza_ground.obj", "");
         const std::vector<std::string> others = {"crowdMarch", "crowdBackground"};
         write("example.ma", exampleWithout({}));
         write("plaza.ma", exampleWithout(others));

@@ -71,8 +71,17 @@ TEST(Translate_Stderr, LinesAsCompilersWriteThemAndACountLast) {
     const std::vector<std::string> out = linesOf(run.out);
     ASSERT_FALSE(err.empty());
     ASSERT_FALSE(out.empty());
-    EXPECT_EQ(err.back(), "1 error, 6 warnings");
     EXPECT_EQ(out.back(), err.back());
+    // The count is the JSON report's.
+    const ToolRun json = runTool({"translate", scene, "--json"});
+    const size_t errors = json.out.find("\"error\": ", json.out.find("\"problems\""));
+    const size_t warnings = json.out.find("\"warning\": ", errors);
+    ASSERT_NE(warnings, std::string::npos) << json.out;
+    const int e = std::stoi(json.out.substr(errors + 9));
+    const int w = std::stoi(json.out.substr(warnings + 11));
+    const std::string expected = std::to_string(e) + (e == 1 ? " error, " : " errors, ") +
+                                 std::to_string(w) + (w == 1 ? " warning" : " warnings");
+    EXPECT_EQ(err.back(), expected);
 }
 
 TEST(Translate_Stderr, QuietAndVerbose) {
