@@ -110,9 +110,9 @@ TEST(SceneCommand, TimeEvaluatesAnimatedPlugs) {
     ToolRun run;
     const Json listed = sceneJson({expression}, &run);
     EXPECT_EQ((*nodeNamed(listed, "t"))["attributes"]["translateX"], 7.0);
-    EXPECT_EQ(run.err,
-              "crowdproxy: warning: expression1: \"`currentTime -q`\" on line 1 cannot be "
-              "evaluated: its outputs keep their stored values\n");
+    EXPECT_EQ(run.err, expression +
+                           ": warning: expression1: \"`currentTime -q`\" on line 1 cannot be "
+                           "evaluated: its outputs keep their stored values\n");
 }
 
 TEST(SceneCommand, UsageAndInputErrors) {

@@ -204,9 +204,9 @@ int runScene(const SceneOptions& options) {
     const std::vector<MObject> nodes = mayastub::allNodes();
     const std::vector<mayastub::Connection> connections = mayastub::connections();
     // A driven plug listed with its stored value says why, as translate does.
-    auto evaluationWarnings = [] {
+    auto evaluationWarnings = [&options] {
         for (const std::string& text : mayastub::evaluationWarnings())
-            printWarning(text, "crowdproxy", 0, "evaluate");
+            printWarning(text, options.scene, 0, "evaluate");
     };
     if (options.json) {
         JsonWriter json(std::cout);
