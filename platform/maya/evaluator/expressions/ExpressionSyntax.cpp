@@ -191,7 +191,7 @@ class Parser {
     void program(Node& root) {
         root.kind = NodeKind::kBlock;
         while (peek().kind != Tok::kEnd)
-            root.children.push_back(statement());
+            attach(root, statement());
     }
 
   private:
@@ -254,7 +254,7 @@ class Parser {
         while (!is("}")) {
             if (peek().kind == Tok::kEnd)
                 fail(peek());
-            b->children.push_back(statement());
+            attach(*b, statement());
         }
         take();
         return b;
@@ -262,7 +262,35 @@ class Parser {
 
     bool atTypeName() const { return isName("int") || isName("float") || isName("vector"); }
 
+    // Statements, expressions and unary operators within one another, as deep as a person
+    // writes them; deeper text would only risk the stack.
+    class Nesting {
+      public:
+        explicit Nesting(Parser& p) : m_p(p) {
+            if (++m_p.m_depth > kMaxNesting)
+                throw Stop{p.peek().text, p.peek().line, "is nested too deeply"};
+        }
+        ~Nesting() { --m_p.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+      private:
+        Parser& m_p;
+    };
+    static constexpr int kMaxNesting = 200;
+    // How deep a tree may grow: the runner and the tree's own destruction walk it by recursion.
+    static constexpr int kMaxDepth = 500;
+
+    void attach(Node& parent, NodePtr child) {
+        if (child->depth + 1 > parent.depth)
+            parent.depth = child->depth + 1;
+        if (parent.depth > kMaxDepth)
+            throw Stop{peek().text, peek().line, "is nested too deeply"};
+        parent.children.push_back(std::move(child));
+    }
+
     NodePtr statement() {
+        const Nesting nesting(*this);
         const Token& t = peek();
         if (is(";")) {
             take();
@@ -276,12 +304,12 @@ class Parser {
                 take();
                 NodePtr n = make(NodeKind::kIf, t.line);
                 expect("(");
-                n->children.push_back(expression());
+                attach(*n, expression());
                 expect(")");
-                n->children.push_back(statement());
+                attach(*n, statement());
                 if (isName("else")) {
                     take();
-                    n->children.push_back(statement());
+                    attach(*n, statement());
                 }
                 return n;
             }
@@ -289,20 +317,20 @@ class Parser {
                 take();
                 NodePtr n = make(NodeKind::kWhile, t.line);
                 expect("(");
-                n->children.push_back(expression());
+                attach(*n, expression());
                 expect(")");
-                n->children.push_back(statement());
+                attach(*n, statement());
                 return n;
             }
             if (w == "do") {
                 take();
                 NodePtr n = make(NodeKind::kDo, t.line);
-                n->children.push_back(statement());
+                attach(*n, statement());
                 if (!isName("while"))
                     fail(peek());
                 take();
                 expect("(");
-                n->children.push_back(expression());
+                attach(*n, expression());
                 expect(")");
                 expect(";");
                 return n;
@@ -340,14 +368,14 @@ class Parser {
             const char* close = part < 2 ? ";" : ")";
             NodePtr list = make(NodeKind::kBlock, peek().line);
             while (!is(close)) {
-                list->children.push_back(part == 0 && atTypeName() ? declaration() : expression());
+                attach(*list, part == 0 && atTypeName() ? declaration() : expression());
                 if (!is(close))
                     expect(",");
             }
             take();
-            n->children.push_back(std::move(list));
+            attach(*n, std::move(list));
         }
-        n->children.push_back(statement());
+        attach(*n, statement());
         return n;
     }
 
@@ -372,11 +400,11 @@ class Parser {
                 take();
                 NodePtr a = make(NodeKind::kAssign, v.line);
                 a->op = "=";
-                a->children.push_back(std::move(var));
-                a->children.push_back(expression());
-                d->children.push_back(std::move(a));
+                attach(*a, std::move(var));
+                attach(*a, expression());
+                attach(*d, std::move(a));
             } else {
-                d->children.push_back(std::move(var));
+                attach(*d, std::move(var));
             }
             if (!is(","))
                 return d;
@@ -392,6 +420,7 @@ class Parser {
     }
 
     NodePtr assignment() {
+        const Nesting nesting(*this);
         NodePtr left = ternary();
         if (is("=") || is("+=") || is("-=") || is("*=") || is("/=")) {
             const Token& op = take();
@@ -399,23 +428,24 @@ class Parser {
                 fail(op);
             NodePtr a = make(NodeKind::kAssign, op.line);
             a->op = op.text;
-            a->children.push_back(std::move(left));
-            a->children.push_back(assignment());
+            attach(*a, std::move(left));
+            attach(*a, assignment());
             return a;
         }
         return left;
     }
 
     NodePtr ternary() {
+        const Nesting nesting(*this);
         NodePtr c = logical(0);
         if (!is("?"))
             return c;
         const Token& q = take();
         NodePtr n = make(NodeKind::kTernary, q.line);
-        n->children.push_back(std::move(c));
-        n->children.push_back(expression());
+        attach(*n, std::move(c));
+        attach(*n, expression());
         expect(":");
-        n->children.push_back(ternary());
+        attach(*n, ternary());
         return n;
     }
 
@@ -436,18 +466,19 @@ class Parser {
             const Token& op = take();
             NodePtr n = make(level < 2 ? NodeKind::kLogical : NodeKind::kBinary, op.line);
             n->op = found;
-            n->children.push_back(std::move(left));
-            n->children.push_back(logical(level + 1));
+            attach(*n, std::move(left));
+            attach(*n, logical(level + 1));
             left = std::move(n);
         }
     }
 
     NodePtr unary() {
+        const Nesting nesting(*this);
         if (is("-") || is("+") || is("!")) {
             const Token& op = take();
             NodePtr n = make(NodeKind::kUnary, op.line);
             n->op = op.text;
-            n->children.push_back(unary());
+            attach(*n, unary());
             return n;
         }
         if (is("++") || is("--")) {
@@ -458,7 +489,7 @@ class Parser {
             NodePtr target = postfix();
             if (!assignable(*target))
                 fail(op);
-            n->children.push_back(std::move(target));
+            attach(*n, std::move(target));
             return n;
         }
         return postfix();
@@ -471,7 +502,7 @@ class Parser {
                 const Token& op = take();
                 NodePtr n = make(NodeKind::kIncrement, op.line);
                 n->op = op.text;
-                n->children.push_back(std::move(p));
+                attach(*n, std::move(p));
                 p = std::move(n);
             } else if (is(".") && peek(1).kind == Tok::kName &&
                        (peek(1).text == "x" || peek(1).text == "y" || peek(1).text == "z") &&
@@ -479,7 +510,7 @@ class Parser {
                 const Token& dot = take();
                 NodePtr n = make(NodeKind::kComponent, dot.line);
                 n->name = take().text;
-                n->children.push_back(std::move(p));
+                attach(*n, std::move(p));
                 p = std::move(n);
             } else {
                 return p;
@@ -552,7 +583,7 @@ class Parser {
             NodePtr v = make(NodeKind::kVector, t.line);
             for (int i = 0; i < 3; ++i) {
                 // ">" and ">>" are read by the additive level otherwise.
-                v->children.push_back(logical(4));
+                attach(*v, logical(4));
                 if (i < 2)
                     expect(",");
             }
@@ -597,7 +628,7 @@ class Parser {
             NodePtr c = make(NodeKind::kCall, t.line);
             c->name = t.text;
             while (!is(")")) {
-                c->children.push_back(expression());
+                attach(*c, expression());
                 if (!is(")"))
                     expect(",");
             }
@@ -618,6 +649,7 @@ class Parser {
     const std::string& m_text;
     std::vector<Token> m_t;
     size_t m_p = 0;
+    int m_depth = 0;
 };
 
 }  // namespace

@@ -45,6 +45,7 @@ enum class NodeKind {
 struct Node {
     NodeKind kind = NodeKind::kEmpty;
     int line = 1;
+    int depth = 1;  // of the tree below and including this node
     double number = 0.0;
     bool isInt = false;
     int index = 0;

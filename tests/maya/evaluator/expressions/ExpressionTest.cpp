@@ -223,6 +223,29 @@ TEST(Expression, WhatCannotBeEvaluatedIsQuotedWithItsLine) {
     }
 }
 
+TEST(Expression, TextNestedPastReasonIsRefused) {
+    const std::string parens =
+        ".O[0] = " + std::string(5000, '(') + "1" + std::string(5000, ')') + ";";
+    std::string sum = ".O[0] = 1";
+    for (int i = 0; i < 100000; ++i)
+        sum += " + 1";
+    std::string chain = "float $a;";
+    for (int i = 0; i < 3000; ++i)
+        chain += " $a =";
+    chain += " 1;";
+    for (const std::string& text :
+         {parens, sum, chain, ".O[0] = " + std::string(100000, '!') + "1;"}) {
+        const RunResult r = run(text);
+        EXPECT_FALSE(r.ok) << text.substr(0, 40);
+        EXPECT_EQ(r.reason, "is nested too deeply") << text.substr(0, 40);
+    }
+    // As deep as people write is fine.
+    std::string fine = ".O[0] = 0";
+    for (int i = 0; i < 300; ++i)
+        fine += " + 1";
+    EXPECT_EQ(run(fine + ";").outputs.at(0), 300);
+}
+
 TEST(Expression, LoopsStopAtTheStepBound) {
     const RunResult r = run("float $x = 0;\nwhile (1) { $x += 1; .O[0] = $x; }", 50);
     EXPECT_FALSE(r.ok);

@@ -313,7 +313,7 @@ bool Reader::isCurveDataPlug(const MObject& node, std::string_view plugPath) {
 bool Reader::keepCurve(const MObject& node, const std::string& nodeRef,
                        const std::string& plugPath) {
     // Far more vertices than any curve drawn by hand or built by a tool.
-    constexpr size_t kMaxCurveNumbers = size_t(1) << 22;
+    constexpr size_t kMaxCurveNumbers = size_t(1) << 20;
     const std::string label =
         (nodeRef.empty() ? mayastub::nodeName(node) : nodeRef) + "." + plugPath;
     std::vector<double> numbers;
@@ -341,6 +341,11 @@ bool Reader::keepCurve(const MObject& node, const std::string& nodeRef,
             return skipRest();
         }
         numbers.push_back(v);
+    }
+    // Kept until the file is read, whether or not something evaluates the curve in the end.
+    tally_->addMemory(64 + 8 * uint64_t(numbers.size()));
+    if (tally_->stopped()) {
+        return lexerFailure();
     }
     mayastub::NurbsCurveData curve;
     std::string why;
