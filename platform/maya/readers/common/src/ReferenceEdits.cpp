@@ -8,6 +8,9 @@
 #include <mayastub/Scene.h>
 
 #include <algorithm>
+#include <locale>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -116,6 +119,19 @@ class EditReplay {
     size_t records_ = 0;
     size_t failed_ = 0;
     std::vector<std::string> reasons_;
+
+    // What relationship and curve edits look up, read from the scene once and then kept, so
+    // that a reference's many edits of one light linker or one curve stay linear.
+    struct LinkEntries {
+        std::set<std::pair<std::string, std::string>> pairs;  // object and light plugs
+        unsigned int next = 0;
+    };
+    std::map<std::string, LinkEntries> links_;  // by "linker.array"
+    struct CurveKeys {
+        std::map<double, unsigned int> byTime;  // key index by key time
+        unsigned int next = 0;
+    };
+    std::map<std::string, CurveKeys> curves_;  // by curve node
 };
 
 bool EditReplay::text(std::string& out) {
@@ -574,17 +590,27 @@ void EditReplay::relationshipEdit(const std::string& kind, const std::string& no
     if (light.isNull() || !found) {
         return fail(what + ": " + (why.empty() ? "it has no " + std::string(link->array) : why));
     }
-    // Maya keeps one entry per pair.
-    for (unsigned int i = 0; i < array.numElements(); ++i) {
-        const MPlug entry = array.elementByPhysicalIndex(i);
-        const std::string at =
-            std::string(link->array) + "[" + std::to_string(entry.logicalIndex()) + "].";
-        if (mayastub::findPlug(linker, at + link->object).source() == object &&
-            mayastub::findPlug(linker, at + link->light).source() == light) {
-            return;
+    const std::string key = mayastub::nodeName(linker) + "." + link->array;
+    auto known = links_.find(key);
+    if (known == links_.end()) {
+        LinkEntries entries;
+        for (unsigned int i = 0; i < array.numElements(); ++i) {
+            const MPlug entry = array.elementByPhysicalIndex(i);
+            const std::string at =
+                std::string(link->array) + "[" + std::to_string(entry.logicalIndex()) + "].";
+            entries.pairs.emplace(
+                mayastub::findPlug(linker, at + link->object).source().name().asChar(),
+                mayastub::findPlug(linker, at + link->light).source().name().asChar());
         }
+        entries.next = nextIndex(array);
+        known = links_.emplace(key, std::move(entries)).first;
     }
-    const std::string at = std::string(link->array) + "[" + std::to_string(nextIndex(array)) + "].";
+    // Maya keeps one entry per pair.
+    LinkEntries& entries = known->second;
+    if (!entries.pairs.emplace(object.name().asChar(), light.name().asChar()).second) {
+        return;
+    }
+    const std::string at = std::string(link->array) + "[" + std::to_string(entries.next++) + "].";
     if (!mayastub::connectAttr(object, mayastub::findPlug(linker, at + link->object)) ||
         !mayastub::connectAttr(light, mayastub::findPlug(linker, at + link->light))) {
         fail(what + ": the connection failed");
@@ -609,8 +635,20 @@ void EditReplay::curveEdit(const std::string& curve, const std::vector<std::stri
     if (!found) {
         return fail(what + ": " + mayastub::nodeName(node) + " is not an animation curve");
     }
+    auto known = curves_.find(mayastub::nodeName(node));
+    if (known == curves_.end()) {
+        CurveKeys existing;
+        for (unsigned int i = 0; i < keys.numElements(); ++i) {
+            const MPlug key = keys.elementByPhysicalIndex(i);
+            existing.byTime[mayastub::getAttr(key).component(0)] = key.logicalIndex();
+        }
+        existing.next = nextIndex(keys);
+        known = curves_.emplace(mayastub::nodeName(node), std::move(existing)).first;
+    }
+    CurveKeys& curveKeys = known->second;
     for (const std::string& change : first) {
         std::istringstream in(change);
+        in.imbue(std::locale::classic());  // MEL numbers, whatever the user's locale
         std::string verb;
         in >> verb;
         std::vector<double> numbers;
@@ -623,16 +661,15 @@ void EditReplay::curveEdit(const std::string& curve, const std::vector<std::stri
         }
         for (size_t k = 0; k < numbers.size(); k += 7) {
             // A key at a time the curve has is replaced, as setKeyframe does.
-            unsigned int index = nextIndex(keys);
-            for (unsigned int i = 0; i < keys.numElements(); ++i) {
-                const MPlug key = keys.elementByPhysicalIndex(i);
-                if (mayastub::getAttr(key).component(0) == numbers[k]) {
-                    index = key.logicalIndex();
-                }
+            const auto placed = curveKeys.byTime.emplace(numbers[k], curveKeys.next);
+            if (placed.second) {
+                ++curveKeys.next;
             }
+            const unsigned int index = placed.first->second;
             const std::string at = "[" + std::to_string(index) + "]";
             const auto text = [](double x) {
                 std::ostringstream out;
+                out.imbue(std::locale::classic());
                 out.precision(17);
                 out << x;
                 return out.str();
