@@ -126,7 +126,7 @@ TEST(ProceduralInputs, EachFileWithWhetherItExistsAfterTheMap) {
             }
             EXPECT_EQ(record["severity"], 1) << text;
             for (const auto& m : missing) {
-                if (text.find(" " + m.first + " ") != std::string::npos) {
+                if (text.find("\"" + m.first + "\"") != std::string::npos) {
                     warned.emplace_back(m.first, record.value("node", ""));
                 }
             }
@@ -141,14 +141,18 @@ TEST(ProceduralInputs, SummaryAndPageListThemUnderTheirProxy) {
     const hosttest::ToolRun run =
         runTool({"translate", s.scene, "--map", "//farm/proj=" + s.studio, "--html", page});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string laid = run.out.substr(run.out.find("] |laid|laidShape"));
+    // Windows writes its own separators.
+    std::string out = run.out;
+    std::replace(out.begin(), out.end(), '\\', '/');
+    const std::string laid = out.substr(out.find("] |laid|laidShape"));
     const std::string summary = laid.substr(0, laid.find("] |plain|plainShape"));
     for (const char* line :
          {"character file ", "chars/soldier.json\n", "chars/gone.json  MISSING\n", "caches/shot\n",
           "layouts/square.layout\n", "terrain/ground.obj  MISSING\n"}) {
         EXPECT_NE(summary.find(line), std::string::npos) << line << " in\n" << summary;
     }
-    const std::string html = hosttest::readFile(page);
+    std::string html = hosttest::readFile(page);
+    std::replace(html.begin(), html.end(), '\\', '/');
     const size_t article = html.find("data-node=\"|laid|laidShape\"");
     ASSERT_NE(article, std::string::npos);
     const std::string part = html.substr(article, html.find("</article>", article) - article);

@@ -623,8 +623,9 @@ std::vector<std::vector<ProxyInput>> TranslationRun::checkInputs(
             if (!input.exists) {
                 current_->setNode(entryPaths_[i]);
                 hostMessage(mvk::kLogMissingData,
-                            std::string("The ") + input.kindText() + " " + input.written +
-                                " that the procedural will read does not exist: " + input.path,
+                            std::string("The ") + input.kindText() + " \"" + input.written +
+                                "\" that the procedural will read does not exist: \"" + input.path +
+                                "\"",
                             "crowdproxy", 0, "translate");
             }
         }

@@ -47,7 +47,12 @@ std::string absolutePath(const std::string& path) {
     if (path.size() > 2 && (path[0] == '/' || path[0] == '\\') &&
         (path[1] == '/' || path[1] == '\\'))
         return path;
-    const fs::path absolute = fs::absolute(fs::u8path(path), ec);
+    // A path from the root stays as written (on Windows, "/work/a.ma" would otherwise gain the
+    // current drive); only a relative one is made absolute.
+    const fs::path given = fs::u8path(path);
+    if (given.has_root_directory())
+        return path;
+    const fs::path absolute = fs::absolute(given, ec);
     return ec ? path : absolute.lexically_normal().generic_u8string();
 }
 
