@@ -49,6 +49,8 @@ const char* const kAsset =
     "\tsetAttr \".tz\" 1;\n"
     "createNode animCurveTL -n \"ctrl_translateX\";\n\tsetAttr -s 2 \".ktv[0:1]\"  1 0 10 5;\n"
     "createNode polyTweakUV -n \"tweakUV\";\n"
+    "createNode polySoftEdge -n \"soften\";\n"
+    "createNode polyUnite -n \"unite\";\n"
     "createNode lambert -n \"red\";\n"
     "createNode shadingEngine -n \"redSG\";\n"
     "connectAttr \"ctrl_translateX.o\" \"ctrl.tx\";\n"
@@ -56,6 +58,8 @@ const char* const kAsset =
     "connectAttr \"boxShape.iog\" \"redSG.dsm\" -na;\n"
     "connectAttr \"red.oc\" \"redSG.ss\";\n"
     "connectAttr \"tweakUV.out\" \"boxShape.i\";\n"
+    "connectAttr \"tweakUV.out\" \"soften.ip\";\n"
+    "connectAttr \"boxShape.o\" \"unite.ip[0]\";\n"
     "connectAttr \"ctrl.msg\" \":defaultLastHiddenSet.gn\" -na;\n";
 const char* const kOther = "//Maya ASCII 2020 scene\ncreateNode transform -n \"dst\";\n";
 
@@ -126,6 +130,18 @@ const EditCase kCases[] = {
      {},
      nullptr,
      "a:tweakUV.output -> a:boxShape.inMesh"},
+    {"disconnect from a poly modifier's input",
+     {{3, "a:tweakUV.output", "a:soften.inputPolymesh", ""}},
+     {},
+     {},
+     nullptr,
+     "a:tweakUV.output -> a:soften.inputPolymesh"},
+    {"disconnect from a polyUnite's inputs",
+     {{3, "|a:box|a:boxShape.outMesh", "a:unite.inputPoly[0]", ""}},
+     {},
+     {},
+     nullptr,
+     "a:boxShape.outMesh -> a:unite.inputPoly[0]"},
     {"disconnect from a default set",
      {{3, "a:ctrl.message", ":defaultLastHiddenSet.groupNodes", "-na"}},
      {},

@@ -90,6 +90,21 @@ const std::pair<const char*, const char*> kShortToLong[] = {
     {"do", "drawOverride"},
     {"dsm", "dagSetMembers"},
     {"gn", "groupNodes"},
+    {"uvtk", "uvTweak"},
+};
+
+// Short names whose long name depends on the node's type: "ip" is a poly modifier's input
+// mesh, a polyUnite's inputs (an array) and a deformer's input compounds (left as they are).
+struct TypedName {
+    const char* typePrefix;
+    const char* shortName;
+    bool indexed;
+    const char* longName;
+};
+const TypedName kTypedNames[] = {
+    {"polyUnite", "ip", true, "inputPoly"},
+    {"polyUnite", "im", true, "inputMat"},
+    {"poly", "ip", false, "inputPolymesh"},
 };
 
 }  // namespace
@@ -162,6 +177,15 @@ Created createMissingAttributes(const MObject& node, const std::string& plugPath
                 if (spec.longName == entry.first) {
                     spec.longName = entry.second;
                     spec.shortName = entry.first;
+                }
+            }
+            const std::string type = mayastub::nodeType(node);
+            for (const TypedName& entry : kTypedNames) {
+                if (spec.shortName.empty() && spec.longName == entry.shortName &&
+                    parts[i].second == entry.indexed &&
+                    type.compare(0, std::string(entry.typePrefix).size(), entry.typePrefix) == 0) {
+                    spec.longName = entry.longName;
+                    spec.shortName = entry.shortName;
                 }
             }
         }
