@@ -5,6 +5,7 @@
 
 #include "IkNodes.h"
 #include "IkSolvers.h"
+#include "SplineSolver.h"
 
 #include <mayastub/ConstraintMath.h>
 
@@ -70,6 +71,8 @@ Handle chainOf(const Node& node) {
         h.type = kSingleChainSolver;
     } else if (h.solver->type->name == "ik2Bsolver") {
         h.type = kTwoBoneSolver;
+    } else if (h.solver->type->name == "ikSplineSolver") {
+        h.type = kSplineSolver;
     } else {
         h.fault = Fault::kSolverNotEvaluated;
     }
@@ -205,10 +208,29 @@ std::vector<Vec3> solve(const Evaluation& eval, const Handle& h) {
             out.push_back(j.rotate);
         return out;
     }
-    const IkSolution s = solveChain(chain, h.type, goal);
+    std::vector<Vec3> solution;
+    if (h.type == kSplineSolver) {
+        const Value curve = eval.input(handle, r.inCurve);
+        std::string why = "it holds no curve data";
+        if (!curve.asNurbsCurve() || !checkCurveData(*curve.asNurbsCurve(), why)) {
+            eval.warn(handle.name + ".inCurve cannot be evaluated (" + why +
+                      "): the chain keeps its own rotations");
+            for (const IkJoint& j : chain.joints)
+                out.push_back(j.rotate);
+            return out;
+        }
+        SplineGoal spline;
+        spline.offset = eval.number(handle, r.offset);
+        spline.roll = eval.number(handle, r.roll);
+        spline.twist = goal.twist;
+        spline.twistType = static_cast<int>(eval.number(handle, r.twistType));
+        solution = solveSplineChain(chain, *curve.asNurbsCurve(), spline);
+    } else {
+        solution = solveChain(chain, h.type, goal).rotate;
+    }
     for (size_t i = 0; i < chain.joints.size(); ++i)
         out.push_back(
-            blendRotation(chain.joints[i].rotate, s.rotate[i], chain.joints[i].rotateOrder, blend));
+            blendRotation(chain.joints[i].rotate, solution[i], chain.joints[i].rotateOrder, blend));
     return out;
 }
 

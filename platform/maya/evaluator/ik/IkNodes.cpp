@@ -33,12 +33,14 @@ void IkHandleNode::build(Builder& b) {
     b.add("stickiness", "stk", Kind::kShort);
     b.add("snapEnable", "hse", Kind::kBool, Value(true));
     twist = b.add("twist", "twi", Kind::kDouble);
-    b.add("roll", "rol", Kind::kDouble);
+    roll = b.add("roll", "rol", Kind::kDouble);
     poleVector = b.double3("poleVector", "pv", kXYZLong, kXYZShort, {0, 0, 1});
-    b.add("offset", "off", Kind::kDouble);
+    offset = b.add("offset", "off", Kind::kDouble);
     b.add("rootOnCurve", "roc", Kind::kBool);
     b.add("rootTwistMode", "rtm", Kind::kBool);
     ikBlend = b.add("ikBlend", "ikb", Kind::kDouble, Value(1.0));
+    inCurve = b.add("inCurve", "ic", Kind::kNurbsCurve);
+    twistType = b.add("twistType", "twt", Kind::kShort);
     b.add("ikFkControl", "ikfc", Kind::kBool);
     rotatePivot = b.find("rp");
     dag.build(b);
@@ -87,6 +89,7 @@ void addIkTypes(NodeTypeList& list) {
     list.add<IkSolverNode>("ikSCsolver");
     list.add<IkSolverNode>("ikRPsolver");
     list.add<IkSolverNode>("ik2Bsolver");
+    list.add<IkSolverNode>("ikSplineSolver");
     list.add<PoleVectorConstraintNode>("poleVectorConstraint");
 }
 

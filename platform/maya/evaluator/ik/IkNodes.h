@@ -33,6 +33,7 @@ class IkHandleNode final : public NodeTypeRecord {
     DagOutputs dag;
     uint32_t startJoint = 0, endEffector = 0, solver = 0, rotatePivot = 0, twist = 0;
     uint32_t poleVector = 0, poWeight = 0, ikBlend = 0;
+    uint32_t inCurve = 0, offset = 0, roll = 0, twistType = 0;  // the spline solver's
 };
 
 class IkEffectorNode final : public NodeTypeRecord {

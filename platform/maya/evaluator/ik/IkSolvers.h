@@ -32,7 +32,8 @@ struct IkChain {
     MMatrix effector;  // the end effector's matrix under the last joint
 };
 
-enum IkSolverType { kSingleChainSolver, kRotatePlaneSolver, kTwoBoneSolver };
+// The spline solver's chains are laid along a curve by SplineSolver.h, not by solveChain.
+enum IkSolverType { kSingleChainSolver, kRotatePlaneSolver, kTwoBoneSolver, kSplineSolver };
 
 struct IkGoal {
     Vec3 position = {0, 0, 0};    // the handle's world position

@@ -112,7 +112,7 @@ TEST_F(IkHandleScene, AHandleThatCannotSolveLeavesItsJointsWithAWarning) {
         const char* why;
     } cases[] = {
         {nullptr, false, ", which has no solver"},
-        {"ikSplineSolver", false, ", whose solver solver (ikSplineSolver) is not evaluated"},
+        {"hikSolver", false, ", whose solver solver (hikSolver) is not evaluated"},
         {"ikRPsolver", true,
          ", whose chain does not lead from its start joint to its end effector"},
     };
