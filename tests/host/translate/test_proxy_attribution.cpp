@@ -1,6 +1,7 @@
 // Which entry the host takes the extension to be working on, from the stand-ins' observers
 // alone: a path asked for names its entry, a node's plugs the node's next path, character loads
-// the contexts in order; other nodes change nothing, and nothing is named outside a call.
+// the contexts in order; other nodes change nothing, and nothing is named outside a call. And
+// the extension itself driven so, its refused procedurals each reported about their own entry.
 #include <gtest/gtest.h>
 
 #include <maya/MDagPath.h>
@@ -8,10 +9,14 @@
 #include <mayastub/Scene.h>
 #include <mvkCore/Character.h>
 #include <mvkCore/Log.h>
+#include <maya/MObjectArray.h>
+#include <redshift/RSExtensionInterface.h>
+#include <redshift/RSProceduralRegistry.h>
 
 #include <string>
 #include <vector>
 
+#include "renderer/HostObjects.h"
 #include "translate/ProxyAttribution.h"
 
 namespace {
@@ -111,6 +116,56 @@ TEST(ProxyAttribution, NamesTheEntryFromWhatTheExtensionAsks) {
         }
     }
     EXPECT_EQ(got, expected);
+}
+
+// No camera and every procedural refused: each entry's two Create messages, the instance's too,
+// name that entry although the receiver never hears of it.
+TEST(ProxyAttribution, RefusedProceduralsAreReportedAboutTheirOwnEntry) {
+    Scene s;
+    std::vector<ProxyNodeEntry> entries;
+    for (const MDagPath& path : s.paths) {
+        entries.push_back(ProxyNodeEntry{path, {}});
+    }
+    HostLog log;
+    crowdproxy::ScopedSink sink(&log, 2);
+    crowdproxy::HostReceiver receiver;
+    crowdproxy::HostCamera camera{MDagPath()};
+    {
+        ProxyAttribution::Scope scope(s.attribution, log, Phase::kEval);
+        Eval(entries.data(), entries.size(), MTime(1.0, MTime::kFilm), 0);
+    }
+    {
+        MObjectArray materials;
+        ProxyAttribution::Scope scope(s.attribution, log, Phase::kQueryMaterials);
+        QueryMaterials(entries.data(), entries.size(), materials);
+    }
+    RS_SetRefuseProceduralNew(true);
+    {
+        ProxyAttribution::Scope scope(s.attribution, log, Phase::kCreate);
+        Create(entries.data(), entries.size(), nullptr, MDagPath(), &receiver, &camera);
+    }
+    RS_SetRefuseProceduralNew(false);
+    PurgeAll();
+    EXPECT_TRUE(receiver.attached().empty());
+    std::vector<std::pair<std::string, std::string>> created;  // (text, node)
+    for (size_t i = 0; i < log.size(); ++i) {
+        if (log[i].function == "Create") {
+            created.emplace_back(std::string(log[i].text), std::string(log[i].node));
+        } else if (log[i].function == "Eval") {
+            // Every missing attribute is reported about the path it names.
+            const std::string text(log[i].text);
+            EXPECT_EQ(text.find("RenderProxy " + std::string(log[i].node) + " node"), 0u) << text;
+        }
+    }
+    const std::string noCamera =
+        "Could not fetch a camera for LOD or frustum culling, disabling these options";
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (size_t i = 0; i < s.names.size(); ++i) {
+        const std::string path(s.names[i]);
+        expected.emplace_back(noCamera, path);
+        expected.emplace_back("Could not create RedShift Procedural for RenderProxy " + path, path);
+    }
+    EXPECT_EQ(created, expected);
 }
 
 }  // namespace
