@@ -313,6 +313,10 @@ AttrInfo attrInfoOf(const Node& node, uint32_t index);
 // Lookup of nodes by text.
 MStatus resolveNode(std::string_view text, Node*& node, int32_t& instance);
 bool splitNamespaces(const std::string& name, std::vector<std::string>& segments);
+// A name without the root namespace's leading ':'.
+inline std::string stripRoot(const std::string& name) {
+    return !name.empty() && name[0] == ':' ? name.substr(1) : name;
+}
 
 using ValueTally = LiveTally<struct ValueTallyOwner>;
 inline void countUp(Counted kind) {
