@@ -95,6 +95,8 @@ TEST(Translate_Stderr, QuietAndVerbose) {
             << line;
     }
     EXPECT_TRUE(hasLineStarting(quiet.err, "error: Redshift deformation blur"));
+    EXPECT_NE(quiet.out.find(" log messages (errors and warnings on stderr), "), std::string::npos)
+        << quiet.out;
     EXPECT_TRUE(fs::exists(fs::u8path(page)));
     const ToolRun loud = runTool({"translate", scene, "--verbose", "--html", page});
     EXPECT_NE(loud.err.find("crowdproxy: wrote the HTML page " + page), std::string::npos);

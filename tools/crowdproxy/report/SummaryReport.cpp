@@ -145,8 +145,9 @@ void SummaryReport::end(const HostLog& log, const NodeMessages* messages) {
     if (log.size() != 0) {
         const size_t unnamed = messages ? messages->unnamed(log) : 0;
         out_ << "\n"
-             << log.size() << " log message" << (log.size() == 1 ? "" : "s") << " (on stderr), "
-             << unnamed << " naming no proxy node\n";
+             << log.size() << " log message" << (log.size() == 1 ? "" : "s")
+             << (quietEcho_ ? " (errors and warnings on stderr), " : " (on stderr), ") << unnamed
+             << " naming no proxy node\n";
     }
     out_ << "\n" << problemsLine(log.levels()) << "\n";
 }

@@ -42,7 +42,9 @@ class TextOut {
 
 class SummaryReport : public ReportWriter {
   public:
-    explicit SummaryReport(std::ostream& out) : out_(out) {}
+    // quietEcho: stderr shows only the errors and warnings (-q), and the count line says so.
+    explicit SummaryReport(std::ostream& out, bool quietEcho = false)
+        : out_(out), quietEcho_(quietEcho) {}
     ~SummaryReport() override { text_.flushTo(out_); }
     SummaryReport(const SummaryReport&) = delete;
     SummaryReport& operator=(const SummaryReport&) = delete;
@@ -57,6 +59,7 @@ class SummaryReport : public ReportWriter {
     void spill();
 
     std::ostream& out_;
+    bool quietEcho_;
     TextOut text_;  // what proxy() wrote, handed on in large pieces
     mvk::redshiftplugin::ProxyRenderParams params_;  // reused from one proxy to the next
 };

@@ -676,7 +676,7 @@ int TranslationRun::translateFrame(size_t f) {
     }
 
     JsonReport jsonReport(std::cout, sequence ? -1 : 2);
-    SummaryReport summaryReport(std::cout);
+    SummaryReport summaryReport(std::cout, options_.quiet);
     ReportWriter& chosen = options_.json ? static_cast<ReportWriter&>(jsonReport) : summaryReport;
     ReportFanOut fanOut({&chosen, htmlReport_.get()});
     ReportWriter& writer = htmlReport_ ? fanOut : chosen;
