@@ -73,8 +73,9 @@ struct EditCase {
     const char* plug = nullptr;      // a value afterwards: plug, component, value
     unsigned component = 0;
     double value = 0;
-    const char* gone = nullptr;     // an attribute "node.attr" that is gone
-    const char* warning = nullptr;  // what the one edits warning says; none without
+    const char* gone = nullptr;       // an attribute "node.attr" that is gone
+    const char* warning = nullptr;    // what the one edits warning says; none without
+    std::vector<Record> aFirst = {};  // records of aRN in a group before those of a
 };
 
 const char* const kLight = ":defaultLightSet.message";
@@ -280,25 +281,32 @@ std::string melQuoted(const std::string& text) {
     return out + "\"";
 }
 
-// The .ed value of a .ma file: the owner, an empty group, then the records.
-std::string asciiEdits(const std::string& node, const std::vector<Record>& records) {
-    std::string out = "\t\t" + melQuoted(node) + "\n\t\t" + melQuoted(node) + " 0\n\t\t" +
-                      melQuoted(node) + " " + std::to_string(records.size());
-    for (const Record& r : records) {
-        out += "\n\t\t";
-        for (const Item& item : r)
-            out += (item.number ? item.text : melQuoted(item.text)) + " ";
+// The .ed value of a .ma file: the owner, a first group, then the group of the records.
+std::string asciiEdits(const std::string& node, const std::vector<Record>& records,
+                       const std::vector<Record>& first = {}) {
+    std::string out = "\t\t" + melQuoted(node);
+    for (const std::vector<Record>* group : {&first, &records}) {
+        out += "\n\t\t" + melQuoted(node) + " " + std::to_string(group->size());
+        for (const Record& r : *group) {
+            out += "\n\t\t";
+            for (const Item& item : r)
+                out += (item.number ? item.text : melQuoted(item.text)) + " ";
+        }
     }
     return out;
 }
 
-// The REFE value of a .mb file: the same, numbers as four bytes, texts NUL-ended.
-std::string binaryEdits(const std::string& node, const std::vector<Record>& records) {
-    std::string out = cstr(node) + be(1, 4) + cstr(node) + be(0, 4) + be(1, 4) + cstr(node) +
-                      be(records.size(), 4);
-    for (const Record& r : records)
-        for (const Item& item : r)
-            out += item.number ? be(static_cast<uint32_t>(item.value), 4) : cstr(item.text);
+// The REFE value of a .mb file: the same in two sections, numbers as four bytes, texts
+// NUL-ended.
+std::string binaryEdits(const std::string& node, const std::vector<Record>& records,
+                        const std::vector<Record>& first = {}) {
+    std::string out = cstr(node);
+    for (const std::vector<Record>* group : {&first, &records}) {
+        out += be(1, 4) + cstr(node) + be(group->size(), 4);
+        for (const Record& r : *group)
+            for (const Item& item : r)
+                out += item.number ? be(static_cast<uint32_t>(item.value), 4) : cstr(item.text);
+    }
     return out;
 }
 
@@ -324,7 +332,7 @@ class EditRecords : public asciitest::SceneFolder {
             "createNode displayLayer -n \"layer1\";\n";
         ma +=
             "createNode reference -n \"aRN\";\n\tsetAttr \".ed\" -type \"dataReferenceEdits\" \n" +
-            asciiEdits("aRN", c.a) + ";\n";
+            asciiEdits("aRN", c.a, c.aFirst) + ";\n";
         ma +=
             "createNode reference -n \"bRN\";\n\tsetAttr \".ed\" -type \"dataReferenceEdits\" \n" +
             asciiEdits("bRN", c.b) + ";\n";
@@ -343,8 +351,8 @@ class EditRecords : public asciitest::SceneFolder {
         groups.push_back(w.node("XFRM", "sink", "", kUuid, {}));
         groups.push_back(w.node("DMSH", "sinkShape", "sink", kUuid, {}));
         groups.push_back(w.node("DSPL", "layer1", "", kUuid, {}));
-        groups.push_back(
-            w.node("REFN", "aRN", "", kUuid, {w.attr("REFE", "ed", binaryEdits("aRN", c.a))}));
+        groups.push_back(w.node("REFN", "aRN", "", kUuid,
+                                {w.attr("REFE", "ed", binaryEdits("aRN", c.a, c.aFirst))}));
         groups.push_back(
             w.node("REFN", "bRN", "", kUuid, {w.attr("REFE", "ed", binaryEdits("bRN", c.b))}));
         std::vector<std::string> links;
@@ -419,6 +427,19 @@ TEST_F(EditRecords, TwoReferencesJoinedByPlaceholdersInEitherOrder) {
                         {{5, 1, "bRN", "|b:dst.translateX", "bRN.placeHolderList[1]", ""}},
                         {{"bRN.phl[1]", "aRN.phl[3]"}},
                         "b:dst.translateX -> a:box.translateX"};
+    writeShots(c);
+    check(c, "shot.ma");
+    check(c, "shot.mb");
+}
+
+// A record of a kind not known that ends a group: the next group's records still apply.
+TEST_F(EditRecords, AKindNotKnownAtTheEndOfAGroupLeavesTheNextGroupWhole) {
+    EditCase c = {"a kind not known, last of its group", {}, {}, {}};
+    c.aFirst = {{2, "|a:ctrl", "translateY", " 3"}, {6, "|a:ctrl", "translateX", ""}};
+    c.a = {{2, "|a:ctrl", "translateZ", " 7"}};
+    c.plug = "a:ctrl.tz";
+    c.value = 7;
+    c.warning = "1 of 3 not applied (edit kind 6 is not known)";
     writeShots(c);
     check(c, "shot.ma");
     check(c, "shot.mb");

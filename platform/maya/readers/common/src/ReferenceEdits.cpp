@@ -114,6 +114,7 @@ class EditReplay {
     const std::string& referenceNode_;
     FileScope& scope_;
     size_t at_ = 0;
+    size_t left_ = 0;  // records of the current group after the one being read
     int pass_ = 0;
     int kind_ = -1;  // of the record being read
     size_t records_ = 0;
@@ -166,8 +167,14 @@ void EditReplay::fail(const std::string& why) {
 
 // Past a record this reader does not understand: up to the next kind number.
 void EditReplay::skipToNextRecord() {
+    const size_t from = at_;
     while (at_ < tokens_.size() && tokens_[at_].kind != TokenKind::Number) {
         ++at_;
+    }
+    // After a group's last record comes the next group's header, a reference node and a count:
+    // the text before that count is the header, not the record's.
+    if (left_ == 0 && at_ > from && at_ < tokens_.size()) {
+        --at_;
     }
 }
 
@@ -181,6 +188,7 @@ void EditReplay::runPass() {
             ++at_;
             int count = 0;
             number(count);
+            left_ = count > 0 ? static_cast<size_t>(count) : 0;
             continue;
         }
         int kind = -1;
@@ -189,6 +197,7 @@ void EditReplay::runPass() {
             continue;
         }
         records_ += pass_ == 0 ? 1 : 0;
+        left_ -= left_ > 0 ? 1 : 0;
         // The kind read is progress enough: a record with no fields (a kind not known, as the
         // binary reader passes it on) leaves the next record's kind where it is.
         kind_ = kind;
