@@ -463,3 +463,57 @@ TEST(MayaBinaryReader, GroupsNestedTooDeepAreAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// A curve shape's data chunk holds what a .ma file lists, as words and doubles: degree, spans,
+// form, a rational byte, dimension, the knots and the vertices after their counts.
+std::string curveChunk(const iff::Writer& w, bool rational, int extraVertices = 0) {
+    using iff::be;
+    using iff::f64;
+    std::string data = be(2, 4) + be(1, 4) + be(0, 4) + std::string(1, rational ? '\1' : '\0') +
+                       be(3, 4) + be(4, 4) + f64(0) + f64(0) + f64(1) + f64(1) +
+                       be(3 + extraVertices, 4);
+    const double w1 = rational ? std::sqrt(0.5) : 1.0;
+    const double cvs[3][4] = {{2, 0, 0, 1}, {2, 2, 0, w1}, {0, 2, 0, 1}};
+    for (const auto& cv : cvs)
+        for (int c = 0; c < (rational ? 4 : 3); ++c)
+            data += f64(cv[c]);
+    return w.attr("NRBC", "cc", data);
+}
+
+TEST(MayaBinaryReader, CurveDataIsReadForWhatEvaluatesIt) {
+    iff::Writer w;
+    for (bool rational : {false, true}) {
+        const mayabinary::ReadResult r = read(w.scene(
+            "2020",
+            {w.node("XFRM", "path", "", kUuid, {}),
+             w.node("NCRV", "pathShape", "path", std::string(16, '\2'), {curveChunk(w, rational)}),
+             w.node("NCIN", "info", "", std::string(16, '\3'), {}),
+             w.list("CONS", {w.group("CONN", {w.chunk("CWFL", std::string(1, '\0') +
+                                                                  iff::cstr("pathShape.ws[0]") +
+                                                                  iff::cstr("info.ic"))})})},
+            4));
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.warnings.empty()) << r.warnings.front().text;
+        const mayastub::Value data = mayastub::getAttr("pathShape.cc");
+        ASSERT_NE(data.asNurbsCurve(), nullptr);
+        EXPECT_EQ(data.asNurbsCurve()->rational, rational);
+        EXPECT_EQ(data.asNurbsCurve()->knots, (std::vector<double>{0, 0, 1, 1}));
+        // The rational one is a quarter circle of radius 2.
+        const double length = mayastub::findPlug("info.al").asDouble();
+        if (rational)
+            EXPECT_NEAR(length, std::acos(-1.0), 1e-12);
+        else
+            EXPECT_GT(length, 2 * std::sqrt(2.0));
+    }
+    const mayabinary::ReadResult bad = read(w.scene(
+        "2020", {w.node("NCRV", "pathShape", "", std::string(16, '\2'), {curveChunk(w, false, 1)})},
+        1));
+    ASSERT_TRUE(bad.ok) << bad.error;
+    ASSERT_EQ(bad.warnings.size(), 1u);
+    EXPECT_THAT(bad.warnings[0].text,
+                HasSubstr("'cc': not a curve: the curve's control vertices do not fill the chunk"));
+}
+
+}  // namespace

@@ -59,4 +59,9 @@ struct AddedAttribute {
 };
 bool decodeAddedAttribute(std::string_view data, AddedAttribute& out, std::string& why);
 
+// A curve shape's data chunk (NRBC): the plug it sets and the curve (CurveChunks.cpp). False
+// with why for bytes that make no curve.
+bool decodeCurveChunk(std::string_view data, std::string& plug, mayastub::NurbsCurveData& out,
+                      std::string& why);
+
 }  // namespace mayabinary::detail

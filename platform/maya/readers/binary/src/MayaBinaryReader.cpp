@@ -141,6 +141,7 @@ class Reader {
     void doSelect(const Chunk& chunk, std::string_view data);
     void doParent(const Chunk& chunk, std::string_view data);
     void doAttribute(const Chunk& chunk, std::string_view data);
+    void doCurve(const Chunk& chunk, std::string_view data);
     void doAddAttr(const Chunk& chunk, std::string_view data);
     void doConnect(const Chunk& chunk, std::string_view data);
     void setValue(const Chunk& chunk, const std::string& plug, const Value& value);
@@ -160,6 +161,7 @@ class Reader {
     MObject current_;
     bool currentIsMesh_ = false;
     bool currentIsCurve_ = false;
+    bool currentIsNurbsCurve_ = false;  // a curve shape, whose data may be evaluated
     std::string currentType_;
     int year_ = 0;
     double ticksPerSecond_ = 0;
@@ -318,8 +320,9 @@ bool Reader::readChunk(const Chunk& chunk, const Chunk& group) {
         tag == tagOf("DBL#") || tag == tagOf("FLT#") || tag == tagOf("FLGS") ||
         tag == tagOf("RELA") || tag == tagOf("BCSZ") || tag == tagOf("PLUG") ||
         tag == tagOf("INCL") || tag == tagOf("FINF") || tag == tagOf("VC3#") ||
-        tag == tagOf("PT3#") || tag == tagOf("NRBC") || tag == tagOf("NRBS") ||
-        tag == tagOf("LATT") || tag == tagOf("SPHR") || tag == tagOf("LTTC"))
+        tag == tagOf("PT3#") || (tag == tagOf("NRBC") && !currentIsNurbsCurve_) ||
+        tag == tagOf("NRBS") || tag == tagOf("LATT") || tag == tagOf("SPHR") ||
+        tag == tagOf("LTTC"))
         return true;
     std::string data;
     if (chunk.size > kReadWhole) {
@@ -366,6 +369,9 @@ bool Reader::readChunk(const Chunk& chunk, const Chunk& group) {
         case tagOf("STR#"):
         case tagOf("CMP#"):
             doAttribute(chunk, data);
+            return true;
+        case tagOf("NRBC"):
+            doCurve(chunk, data);
             return true;
         case tagOf("FREF"):
         case tagOf("FRDI"):
@@ -502,6 +508,7 @@ void Reader::doCreate(const Chunk& chunk, std::string_view data, uint32_t form) 
             currentType_ = type;
             currentIsMesh_ = type == "mesh";
             currentIsCurve_ = type.compare(0, 10, "animCurveT") == 0;
+            currentIsNurbsCurve_ = type == "nurbsCurve";
             return;
         }
     }
@@ -546,6 +553,7 @@ void Reader::doCreate(const Chunk& chunk, std::string_view data, uint32_t form) 
     currentType_ = type;
     currentIsMesh_ = type == "mesh";
     currentIsCurve_ = type.compare(0, 10, "animCurveT") == 0;
+    currentIsNurbsCurve_ = type == "nurbsCurve";
 }
 
 void Reader::guessUnknownTypes() {
@@ -568,6 +576,7 @@ void Reader::doSelect(const Chunk& chunk, std::string_view data) {
     currentType_ = type;
     currentIsMesh_ = type == "mesh";
     currentIsCurve_ = type.compare(0, 10, "animCurveT") == 0;
+    currentIsNurbsCurve_ = type == "nurbsCurve";
 }
 
 void Reader::doParent(const Chunk& chunk, std::string_view data) {
@@ -613,6 +622,24 @@ void Reader::setValue(const Chunk& chunk, const std::string& plug, const Value& 
     if (!status)
         warn(chunk.offset,
              "value of " + mayastub::nodeName(current_) + "." + plug + ": " + statusText(status));
+}
+
+// Kept until the file is read, as the .ma reader keeps it; dropped then unless something
+// evaluates the curve.
+void Reader::doCurve(const Chunk& chunk, std::string_view data) {
+    std::string plug, why;
+    mayastub::NurbsCurveData curve;
+    if (current_.isNull() || currentForeign_)
+        return;
+    if (!decodeCurveChunk(data, plug, curve, why)) {
+        warn(chunk.offset, "'" + plug + "': not a curve: " + why);
+        return;
+    }
+    if (plug != "cc" && plug != "cached")
+        return;
+    tally_->addMemory(64 + 32 * uint64_t(curve.cvs.size()) + 8 * uint64_t(curve.knots.size()));
+    if (!mayastub::setAttr(current_, plug, mayastub::Value(curve)))
+        warn(chunk.offset, "'" + plug + "': the curve could not be set");
 }
 
 void Reader::doAttribute(const Chunk& chunk, std::string_view data) {
