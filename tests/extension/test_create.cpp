@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 #include <vector>
+#include "ExpectedCrowdData.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ using mayastub::Double3;
 
 using Values = std::vector<float>;
 
-const RSProceduralTypeId kCrowdType{{0xE4C47F68u, 0x2582466Bu, 0xBB52267Du, 0x900BC173u}};
-const char* const kNoCameraText =
-    "Could not fetch a camera for LOD or frustum culling, disabling these options";
+const RSProceduralTypeId kCrowdType{{expected::kCrowdTypeIdWords[0], expected::kCrowdTypeIdWords[1],
+                                     expected::kCrowdTypeIdWords[2],
+                                     expected::kCrowdTypeIdWords[3]}};
+const char* const kNoCameraText = expected::kNoCameraText;
 
 Values values16(const float* m) {
     return Values(m, m + 16);

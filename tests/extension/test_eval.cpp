@@ -6,6 +6,7 @@
 #include <maya/MPlug.h>
 
 #include <cstring>
+#include "ExpectedCrowdData.h"
 
 using namespace exttest;
 using mayastub::AttrType;
@@ -177,12 +178,7 @@ TEST_F(EvalTest, Eval_RenderEntityPercentBecomesFraction) {
     EXPECT_EQ(capture.records()[0].line, 266);
 }
 
-const char* kMotionBlurWarning =
-    "Redshift deformation blur is limited to 3 samples. While using instances, in Mirvak "
-    "renderProxy advanced attributes, meshes instances, which are transformation blurred, will "
-    "be mixed with deformation blurred meshes. You need to either : set Mirvak Motion Blur "
-    "Samples to 3, or disable instancing, or disable motion blur. Motion blur will be disabled "
-    "for this render.";
+const char* kMotionBlurWarning = expected::kMotionBlurWarning;
 
 struct MotionBlurCase {
     const char* label;

@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "ExpectedCrowdData.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ using exttest::createProxy;
 using exttest::entriesFor;
 using exttest::extensionRecords;
 
-const RSProceduralTypeId kCrowdType{{0xE4C47F68u, 0x2582466Bu, 0xBB52267Du, 0x900BC173u}};
+const RSProceduralTypeId kCrowdType{{expected::kCrowdTypeIdWords[0], expected::kCrowdTypeIdWords[1],
+                                     expected::kCrowdTypeIdWords[2],
+                                     expected::kCrowdTypeIdWords[3]}};
 
 std::vector<std::string> namesOf(const MObjectArray& materials) {
     std::vector<std::string> names;

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "ExpectedCrowdData.h"
 
 namespace {
 
@@ -27,9 +28,10 @@ using exttest::entriesFor;
 using exttest::extensionRecords;
 using mvk::redshiftplugin::ProxyRenderParams;
 
-const RSProceduralTypeId kCrowdType{{0xE4C47F68u, 0x2582466Bu, 0xBB52267Du, 0x900BC173u}};
-const char* const kNoCamera =
-    "Could not fetch a camera for LOD or frustum culling, disabling these options";
+const RSProceduralTypeId kCrowdType{{expected::kCrowdTypeIdWords[0], expected::kCrowdTypeIdWords[1],
+                                     expected::kCrowdTypeIdWords[2],
+                                     expected::kCrowdTypeIdWords[3]}};
+const char* const kNoCamera = expected::kNoCameraText;
 const char* const kNotFound = " node attribute not found: ";
 
 // What the real procedural does with its block: read it with the length-checked reader.
@@ -46,42 +48,7 @@ class CheckingProcedural : public RecordingProcedural {
 };
 
 // The attributes Eval reads when a proxy node has none: the not-found messages in order.
-const char* const kLookedUp[] = {"frame",
-                                 "crowdFields",
-                                 "cacheName",
-                                 "cacheDirs",
-                                 "characterFiles",
-                                 "instancingEnabled",
-                                 "motionBlur",
-                                 "enableFrustumCulling",
-                                 "frustumMargin",
-                                 "cameraMargin",
-                                 "enableLOD",
-                                 "objectIDBase",
-                                 "objectIDMode",
-                                 "renderEntityPercent",
-                                 "geometryTag",
-                                 "dirmap",
-                                 "shadingNamespaces",
-                                 "logLevel",
-                                 "enableLayout",
-                                 "layoutFile",
-                                 "terrainFile",
-                                 "primaryVisibility",
-                                 "castsShadows",
-                                 "receiveShadows",
-                                 "visibleInReflections",
-                                 "visibleInRefractions",
-                                 "rsEnableTesselation",
-                                 "rsSubdivisionRule",
-                                 "rsScreenSpaceAdaptive",
-                                 "rsSmoothSubdiv",
-                                 "rsMinEdgeLength",
-                                 "rsMaxSubdivisions",
-                                 "rsOutOfFrustumFactor",
-                                 "rsEnableMatte",
-                                 "rsMatteShowBackground",
-                                 "rsMatteAlpha"};
+const auto& kLookedUp = expected::kLookedUpAttributes;
 
 class FaultInjection : public exttest::ExtensionTest {
   protected:

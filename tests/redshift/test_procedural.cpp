@@ -7,10 +7,13 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "ExpectedCrowdData.h"
 
 namespace {
 
-const RSProceduralTypeId kCrowdType = {{0xE4C47F68u, 0x2582466Bu, 0xBB52267Du, 0x900BC173u}};
+const RSProceduralTypeId kCrowdType = {
+    {expected::kCrowdTypeIdWords[0], expected::kCrowdTypeIdWords[1], expected::kCrowdTypeIdWords[2],
+     expected::kCrowdTypeIdWords[3]}};
 const RSProceduralTypeId kOtherType = {{1, 2, 3, 4}};
 
 RSProcedural* make(const RSProceduralTypeId& id, const char* name,

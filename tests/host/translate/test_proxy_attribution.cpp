@@ -18,6 +18,7 @@
 
 #include "renderer/HostObjects.h"
 #include "translate/ProxyAttribution.h"
+#include "ExpectedCrowdData.h"
 
 namespace {
 
@@ -157,8 +158,7 @@ TEST(ProxyAttribution, RefusedProceduralsAreReportedAboutTheirOwnEntry) {
             EXPECT_EQ(text.find("RenderProxy " + std::string(log[i].node) + " node"), 0u) << text;
         }
     }
-    const std::string noCamera =
-        "Could not fetch a camera for LOD or frustum culling, disabling these options";
+    const std::string noCamera = expected::kNoCameraText;
     std::vector<std::pair<std::string, std::string>> expected;
     for (size_t i = 0; i < s.names.size(); ++i) {
         const std::string path(s.names[i]);

@@ -14,6 +14,7 @@
 
 #include "ProxyRenderParams.h"
 #include "ToolRunner.h"
+#include "ExpectedCrowdData.h"
 
 namespace {
 
@@ -22,14 +23,8 @@ using hosttest::runTool;
 using hosttest::ToolRun;
 using Json = nlohmann::ordered_json;
 
-const char* const kNoCamera =
-    "Could not fetch a camera for LOD or frustum culling, disabling these options";
-const char* const kMotionBlurWarning =
-    "Redshift deformation blur is limited to 3 samples. While using instances, in Mirvak "
-    "renderProxy advanced attributes, meshes instances, which are transformation blurred, will "
-    "be mixed with deformation blurred meshes. You need to either : set Mirvak Motion Blur "
-    "Samples to 3, or disable instancing, or disable motion blur. Motion blur will be disabled "
-    "for this render.";
+const char* const kNoCamera = expected::kNoCameraText;
+const char* const kMotionBlurWarning = expected::kMotionBlurWarning;
 
 Json parse(const ToolRun& run) {
     Json json = Json::parse(run.out, nullptr, false);
@@ -131,7 +126,9 @@ TEST(Translate_Example, OneProceduralPerProxyWithNameTypeIdCallsAndBlockSize) {
         EXPECT_EQ(p["index"], i);
         EXPECT_EQ(p["node"], nodes[i]);
         EXPECT_EQ(p["name"], nodes[i] + "RedShift");
-        EXPECT_EQ(p["typeId"], Json::parse("[3838082920, 629294699, 3142723197, 2416689523]"));
+        EXPECT_EQ(p["typeId"],
+                  (Json::array({expected::kCrowdTypeIdWords[0], expected::kCrowdTypeIdWords[1],
+                                expected::kCrowdTypeIdWords[2], expected::kCrowdTypeIdWords[3]})));
         EXPECT_EQ(p["postCreate"],
                   Json::parse(R"(["PostCreateStepA", "PostCreateStepB", "PostCreateQuery"])"));
         ASSERT_TRUE(p["params"].is_object());
