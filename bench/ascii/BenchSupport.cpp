@@ -1,3 +1,5 @@
+// Scratch folders for benchmark runs, removed when the run ends.
+
 #include "BenchSupport.h"
 
 #include <cstdlib>

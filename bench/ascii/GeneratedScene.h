@@ -1,5 +1,7 @@
 #pragma once
 
+// GeneratedScene: what the benchmark scene generator wrote and where.
+
 #include <cstdint>
 
 namespace asciibench {

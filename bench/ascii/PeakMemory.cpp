@@ -1,3 +1,5 @@
+// The process's highest resident memory, on POSIX and on Windows.
+
 #include "PeakMemory.h"
 
 #if defined(_WIN32)

@@ -1,5 +1,7 @@
 #pragma once
 
+// The process's highest resident memory, for benchmarks that report it.
+
 #include <cstdint>
 
 namespace asciibench {

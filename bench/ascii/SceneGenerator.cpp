@@ -1,3 +1,5 @@
+// Writes large, deterministic crowd and rig scenes for the reader benchmarks.
+
 #include "SceneGenerator.h"
 
 #include <cstdio>

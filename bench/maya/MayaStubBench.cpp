@@ -1,3 +1,6 @@
+// Benchmarks of the Maya stand-in: building scenes, connections, plug reads, selection,
+// matrices.
+
 #include <mayastub/Scene.h>
 #include <maya/MDGContext.h>
 #include <maya/MDagPath.h>

@@ -1,3 +1,5 @@
+// Tests of MemoryAllocator: block sizes and alignment, counts, threads and reuse.
+
 #include <mvkCore/MemoryAllocator.h>
 
 #include <gtest/gtest.h>

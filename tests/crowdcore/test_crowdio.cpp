@@ -1,3 +1,5 @@
+// Tests of the crowd I/O library's nested start and finish.
+
 #include <mvkCrowdIO/CrowdIO.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the crowd core log: threshold, sinks, capture and the stderr fallback.
+
 #include <mvkCore/Log.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the crowd core's Matrix4: layout, product order and inverse.
+
 #include <mvkCore/Matrix4.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of MvkString: allocator ownership, text operations and ordering.
+
 #include <mvkCore/MvkString.h>
 
 #include <gtest/gtest.h>

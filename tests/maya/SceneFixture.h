@@ -1,5 +1,7 @@
 #pragma once
 
+// Test fixture shared by the Maya stand-in tests: a fresh scene around every test.
+
 #include <mayastub/Scene.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the shading engine name map: key order, insertion, lookup and erase.
+
 #include <stdexcept>
 #include <string>
 #include <vector>

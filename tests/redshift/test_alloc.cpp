@@ -1,3 +1,5 @@
+// Tests of the renderer core's API version, RSAlloc and RSFree.
+
 #include <redshift/RSCore.h>
 #include <redshift/RSProceduralRegistry.h>
 

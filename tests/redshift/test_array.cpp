@@ -1,3 +1,5 @@
+// Tests of RSArray: its layout, resizing and where its storage comes from.
+
 #include <redshift/RSCore.h>
 #include <redshift/RSProceduralRegistry.h>
 

@@ -1,3 +1,5 @@
+// Tests of the layout of the renderer's extension interface records.
+
 #include <redshift/RSExtensionInterface.h>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the recording receiver and camera that stand in for the renderer's plug-in objects.
+
 #include <redshift/RSTestObjects.h>
 
 #include <gtest/gtest.h>

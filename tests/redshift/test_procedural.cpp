@@ -1,3 +1,5 @@
+// Tests of the renderer core's procedurals: creation by type id, failing factories, purge.
+
 #include <redshift/RSProceduralRegistry.h>
 #include <redshift/RSTestObjects.h>
 

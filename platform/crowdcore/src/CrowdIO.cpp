@@ -1,3 +1,5 @@
+// The crowd I/O library's start and finish counts, safe across threads.
+
 #include <mvkCrowdIO/CrowdIO.h>
 
 #include <atomic>

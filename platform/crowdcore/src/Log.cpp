@@ -1,3 +1,5 @@
+// The crowd core log: the threshold test, the sink hand-over and the stderr fallback.
+
 #include <mvkCore/Log.h>
 
 #include <cstdio>

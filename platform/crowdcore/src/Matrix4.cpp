@@ -1,3 +1,5 @@
+// Matrix4's product, transform of points and inverse.
+
 #include <mvkCore/Matrix4.h>
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// MemoryAllocator's size-class pools, counts and the heap fallback.
+
 #include <mvkCore/MemoryAllocator.h>
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// MvkString's storage and text operations.
+
 #include <mvkCore/MvkString.h>
 
 #include <cstring>

@@ -1,5 +1,7 @@
 #pragma once
 
+// File reading shared by the crowd core's sources, the same on every platform.
+
 #include <cstdint>
 #include <string>
 

@@ -9,9 +9,8 @@ namespace detail {
 namespace {
 
 void (*const kFamilies[])(NodeTypeList&) = {
-    addAnimCurveTypes, addConversionTypes, addIkTypes,
-    addMatrixTypes,    addConstraintTypes, addDagTypes,
-    addCurveTypes,     addExpressionTypes,
+    addAnimCurveTypes,  addConversionTypes, addIkTypes,    addMatrixTypes,
+    addConstraintTypes, addDagTypes,        addCurveTypes, addExpressionTypes,
 };
 
 const NodeTypeList& nodeTypes() {

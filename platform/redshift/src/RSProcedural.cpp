@@ -1,3 +1,5 @@
+// The renderer core's procedurals: registered types, creation, the core's copies and purge.
+
 #include <redshift/RSCore.h>
 #include <redshift/RSProceduralRegistry.h>
 

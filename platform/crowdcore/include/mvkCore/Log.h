@@ -1,5 +1,7 @@
 #pragma once
 
+// The crowd core log: severities, records, sinks and a capturing sink for tests.
+
 #include <mvkCore/Export.h>
 
 #include <string>

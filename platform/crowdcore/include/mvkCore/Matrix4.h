@@ -1,5 +1,7 @@
 #pragma once
 
+// Matrix4 and Vector4: the crowd core's float matrix, its product and inverse.
+
 #include <mvkCore/Export.h>
 
 #include <type_traits>

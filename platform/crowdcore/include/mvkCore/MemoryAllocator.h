@@ -1,5 +1,7 @@
 #pragma once
 
+// MemoryAllocator: the crowd core's counting heap front with pooled small blocks.
+
 #include <mvkCore/Export.h>
 
 #include <atomic>

@@ -1,5 +1,7 @@
 #pragma once
 
+// MvkString: the crowd core's byte string, its storage from a MemoryAllocator.
+
 #include <mvkCore/Export.h>
 #include <mvkCore/MemoryAllocator.h>
 

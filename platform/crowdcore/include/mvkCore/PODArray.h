@@ -1,5 +1,7 @@
 #pragma once
 
+// PODArray: a growable array of plain values that can cross a C boundary.
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The crowd I/O library's start and finish calls, and whether it is started.
+
 #include <mvkCrowdIO/Export.h>
 
 #include <cstdint>

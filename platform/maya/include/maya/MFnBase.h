@@ -1,5 +1,7 @@
 #pragma once
 
+// MFnBase: the function sets' common part, attached to one object of the types it accepts.
+
 #include <mayastub/Export.h>
 #include <maya/MFn.h>
 #include <maya/MObject.h>

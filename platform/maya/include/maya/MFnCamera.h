@@ -1,5 +1,7 @@
 #pragma once
 
+// MFnCamera: a camera shape's projection, lens, film back and clipping planes.
+
 #include <mayastub/Export.h>
 #include <maya/MDagPath.h>
 #include <maya/MFnDagNode.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// MFnDagNode: a DAG node's paths, parents, children and transforms.
+
 #include <mayastub/Export.h>
 #include <maya/MDagPath.h>
 #include <maya/MFnDependencyNode.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// MFnDependencyNode: a node's name, type and plugs.
+
 #include <mayastub/Export.h>
 #include <maya/MFnBase.h>
 #include <maya/MObject.h>

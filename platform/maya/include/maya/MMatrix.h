@@ -1,5 +1,7 @@
 #pragma once
 
+// MMatrix: Maya's 4x4 double matrix.
+
 #include <mayastub/Export.h>
 #include <maya/MStatus.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// MObjectArray: a growable list of MObject.
+
 #include <mayastub/Export.h>
 #include <maya/MObject.h>
 #include <maya/MStatus.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// MObjectHandle: tells whether the node an MObject names is still alive.
+
 #include <mayastub/Export.h>
 #include <maya/MObject.h>
 

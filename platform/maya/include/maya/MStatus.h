@@ -1,5 +1,7 @@
 #pragma once
 
+// MStatus: the result code of a Maya API call, with its error text.
+
 #include <mayastub/Export.h>
 
 namespace MS {

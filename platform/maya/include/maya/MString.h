@@ -1,5 +1,7 @@
 #pragma once
 
+// MString: Maya's text type, held as UTF-8.
+
 #include <mayastub/Export.h>
 
 #include <iosfwd>

@@ -1,5 +1,7 @@
 #pragma once
 
+// MStringArray: a growable list of MString.
+
 #include <mayastub/Export.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>

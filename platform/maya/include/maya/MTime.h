@@ -1,5 +1,7 @@
 #pragma once
 
+// MTime: a time value in one of Maya's units, and the scene's time unit.
+
 #include <mayastub/Export.h>
 #include <maya/MStatus.h>
 

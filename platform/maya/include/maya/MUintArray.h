@@ -1,5 +1,7 @@
 #pragma once
 
+// MUintArray: a growable list of unsigned ints.
+
 #include <mayastub/Export.h>
 #include <maya/MStatus.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The renderer core stand-in: version, allocation, RSArray, matrices and the RSProcedural base.
+
 #include <redshift/RSExport.h>
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Comparing two proxies' render parameters bit for bit, so that unchanged ones are not sent again.
+
 #include "ProxyRenderParams.h"
 
 #include <cstring>

@@ -1,3 +1,6 @@
+// What the extension asks of the Maya scene: connected nodes, an instance's shading engine
+// and unique engine names.
+
 #include "SceneQueries.h"
 
 // Maya

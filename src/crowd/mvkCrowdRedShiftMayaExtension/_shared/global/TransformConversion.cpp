@@ -1,3 +1,5 @@
+// Maya's double matrices turned into the renderer's float transforms, and set on a procedural.
+
 #include "TransformConversion.h"
 
 namespace mvk::redshiftplugin {
