@@ -1,3 +1,5 @@
+// Tests of character files: loading, namespaces, failures and the resolved path memory.
+
 #include <mvkCore/Character.h>
 #include <mvkCore/Log.h>
 

@@ -1,3 +1,5 @@
+// Tests of PODArray: growth keeps every value, and the layout a C caller sees.
+
 #include <mvkCore/PODArray.h>
 
 #include <gtest/gtest.h>

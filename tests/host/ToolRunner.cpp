@@ -1,3 +1,5 @@
+// Runs the crowdproxy tool for the host tests, each case in folders of its own.
+
 #include "ToolRunner.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// Tests of the parameter block: the worked example, item names, both readers, odd blocks.
+
 #include <string>
 #include <vector>
 

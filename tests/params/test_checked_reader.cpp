@@ -1,3 +1,5 @@
+// Tests of the checking block reader: every cut prefix, damage named with item and offset.
+
 #include <locale>
 #include <string>
 #include <utility>

@@ -1,3 +1,5 @@
+// Tests of ProxyRenderParams: its defaults, deep copies and bitwise equality.
+
 #include <cmath>
 #include <limits>
 

@@ -1,3 +1,5 @@
+// Loads and caches character files: parsing, path resolution, failures and the load observer.
+
 #include <mvkCore/Character.h>
 
 #include <mvkCore/Log.h>

@@ -1,3 +1,5 @@
+// The API's array classes: MStringArray, MObjectArray, MUintArray, MPlugArray, MDagPathArray.
+
 #include <maya/MDagPath.h>
 #include <maya/MObjectArray.h>
 #include <maya/MPlugArray.h>

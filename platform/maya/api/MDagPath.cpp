@@ -1,3 +1,5 @@
+// MDagPath: paths through instanced parents, their names and their world matrices.
+
 #include <maya/MDagPath.h>
 
 #include "Evaluator.h"

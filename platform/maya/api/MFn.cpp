@@ -1,3 +1,5 @@
+// The function sets: MFnBase, MFnDependencyNode, MFnDagNode and MFnCamera.
+
 #include <maya/MFnBase.h>
 #include <maya/MFnCamera.h>
 #include <maya/MFnDagNode.h>

@@ -1,3 +1,5 @@
+// MMatrix: product, transpose, inverse and comparison.
+
 #include <maya/MMatrix.h>
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// MObject and MObjectHandle: references to scene nodes, their types and liveness.
+
 #include <maya/MObject.h>
 #include <maya/MObjectHandle.h>
 

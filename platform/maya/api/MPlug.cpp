@@ -1,3 +1,5 @@
+// MPlug: reads and writes of values, children and elements, connections, timed contexts.
+
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
 

@@ -1,3 +1,5 @@
+// MSelectionList: nodes and DAG paths matched by name patterns, namespaces and wildcards.
+
 #include <maya/MSelectionList.h>
 #include <maya/MStringArray.h>
 

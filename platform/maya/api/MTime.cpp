@@ -1,3 +1,5 @@
+// MTime: conversion between time units and the scene's time unit.
+
 #include <maya/MDGContext.h>
 #include <maya/MTime.h>
 

@@ -1,3 +1,5 @@
+// A node's UUID and the listing of its stored values, for tools that show what a reader built.
+
 #include <mayastub/SceneDump.h>
 
 #include "PlugInternals.h"

@@ -1,3 +1,5 @@
+// Rotation orders, quaternions and transform matrices composed and taken apart, for the rig nodes.
+
 #include <mayastub/RigMath.h>
 
 #include <cmath>

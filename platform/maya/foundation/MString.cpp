@@ -1,3 +1,5 @@
+// MString and MStatus's texts, and the live object counts the tests read.
+
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 

@@ -1,3 +1,5 @@
+// Nodes with the same added attributes share one attribute table until one of them changes.
+
 #include "AttrSharing.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Value: an attribute's value of any type, its conversions and the names of its types.
+
 #include <mayastub/Scene.h>
 
 #include <cmath>

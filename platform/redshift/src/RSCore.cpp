@@ -1,3 +1,5 @@
+// The renderer core stand-in: API version, counted allocation with failure switches, free.
+
 #include <redshift/RSCore.h>
 #include <redshift/RSProceduralRegistry.h>
 

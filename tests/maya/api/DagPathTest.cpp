@@ -1,3 +1,5 @@
+// Tests of DAG paths: instancing, path names, ambiguity and instanced plugs.
+
 #include "SceneFixture.h"
 
 #include <maya/MDagPath.h>

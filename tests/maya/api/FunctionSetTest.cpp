@@ -1,3 +1,5 @@
+// Tests of the function sets: attachment, plug lookup, obsolete forms and the node use observer.
+
 #include "SceneFixture.h"
 
 #include <maya/MDGContext.h>

@@ -1,3 +1,5 @@
+// Tests of MSelectionList: names, namespaces, paths, renames and deletions.
+
 #include "SceneFixture.h"
 
 #include <maya/MDagPath.h>

@@ -1,3 +1,5 @@
+// Tests of MTime's units and current time, and of MString's number texts.
+
 #include "SceneFixture.h"
 
 #include <maya/MPlug.h>

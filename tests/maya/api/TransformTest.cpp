@@ -1,3 +1,5 @@
+// Tests of transform matrices: rotate orders, translation, scale, shear and pivots.
+
 #include "SceneFixture.h"
 
 #include <maya/MDagPath.h>

@@ -1,3 +1,5 @@
+// Tests of the evaluator: connected plugs read at the current time, changes seen at once.
+
 #include "SceneFixture.h"
 
 #include <maya/MDGContext.h>

@@ -1,3 +1,5 @@
+// Tests of rigs evaluated through the graph: animated transforms, constraints and matrix nodes.
+
 #include "RigTestSupport.h"
 #include "SceneFixture.h"
 

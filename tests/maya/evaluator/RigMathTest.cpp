@@ -1,3 +1,5 @@
+// Tests of the rig math: euler angles, quaternions, compose and decompose.
+
 #include "RigTestSupport.h"
 
 #include <mayastub/RigMath.h>

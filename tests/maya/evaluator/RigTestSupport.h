@@ -1,5 +1,7 @@
 #pragma once
 
+// Helpers for the rig tests: degrees, matrix comparison and test matrices.
+
 #include <mayastub/RigMath.h>
 #include <maya/MMatrix.h>
 

@@ -1,3 +1,5 @@
+// Tests of removing an added attribute: its values and connections go, the rest stay.
+
 #include "SceneFixture.h"
 
 #include <maya/MPlug.h>

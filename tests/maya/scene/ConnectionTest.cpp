@@ -1,3 +1,5 @@
+// Tests of connections as plugs report them: sources, destinations and flags.
+
 #include "SceneFixture.h"
 
 #include <maya/MFnDependencyNode.h>

@@ -1,3 +1,5 @@
+// Tests of the name index and node name tables against a standard map.
+
 #include "NameIndex.h"
 #include "NodeNames.h"
 

@@ -1,3 +1,5 @@
+// Tests of the scene builder: creating, naming, finding and renaming nodes, setting values.
+
 #include "SceneFixture.h"
 
 #include <maya/MFnDependencyNode.h>

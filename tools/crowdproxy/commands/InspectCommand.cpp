@@ -1,3 +1,5 @@
+// The inspect command: reads a written block file and prints what it holds.
+
 #include "InspectCommand.h"
 
 #include <cstdint>

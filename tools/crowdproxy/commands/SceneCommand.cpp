@@ -1,3 +1,5 @@
+// The scene command: lists a scene's nodes with their parents and values, as text or JSON.
+
 #include "SceneCommand.h"
 
 // Maya stand-in

@@ -1,3 +1,5 @@
+// Geometry for the page: the camera's frustum and each proxy's placement, from the block items.
+
 #include "HtmlGeometry.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The page's fixed parts: style sheet, script, legend and severity filter.
+
 #include "HtmlPage.h"
 
 namespace crowdproxy {

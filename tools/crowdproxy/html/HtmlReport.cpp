@@ -1,3 +1,5 @@
+// The page's report sections: facts, counts, log rows and each proxy's block items.
+
 #include "HtmlReport.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Writes the page as the translation runs, into a temporary file that replaces the page at the end.
+
 #include "HtmlReportWriter.h"
 
 #include <mayabinary/MayaBinaryReader.h>

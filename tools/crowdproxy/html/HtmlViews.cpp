@@ -1,3 +1,5 @@
+// The page's views of each frame: cameras, proxies and their frustums drawn as SVG.
+
 #include "HtmlViews.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The host's renderer objects: the crowd procedural type it registers and the camera it hands
+// the extension.
+
 #include "HostObjects.h"
 
 // Maya

@@ -1,3 +1,5 @@
+// Matches the procedurals the extension created to the proxy nodes they stand for.
+
 #include "ProceduralMatcher.h"
 
 // Renderer core

@@ -1,3 +1,5 @@
+// Texts shared by the reports: floats, block items, quoted names and block file names.
+
 #include "Formatting.h"
 
 #include "JsonWriter.h"

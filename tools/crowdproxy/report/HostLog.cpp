@@ -1,3 +1,5 @@
+// The host's log: every record the extension and the crowd core write, its texts stored once.
+
 #include "HostLog.h"
 
 #include <cstring>

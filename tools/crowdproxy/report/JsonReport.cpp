@@ -1,3 +1,5 @@
+// The JSON report: head, one object per proxy, the log and the totals.
+
 #include "JsonReport.h"
 
 #include "Formatting.h"

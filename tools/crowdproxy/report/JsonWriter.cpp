@@ -1,3 +1,5 @@
+// JsonWriter: streams the JSON report with correct quoting, in bounded memory.
+
 #include "JsonWriter.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Message levels: their names, counts at or above a level, the --fail-on gate, the problems line.
+
 #include "Levels.h"
 
 namespace crowdproxy {

@@ -1,3 +1,5 @@
+// Lists log records under the proxy they concern: by the node they carry or the path they name.
+
 #include "NodeMessages.h"
 
 #include <algorithm>

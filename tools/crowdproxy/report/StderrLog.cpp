@@ -1,3 +1,5 @@
+// The log records echoed on stderr, one line each as compilers write them, escaped and coloured.
+
 #include "StderrLog.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// The plain text summary: what was translated, each proxy, and the closing counts.
+
 #include "SummaryReport.h"
 
 #include "Levels.h"

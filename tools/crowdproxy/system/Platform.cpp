@@ -1,3 +1,6 @@
+// What differs between POSIX and Windows: shared libraries, the tool's folder, arguments,
+// folders and files replaced whole (removed again on SIGINT and SIGTERM).
+
 #include "Platform.h"
 
 #if defined(_WIN32)

@@ -1,3 +1,5 @@
+// Estimates the memory a translation will need, and writes byte counts as text.
+
 #include "MemoryBudget.h"
 
 // Maya

@@ -1,3 +1,6 @@
+// The files each procedural will read, as its block names them and --map and the search
+// folders resolve them.
+
 #include "ProceduralInputs.h"
 
 #include <mvkCore/Character.h>

@@ -1,3 +1,5 @@
+// Learns which proxy the extension works on from what it asks the stand-ins, for the log.
+
 #include "ProxyAttribution.h"
 
 #include <maya/MObjectHandle.h>

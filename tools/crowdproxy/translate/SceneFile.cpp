@@ -1,3 +1,5 @@
+// Reads the scene a translation starts from, of either format, with the node type tables.
+
 #include "SceneFile.h"
 
 #include <mayaascii/MayaAsciiReader.h>

@@ -1,3 +1,5 @@
+// The translate command, one method per step: read, set up, load the extension, run frames, report.
+
 #include "Translate.h"
 
 // Maya

@@ -1,5 +1,7 @@
 #pragma once
 
+// Crowd characters loaded from their files, the search paths that find them, and their observers.
+
 #include <mvkCore/Export.h>
 #include <mvkCore/MvkString.h>
 #include <mvkCore/PODArray.h>

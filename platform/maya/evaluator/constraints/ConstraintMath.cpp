@@ -1,3 +1,5 @@
+// The constraints' math: target weights, point, orient, parent, aim and scale results.
+
 #include <mayastub/ConstraintMath.h>
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The matrix nodes' math: products, sums, fourByFour, compose, pick, blend and aim.
+
 #include <mayastub/MatrixNodes.h>
 
 #include <cmath>

@@ -1,5 +1,7 @@
 #pragma once
 
+// MDGContext: the time at which a plug is read.
+
 #include <mayastub/Export.h>
 #include <maya/MStatus.h>
 #include <maya/MTime.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// MDagPath: one DAG path to a node, its matrices, and MDagPathArray.
+
 #include <mayastub/Export.h>
 #include <maya/MFn.h>
 #include <maya/MMatrix.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// MObject: a handle on one node of the current scene.
+
 #include <mayastub/Export.h>
 #include <maya/MFn.h>
 

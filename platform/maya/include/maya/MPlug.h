@@ -1,5 +1,7 @@
 #pragma once
 
+// MPlug: one attribute of one node, its values and its connections.
+
 #include <mayastub/Export.h>
 #include <maya/MDGContext.h>
 #include <maya/MObject.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// MPlugArray: a list of MPlug, its first items kept in place.
+
 #include <mayastub/Export.h>
 #include <maya/MPlug.h>
 #include <maya/MStatus.h>

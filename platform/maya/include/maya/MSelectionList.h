@@ -1,5 +1,7 @@
 #pragma once
 
+// MSelectionList: a list of nodes and DAG paths chosen by name.
+
 #include <mayastub/Export.h>
 #include <maya/MDagPath.h>
 #include <maya/MObject.h>

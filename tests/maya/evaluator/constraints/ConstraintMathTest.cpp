@@ -1,3 +1,5 @@
+// Tests of the constraints' math: point, orient, parent and aim, weights and rest position.
+
 #include "RigTestSupport.h"
 
 #include <mayastub/ConstraintMath.h>

@@ -1,3 +1,5 @@
+// Tests of the matrix nodes' math: product, sums, fourByFour, compose, pick.
+
 #include "RigTestSupport.h"
 
 #include <mayastub/MatrixNodes.h>

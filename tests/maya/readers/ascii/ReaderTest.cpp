@@ -1,3 +1,6 @@
+// Tests of the .ma reader's statements: createNode, setAttr, addAttr, connections, parents,
+// units, time and damaged files.
+
 #include <mayaascii/MayaAsciiReader.h>
 
 #include <maya/MDagPath.h>

@@ -1,3 +1,5 @@
+// Tests of the MEL lexer: tokens, numbers, strings, skipped statements and errors.
+
 #include "Lexer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// A statement's items and how they split into flags with their values and the rest.
+
 #include "Arguments.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The flags of each MEL command the reader knows, and finding one by its short or long name.
+
 #include "CommandFlags.h"
 
 #include <vector>

@@ -1,3 +1,5 @@
+// Setting a range of elements at once ("ktv[0:2]") on the attributes that keep them.
+
 #include "ElementRanges.h"
 
 #include <mayastub/Scene.h>

@@ -1,3 +1,5 @@
+// Which plugs hold geometry data the graph does not keep (mesh, NURBS, skin weights, particles).
+
 #include "GeometryData.h"
 
 #include <array>

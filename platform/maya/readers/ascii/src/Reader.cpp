@@ -1,3 +1,5 @@
+// The .ma reader: statements dispatched to their commands, plug names split, status texts.
+
 #include "Reader.h"
 
 // Maya stand-in

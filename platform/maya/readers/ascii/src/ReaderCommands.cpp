@@ -1,3 +1,6 @@
+// The .ma reader's commands other than setAttr: createNode, select, rename, parent, addAttr,
+// connectAttr, disconnectAttr, currentUnit and file.
+
 #include "Reader.h"
 
 // Maya stand-in

@@ -1,3 +1,5 @@
+// The .ma reader's setAttr: values in internal units, element ranges, geometry passed over.
+
 #include "Reader.h"
 
 // Maya stand-in

@@ -1,3 +1,5 @@
+// Length and angle units: factors to the internal units, and which attributes hold which kind.
+
 #include "Units.h"
 
 #include <string_view>

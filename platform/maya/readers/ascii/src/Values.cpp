@@ -1,3 +1,5 @@
+// Values of setAttr statements built from their items, for each type the reader keeps.
+
 #include "Values.h"
 
 #include <maya/MMatrix.h>

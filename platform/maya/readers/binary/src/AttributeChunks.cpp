@@ -1,3 +1,5 @@
+// Decodes the attribute chunks of a .mb file: values, components, times and added attributes.
+
 #include "AttributeChunks.h"
 
 #include <maya/MMatrix.h>

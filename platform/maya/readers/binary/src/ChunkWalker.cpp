@@ -1,3 +1,5 @@
+// Walking the IFF groups and chunks of a .mb file, with bounds and nesting checked.
+
 #include "ChunkWalker.h"
 
 #include <cstring>

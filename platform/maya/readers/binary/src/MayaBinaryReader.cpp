@@ -1,3 +1,5 @@
+// The .mb reader: a file's chunks turned into nodes, values, connections and references.
+
 #include <mayabinary/MayaBinaryReader.h>
 
 // Maya stand-in

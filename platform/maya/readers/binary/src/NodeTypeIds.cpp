@@ -1,3 +1,5 @@
+// Node types by the id a .mb file gives them, node type table files, and type guesses.
+
 #include <mayabinary/MayaBinaryReader.h>
 
 #include <algorithm>

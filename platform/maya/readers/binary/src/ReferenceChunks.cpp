@@ -1,3 +1,5 @@
+// Decodes the reference chunks of a .mb file and their edit records.
+
 #include "ReferenceChunks.h"
 
 #include "ChunkWalker.h"

@@ -1,3 +1,5 @@
+// Reads a Maya scene of either format, told apart by its first bytes.
+
 #include <mayabinary/MayaSceneReader.h>
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The MEL lexer both readers use: tokens, numbers, strings, skipped statements, errors by line.
+
 #include "Lexer.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Finds a file a scene names: path mappings, search folders and trailing parts of the path.
+
 #include <mayareaders/PathResolver.h>
 
 #include <algorithm>

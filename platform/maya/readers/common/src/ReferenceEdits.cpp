@@ -1,3 +1,6 @@
+// Replays a reference node's edits (setAttr, connections, placeholders, light links, keys) on
+// the scene.
+
 #include "ReferenceEdits.h"
 
 // Maya stand-in

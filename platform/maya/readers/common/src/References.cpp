@@ -1,3 +1,5 @@
+// Follows a scene's references: resolving, loading once, depth and count limits, the chain.
+
 #include "References.h"
 
 #include <cctype>

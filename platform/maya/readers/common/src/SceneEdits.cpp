@@ -1,3 +1,5 @@
+// Edits both readers make to the scene: default nodes, missing attributes, names by path.
+
 #include <mayareaders/SceneEdits.h>
 
 #include <mayastub/Scene.h>

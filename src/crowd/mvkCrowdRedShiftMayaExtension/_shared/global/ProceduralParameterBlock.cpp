@@ -1,3 +1,5 @@
+// The procedural parameter block: its item sequence, sizing, writing and both readers.
+
 #include "ProceduralParameterBlock.h"
 
 #include <cstring>

@@ -1,3 +1,6 @@
+// The extension's entry points (Register, PreExport, Export, Eval, PurgeAll) and the context
+// container each proxy's state lives in.
+
 #include "mvkCrowdRedShiftMayaExtension.h"
 
 // Maya
