@@ -142,6 +142,47 @@ bool isRegularFile(const std::string& utf8Path, std::string& reason) {
     return kind == FileKind::Regular;
 }
 
+namespace {
+
+// A regular file open for reading, closed again when this goes; not open, with the reason, when
+// the path names anything else or cannot be opened. The name is asked first, so a FIFO or a
+// device is never opened at all; what is opened is asked again, in case it was swapped meanwhile.
+struct ReadableFile {
+    int fd = -1;
+    StatBuffer info{};
+
+    ReadableFile(const std::string& utf8Path, std::string& reason) {
+        if (!isRegularFile(utf8Path, reason)) {
+            return;
+        }
+        const int opened = openForReading(utf8Path);
+        if (opened < 0) {
+            reason = systemReason(errno);
+            return;
+        }
+        if (statOpen(opened, info) != 0) {
+            reason = systemReason(errno);
+        } else if (kindOf(info) != FileKind::Regular) {
+            reason = notRegular(kindOf(info));
+        } else {
+            fd = opened;
+            return;
+        }
+        closeFile(opened);
+    }
+    ~ReadableFile() {
+        if (fd >= 0) {
+            closeFile(fd);
+        }
+    }
+    ReadableFile(const ReadableFile&) = delete;
+    ReadableFile& operator=(const ReadableFile&) = delete;
+
+    bool isOpen() const { return fd >= 0; }
+};
+
+}  // namespace
+
 std::string byteCountText(uint64_t bytes) {
     const uint64_t gib = uint64_t(1) << 30;
     const uint64_t mib = uint64_t(1) << 20;
@@ -156,28 +197,12 @@ std::string byteCountText(uint64_t bytes) {
 
 bool readRegularFile(const std::string& utf8Path, uint64_t maxBytes, std::string& contents,
                      std::string& reason) {
-    // Asked by name first: a FIFO or a device is never opened at all.
-    if (!isRegularFile(utf8Path, reason)) {
+    const ReadableFile file(utf8Path, reason);
+    if (!file.isOpen()) {
         return false;
     }
-    const int fd = openForReading(utf8Path);
-    if (fd < 0) {
-        reason = systemReason(errno);
-        return false;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { closeFile(fd); }
-    } closer{fd};
-    StatBuffer info;
-    if (statOpen(fd, info) != 0) {
-        reason = systemReason(errno);
-        return false;
-    }
-    if (kindOf(info) != FileKind::Regular) {
-        reason = notRegular(kindOf(info));
-        return false;
-    }
+    const int fd = file.fd;
+    const StatBuffer& info = file.info;
     const uint64_t size = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
     if (size > maxBytes) {
         reason = "it is " + std::to_string(size) + " bytes, more than the " +
@@ -219,27 +244,11 @@ bool readRegularFile(const std::string& utf8Path, uint64_t maxBytes, std::string
 }
 
 bool readFileStart(const std::string& utf8Path, size_t n, std::string& start, std::string& reason) {
-    if (!isRegularFile(utf8Path, reason)) {
+    const ReadableFile file(utf8Path, reason);
+    if (!file.isOpen()) {
         return false;
     }
-    const int fd = openForReading(utf8Path);
-    if (fd < 0) {
-        reason = systemReason(errno);
-        return false;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { closeFile(fd); }
-    } closer{fd};
-    StatBuffer info;
-    if (statOpen(fd, info) != 0) {
-        reason = systemReason(errno);
-        return false;
-    }
-    if (kindOf(info) != FileKind::Regular) {
-        reason = notRegular(kindOf(info));
-        return false;
-    }
+    const int fd = file.fd;
     std::string bytes(n, '\0');
     size_t have = 0;
     while (have < n) {
