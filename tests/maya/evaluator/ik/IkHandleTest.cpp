@@ -6,6 +6,7 @@
 
 #include <maya/MDagPath.h>
 #include <maya/MPlug.h>
+#include <maya/MTime.h>
 
 #include <string>
 
@@ -130,6 +131,18 @@ TEST_F(IkHandleScene, AHandleThatCannotSolveLeavesItsJointsWithAWarning) {
         EXPECT_EQ(w[0], "a.rotate is driven by h (ikHandle)" + std::string(c.why) +
                             ": its stored value is used");
     }
+}
+
+TEST_F(IkHandleScene, AChainBrokenAfterASolveIsFoundBrokenAtTheNextFrame) {
+    solveWith("ikRPsolver");
+    createNode("joint", "elsewhere");
+    setCurrentTime(MTime(1.0, MTime::kFilm));
+    EXPECT_FALSE(vecNear(rotate("a"), {0, 0, 0}, 1e-6));
+    // Only the DAG changes: who drives which joint must be found again all the same.
+    ASSERT_TRUE(setParent(findNode("fx"), findNode("elsewhere")));
+    setCurrentTime(MTime(2.0, MTime::kFilm));
+    EXPECT_TRUE(vecNear(rotate("a"), {0, 0, 0}, 0.0));
+    EXPECT_EQ(evaluationWarnings().size(), 1u);
 }
 
 }  // namespace
