@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # libFuzzer: the parameter block reader, the Maya ASCII and binary readers (the binary one also as
-# a shot on disk whose references are followed), reference edits and `crowdproxy inspect`'s
-# decoding, built with clang, AddressSanitizer and UndefinedBehaviorSanitizer into
-# $BUILD_DIR-fuzz (build-fuzz/ by default), each run for FUZZ_SECONDS (60 by default) from its
+# a shot on disk whose references are followed), reference edits, expression texts and
+# `crowdproxy inspect`'s decoding, built with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# into $BUILD_DIR-fuzz (build-fuzz/ by default), each run for FUZZ_SECONDS (60 by default) from its
 # seed corpus in tests/fuzz/corpus/. A crash, a sanitizer report, a leak, an input slower than
 # FUZZ_TIMEOUT seconds or one that needs more than FUZZ_RSS_MB of memory fails the stage; the
 # input is kept in $build/fuzz-findings/ and the message says how to replay it.
@@ -29,7 +29,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD
   cat "$build/configure.log" >&2
   exit 1
 }
-targets=(fuzz_block fuzz_ascii fuzz_binary fuzz_edits fuzz_inspect)
+targets=(fuzz_block fuzz_ascii fuzz_binary fuzz_edits fuzz_inspect fuzz_expression)
 step "build ${targets[*]}"
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 
@@ -85,6 +85,8 @@ run fuzz_binary 65536 "$corpus/binary" "$corpus/binary_references" "$root/tests/
   -dict="$root/tests/fuzz/binary.dict"
 # A reference node's edits as a .mb file stores them, replayed onto a referenced file's nodes.
 run fuzz_edits 16384 "$corpus/edits" -- -dict="$root/tests/fuzz/binary.dict"
+# Expression texts, read and run.
+run fuzz_expression 4096 "$corpus/expression"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzzing found faults in: ${failed[*]}" >&2
