@@ -199,7 +199,7 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& plugs) const {
             const PlugKey& key = end == 0 ? c.src : c.dst;
             if (!firstMeeting(key))
                 continue;
-            plugs.append(makePlug(*n, key));
+            PlugInternals::appendPlug(plugs, *n, key);
         }
     }
     return plugs.length() ? MS::kSuccess : MS::kFailure;

@@ -340,7 +340,7 @@ bool MPlug::connectedTo(MPlugArray& plugs, bool asDst, bool asSrc, MStatus* stat
     bool any = eachConnection(*this, status, [&](const ConnectionRec& c, bool dst, bool src) {
         if (asDst && dst)
             if (const Node* n = nodeAt(c.srcSlot))
-                plugs.append(makePlug(*n, c.src));
+                PlugInternals::appendPlug(plugs, *n, c.src);
         if (asSrc && src) {
             if (drivenCount < kFew)
                 drivenFew[drivenCount++] = &c;
@@ -350,7 +350,7 @@ bool MPlug::connectedTo(MPlugArray& plugs, bool asDst, bool asSrc, MStatus* stat
     });
     auto appendDriven = [&](const ConnectionRec* c) {
         if (const Node* n = nodeAt(c->dstSlot))
-            plugs.append(makePlug(*n, c->dst));
+            PlugInternals::appendPlug(plugs, *n, c->dst);
     };
     for (size_t i = 0; i < drivenCount; ++i)
         appendDriven(drivenFew[i]);

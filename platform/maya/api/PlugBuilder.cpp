@@ -12,7 +12,7 @@ MPlug makePlug(const Node& node, const PlugKey& key) {
 }
 
 bool keyOf(const MPlug& plug, Node*& node, PlugKey& key) {
-    node = nodeOf(plug.node());
+    node = nodeOf(PlugInternals::plugNode(plug));
     if (!node)
         return false;
     key = PlugKey();

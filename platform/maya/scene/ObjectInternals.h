@@ -13,6 +13,11 @@ class ObjectInternals {
   public:
     static uint32_t slot(const MObject& object) { return object.m_slot; }
     static uint32_t serial(const MObject& object) { return object.m_serial; }
+    // Points an existing object at a node, without making one more.
+    static void point(MObject& object, uint32_t slot, uint32_t serial) {
+        object.m_slot = slot;
+        object.m_serial = serial;
+    }
     static MObject makeObject(uint32_t slot, uint32_t serial) {
         MObject o;
         o.m_slot = slot;

@@ -27,5 +27,6 @@ class MAYA_STUB_EXPORT MPlugArray {
     const MPlug& operator[](unsigned int index) const;
 
   private:
+    friend class mayastub::PlugInternals;
     mayastub::InlineVector<MPlug, 2> m_items;
 };

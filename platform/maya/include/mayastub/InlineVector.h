@@ -55,6 +55,13 @@ class InlineVector {
         }
         ++m_size;
     }
+    // A default-made element at the end, for the caller to fill in.
+    T& emplace_back() {
+        if (m_size == m_capacity)
+            reserve(2 * m_capacity);
+        new (&m_data[m_size]) T();
+        return m_data[m_size++];
+    }
     void insert(std::size_t at, const T& value) {
         T copy(value);
         push_back(copy);
