@@ -5,6 +5,7 @@
 #include <mayabinary/MayaBinaryReader.h>
 
 #include <maya/MPlug.h>
+#include <maya/MString.h>
 #include <maya/MTime.h>
 #include <mayastub/Scene.h>
 #include <mayastub/SceneDump.h>
@@ -362,6 +363,43 @@ TEST(MayaBinaryReader, AddedAttributesTakeTheirTypeAndParent) {
     ASSERT_TRUE(mayastub::attributeInfo(node, "weights", info));
     EXPECT_TRUE(info.multi);
     EXPECT_EQ(mayastub::getAttr(node, "wts[2]").asDouble(), 0.5);
+}
+
+// Maya 2008 and older wrote two bytes of flags; a message attribute lists its data code where a
+// numeric one gives its components (as real files of 2008 and 2019 hold them).
+TEST(MayaBinaryReader, AddedAttributesOfOldFilesAndMessageAttributes) {
+    using iff::be;
+    for (const bool old : {true, false}) {
+        SCOPED_TRACE(old ? "2008" : "2019");
+        iff::Writer w;
+        w.wide = !old;
+        const std::string flags = old ? std::string("\0N", 2) : be(0x00F8004E, 4);
+        const std::string rate = w.chunk("ATTR", "aSI1" + flags + be(1, 4) + be(0, 4) +
+                                                     iff::cstr("sampleRate") + iff::cstr("srt"));
+        const std::string message =
+            w.chunk("ATTR", "aMSG" + (old ? std::string("\0@", 2) : be(0x00D80040, 4)) + be(1, 4) +
+                                "aMSG" + iff::cstr("driver") + iff::cstr("drv"));
+        const std::string bytes = w.scene(
+            old ? "2008" : "2019",
+            {w.node("XFRM", "holder", "", old ? "" : kUuid,
+                    {rate, message, w.attr("DBLE", "srt", iff::f64(24))}),
+             w.node("XFRM", "source", "", old ? "" : kUuid, {}),
+             w.list("CONS", {w.group("CONN", {w.chunk("CWFL", std::string(1, '\0') +
+                                                                  iff::cstr("source.msg") +
+                                                                  iff::cstr("holder.drv"))})})},
+            2);
+        const mayabinary::ReadResult r = read(bytes);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.warnings.empty()) << r.warnings.front().text;
+        const MObject holder = mayastub::findNode("holder");
+        mayastub::AttrInfo info;
+        ASSERT_TRUE(mayastub::attributeInfo(holder, "sampleRate", info));
+        EXPECT_EQ(info.type, mayastub::AttrType::kShort);
+        EXPECT_EQ(mayastub::getAttr(holder, "srt").asDouble(), 24.0);
+        ASSERT_TRUE(mayastub::attributeInfo(holder, "driver", info));
+        EXPECT_EQ(info.type, mayastub::AttrType::kMessage);
+        EXPECT_EQ(mayastub::findPlug("holder.driver").source().name(), MString("source.message"));
+    }
 }
 
 // A cut or damaged file is an error naming the byte offset and the chunk; the reader never reads

@@ -356,14 +356,23 @@ AttrType dataType(uint32_t code) {
 
 }  // namespace
 
-bool decodeAddedAttribute(std::string_view data, AddedAttribute& out, std::string& why) {
+bool decodeAddedAttribute(std::string_view data, AddedAttribute& out, std::string& why,
+                          bool shortFlags) {
     Cursor c(data);
     const uint32_t kind = c.u32();
-    const uint32_t flags = c.u32();
+    uint32_t flags = 0;
+    if (shortFlags) {
+        flags = uint32_t{c.u8()} << 8;
+        flags |= c.u8();
+    } else {
+        flags = c.u32();
+    }
     out = AddedAttribute();
     out.kind = tagText(kind);
     AttrType type = AttrType::kInvalid;
-    if (kind == tagOf("aTYP")) {
+    // Typed and message attributes list their data codes; numeric ones give their number of
+    // components first.
+    if (kind == tagOf("aTYP") || kind == tagOf("aMSG")) {
         const uint32_t codes = c.u32();
         if (codes > c.remaining() / 4) {
             why = "added attribute cut short";

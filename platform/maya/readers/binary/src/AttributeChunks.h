@@ -57,7 +57,9 @@ struct AddedAttribute {
     bool known = false;  // a kind this reader understands
     std::string kind;    // the chunk's kind code ("aBOL", ...)
 };
-bool decodeAddedAttribute(std::string_view data, AddedAttribute& out, std::string& why);
+// Maya 2008 and older wrote two bytes of flags, later Mayas four.
+bool decodeAddedAttribute(std::string_view data, AddedAttribute& out, std::string& why,
+                          bool shortFlags = false);
 
 // A curve shape's data chunk (NRBC): the plug it sets and the curve (CurveChunks.cpp). False
 // with why for bytes that make no curve.

@@ -701,7 +701,7 @@ void Reader::doAddAttr(const Chunk& chunk, std::string_view data) {
         return;
     AddedAttribute added;
     std::string why;
-    if (!decodeAddedAttribute(data, added, why)) {
+    if (!decodeAddedAttribute(data, added, why, year_ != 0 && year_ <= 2008)) {
         warn(chunk.offset, why);
         return;
     }
