@@ -1,6 +1,7 @@
 // End to end: a render camera placed by a rig, as the extension sees it frame after frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,37 @@ TEST(Translate_Rigs, CameraParentConstrainedToAnAnimatedDollyFollowsIt) {
         for (const Json& record : report["log"])
             EXPECT_EQ(record["text"].get<std::string>().find("driven by"), std::string::npos)
                 << record["text"];
+    }
+}
+
+TEST(Translate_Rigs, CameraOnAMotionPathAndACacheOffsetByAnExpression) {
+    // The path's parameter runs unevenly along x at y 50, z 500; in fraction mode the camera
+    // covers equal lengths in equal times, 0 to 100 over frames 1 to 11, looking along it (its
+    // -z is the path's front). The proxy's frame is the scene's plus 1000.
+    const hosttest::ToolRun run =
+        hosttest::runTool({"translate", std::string(MVK_TEST_DATA_DIR) + "/rigs/cameraOnPath.ma",
+                           "--camera", "shotCam", "--frames", "1:11:5", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<Json> reports;
+    for (size_t start = 0, end; start < run.out.size(); start = end + 1) {
+        end = std::min(run.out.find('\n', start), run.out.size());
+        reports.push_back(Json::parse(run.out.substr(start, end - start)));
+    }
+    ASSERT_EQ(reports.size(), 3u);
+    for (const Json& report : reports) {
+        const double frame = report["time"].get<double>();
+        SCOPED_TRACE(frame);
+        const Json& params = report["procedurals"][0]["params"];
+        EXPECT_EQ(params["frame"], frame + 1000);
+        const double camera[3] = {(frame - 1) * 10, 50, 500};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(params["cameraLocalPosition"][i].get<double>(), camera[i], 1e-3);
+        EXPECT_NEAR(params["cameraMatrixA"][2].get<double>(), -1.0, 1e-6);  // world x is -z
+        for (const Json& record : report["log"]) {
+            const std::string text = record["text"];
+            EXPECT_EQ(text.find("driven by"), std::string::npos) << text;
+            EXPECT_EQ(text.find("cannot be evaluated"), std::string::npos) << text;
+        }
     }
 }
 

@@ -260,6 +260,14 @@ class Parser {
         return b;
     }
 
+    // A statement ends at its ';'; the last one of the text or of a block may go without.
+    void endOfStatement() {
+        if (is(";"))
+            take();
+        else if (!is("}") && peek().kind != Tok::kEnd)
+            fail(peek());
+    }
+
     bool atTypeName() const { return isName("int") || isName("float") || isName("vector"); }
 
     // Statements, expressions and unary operators within one another, as deep as a person
@@ -332,19 +340,19 @@ class Parser {
                 expect("(");
                 attach(*n, expression());
                 expect(")");
-                expect(";");
+                endOfStatement();
                 return n;
             }
             if (w == "for")
                 return forLoop();
             if (w == "break" || w == "continue") {
                 take();
-                expect(";");
+                endOfStatement();
                 return make(w == "break" ? NodeKind::kBreak : NodeKind::kContinue, t.line);
             }
             if (atTypeName()) {
                 NodePtr n = declaration();
-                expect(";");
+                endOfStatement();
                 return n;
             }
             // A command in MEL's command syntax ("print $x;", "setAttr ..."), a procedure, a
@@ -353,7 +361,7 @@ class Parser {
                 unsupported(m_p, false);
         }
         NodePtr e = expression();
-        expect(";");
+        endOfStatement();
         return e;
     }
 

@@ -116,6 +116,9 @@ TEST(Expression, EveryConstructComputes) {
          {{0, 6}, {1, 1}}},
         {"int $n = 0; for (;;) { if (++$n > 3) break; } .O[0] = $n;", {{0, 4}}},
         {"{ ; } /* a comment\n over lines */ .O[0] = 1; // and one to the end\n", {{0, 1}}},
+        // the last statement of the text or of a block needs no ';'
+        {".O[0] = frame + 1000", {{0, 1010}}},
+        {"if (frame > 1) { .O[0] = 1 } else .O[0] = 2", {{0, 1}}},
         // the math functions (trigonometry in radians)
         {".O[0] = sin(" PI "); .O[1] = cos(0); .O[2] = tan(0.5); .O[3] = asin(1);"
          " .O[4] = acos(1); .O[5] = atan(1); .O[6] = atan2(1, -1);",
@@ -200,6 +203,7 @@ TEST(Expression, WhatCannotBeEvaluatedIsQuotedWithItsLine) {
         {"global float $g;", "global float $g", 1, "cannot be evaluated"},
         {"if (frame > 1)\n  setAttr cube.tx 3;", "setAttr cube.tx 3", 2, "cannot be evaluated"},
         {".O[0] = 1 +;", ";", 1, "is not understood"},
+        {".O[0] = 1 .O[1] = 2;", ".", 1, "is not understood"},
         {".O[0] = (1;", ";", 1, "is not understood"},
         {".O[0] = 1 @ 2;", "@", 1, "is not understood"},
         {".O[0] = \"open", "\"", 1, "is not closed"},
