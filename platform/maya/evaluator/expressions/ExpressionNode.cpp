@@ -10,24 +10,16 @@
 #include <maya/MTime.h>
 
 #include <memory>
-#include <unordered_map>
 
 namespace mayastub {
 namespace detail {
 
 namespace {
 
-// Read programs by text: a crowd of expressions is mostly the same few texts.
-const expressions::Program& programOf(const std::string& text) {
-    static auto* cache =
-        new std::unordered_map<std::string, std::unique_ptr<expressions::Program>>();
-    auto it = cache->find(text);
-    if (it != cache->end())
-        return *it->second;
-    if (cache->size() >= 4096)
-        cache->clear();
-    return *cache->emplace(text, expressions::parseExpression(text)).first->second;
-}
+// An expression's text as read, kept until the scene changes.
+struct Parsed {
+    std::unique_ptr<expressions::Program> program;
+};
 
 struct Attrs {
     uint32_t input = 0, output = 0, expression = 0, internal = 0, time = 0, object = 0;
@@ -140,11 +132,22 @@ class ExpressionNode final : public NodeTypeRecord {
 
   private:
     expressions::RunResult run(Evaluation& eval, const Node& node) const {
-        std::string text = eval.input(node, m_a.internal).asString();
-        if (text.empty())
-            text = eval.input(node, m_a.expression).asString();
+        const Parsed* parsed = eval.memo<Parsed>(node, MemoLife::kScene, [&] {
+            std::string text = eval.input(node, m_a.internal).asString();
+            if (text.empty())
+                text = eval.input(node, m_a.expression).asString();
+            return Parsed{expressions::parseExpression(text)};
+        });
+        if (!parsed) {
+            expressions::RunResult cyclic;
+            cyclic.ok = false;
+            cyclic.construct = "expression";
+            cyclic.line = 1;
+            cyclic.reason = "depends on itself";
+            return cyclic;
+        }
         NodeContext context(eval, node, m_a);
-        return expressions::runExpression(programOf(text), context);
+        return expressions::runExpression(*parsed->program, context);
     }
 
     Attrs m_a;
