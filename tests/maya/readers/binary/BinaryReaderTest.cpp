@@ -366,7 +366,8 @@ TEST(MayaBinaryReader, AddedAttributesTakeTheirTypeAndParent) {
 }
 
 // Maya 2008 and older wrote two bytes of flags; a message attribute lists its data code where a
-// numeric one gives its components (as real files of 2008 and 2019 hold them).
+// numeric one gives its components; a number's default ends the chunk (as real files of 2008
+// and 2019 hold them).
 TEST(MayaBinaryReader, AddedAttributesOfOldFilesAndMessageAttributes) {
     using iff::be;
     for (const bool old : {true, false}) {
@@ -379,10 +380,15 @@ TEST(MayaBinaryReader, AddedAttributesOfOldFilesAndMessageAttributes) {
         const std::string message =
             w.chunk("ATTR", "aMSG" + (old ? std::string("\0@", 2) : be(0x00D80040, 4)) + be(1, 4) +
                                 "aMSG" + iff::cstr("driver") + iff::cstr("drv"));
+        // addAttr -dv 1 -min 0: the limit, then "DBLE" and the default close the chunk.
+        const std::string scale =
+            w.chunk("ATTR", "aDBL" + (old ? std::string("\0J", 2) : be(0x00F8404A, 4)) + be(1, 4) +
+                                be(0, 4) + iff::cstr("fatZ") + iff::cstr("fatZ") + be(0, 4) +
+                                iff::f64(0) + "DBLE" + iff::f64(1));
         const std::string bytes = w.scene(
             old ? "2008" : "2019",
             {w.node("XFRM", "holder", "", old ? "" : kUuid,
-                    {rate, message, w.attr("DBLE", "srt", iff::f64(24))}),
+                    {rate, message, scale, w.attr("DBLE", "srt", iff::f64(24))}),
              w.node("XFRM", "source", "", old ? "" : kUuid, {}),
              w.list("CONS", {w.group("CONN", {w.chunk("CWFL", std::string(1, '\0') +
                                                                   iff::cstr("source.msg") +
@@ -399,6 +405,7 @@ TEST(MayaBinaryReader, AddedAttributesOfOldFilesAndMessageAttributes) {
         ASSERT_TRUE(mayastub::attributeInfo(holder, "driver", info));
         EXPECT_EQ(info.type, mayastub::AttrType::kMessage);
         EXPECT_EQ(mayastub::findPlug("holder.driver").source().name(), MString("source.message"));
+        EXPECT_EQ(mayastub::getAttr(holder, "fatZ").asDouble(), 1.0);
     }
 }
 
