@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -18,9 +19,12 @@ class SceneFolder : public ::testing::Test {
     explicit SceneFolder(std::string prefix) : prefix_(std::move(prefix)) {}
 
     void SetUp() override {
+        // A number of this run's own: worktrees beside each other run the same tests at once.
+        static const std::string run = std::to_string(std::random_device()() % 1000000000u);
         folder_ = std::filesystem::temp_directory_path() /
                   (prefix_ +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "_" + run);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
