@@ -164,10 +164,12 @@ MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespac
                 const Node* n = nodeAt(slot);
                 if (!n || !plainNameMatches(pattern, n->name, searchChildNamespacesToo))
                     continue;
-                Item item{objectOf(*n), MDagPath(), n->dag};
+                // Made in place: a selection by name is made for every shading group reached.
+                Item& item = m_items.emplace_back();
+                ObjectInternals::point(item.node, n->slot, n->serial);
+                item.hasPath = n->dag;
                 if (n->dag)
                     item.path = PlugInternals::makePath(item.node, 0);
-                m_items.push_back(item);
             }
         }
         return m_items.size() > before ? MS::kSuccess : MS::kInvalidParameter;

@@ -21,7 +21,11 @@ struct ConnectedNodeArray {
     ConnectedNodeArray() = default;
     ConnectedNodeArray(const ConnectedNodeArray&) = delete;
     ConnectedNodeArray& operator=(const ConnectedNodeArray&) = delete;
-    ~ConnectedNodeArray() { release(); }
+    ~ConnectedNodeArray() {
+        if (storage != nullptr) {
+            release();
+        }
+    }
 
     // Throws std::bad_alloc when the heap refuses; the array is then unchanged.
     void append(const MObject& node);
