@@ -436,6 +436,10 @@ TEST(MayaBinaryReader, DamagedFilesNameTheByteAndTheChunk) {
          "t.mb: byte 40: chunk 'VERS' of 4 bytes runs past the end of the file (2 bytes left)"},
         {"cut between chunks", good.substr(0, 60),
          "t.mb: byte 60: the file ends inside group 'HEAD' of 52 bytes at byte 20"},
+        // A sparse file's zeros: one error, not a step per header's worth of bytes.
+        {"zeros where chunks should be", w.group("Maya", {std::string(64, '\0')}),
+         "t.mb: byte 20: no chunk starts here: its tag '\\x00\\x00\\x00\\x00' is not four "
+         "printable characters"},
         {"chunk past its group", hugeChunk,
          "t.mb: byte 40: chunk 'VERS' of 1099511627776 bytes runs "
          "past the end of group 'HEAD' at byte 20"},

@@ -67,6 +67,14 @@ bool ChunkWalker::header(uint64_t offset, uint64_t limit, const std::string& whe
     out = Chunk();
     out.offset = offset;
     out.tag = static_cast<uint32_t>(readBig(h, 4));
+    // Every tag Maya writes is four printable characters; anything else (the zeros of a sparse
+    // file, say) is not a chunk, and walking such "chunks" would take a step per eight bytes.
+    for (int i = 0; i < 4; ++i) {
+        if (h[i] < 0x20 || h[i] > 0x7E) {
+            return fail(offset, "no chunk starts here: its tag '" + tagText(out.tag) +
+                                    "' is not four printable characters");
+        }
+    }
     out.size = wide_ ? readBig(h + 8, 8) : readBig(h + 4, 4);
     out.body = offset + hs;
     const uint64_t room = limit - out.body;
