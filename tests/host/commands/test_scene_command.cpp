@@ -177,19 +177,26 @@ TEST(SceneCommand, TranslateReadsBinaryScenes) {
     EXPECT_TRUE(report["procedurals"].empty());
 }
 
-// Both commands print a reader's warning alike, in the compilers' form, with the scene's control
-// bytes written as \xNN.
+// Both commands print a reader's messages alike, in the compilers' form, at one level (a
+// reference the scene leaves unloaded is an info, not a warning), with the scene's control bytes
+// written as \xNN.
 TEST(SceneCommand, ReaderWarningsAsTranslatePrintsThemEscaped) {
     const std::string scene = hosttest::freshFolder("escape") + "/esc.ma";
     hosttest::writeFile(scene,
                         "//Maya ASCII 2024 scene\n"
+                        "file -rdi 1 -ns \"bg\" -dr 1 -rfn \"bgRN\" \"bg.ma\";\n"
+                        "file -r -ns \"bg\" -dr 1 -rfn \"bgRN\" \"bg.ma\";\n"
                         "createNode transform -n \"t\";\n"
                         "connectAttr \"a\033[2J\b.t\" \"t.tx\";\n");
     for (const char* command : {"scene", "translate"}) {
         const ToolRun run = runTool({command, scene});
         EXPECT_EQ(run.exitCode, 0) << command;
-        EXPECT_EQ(run.err.find(scene + ":3: warning: connectAttr a\\x1B[2J\\x08.t t.tx: no node "
-                                       "named 'a\\x1B[2J\\x08'\n"),
+        EXPECT_EQ(run.err.find(scene +
+                               ":5: warning: connectAttr a\\x1B[2J\\x08.t t.tx: no node "
+                               "named 'a\\x1B[2J\\x08'\n" +
+                               scene +
+                               ":3: info: reference 'bg.ma' (bgRN) is unloaded in this "
+                               "scene; not read\n"),
                   0u)
             << command << "\n"
             << run.err;

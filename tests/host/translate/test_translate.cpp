@@ -406,6 +406,25 @@ TEST(Translate_Camera, AnUnusableCameraNameListsTheScenesCameras) {
     }
 }
 
+// Without --camera a scene that has no persp is translated without a camera; the log says why
+// and what --camera could name, as an info (nothing is wrong until a proxy wants a camera).
+TEST(Translate_Camera, NoPerspAndNoCameraOptionSaysWhichCamerasTheSceneHas) {
+    const ToolRun run =
+        runTool({"translate", std::string(MVK_TEST_DATA_DIR) + "/rigs/cameraOnDolly.ma", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Json report = parse(run);
+    EXPECT_TRUE(report["camera"].is_null());
+    const auto notes = logWithText(report,
+                                   "No --camera given and the scene has no persp: translating "
+                                   "without a camera; the scene's cameras: |shotCam|shotCamShape");
+    ASSERT_EQ(notes.size(), 1u) << run.out;
+    EXPECT_EQ((*notes[0])["level"], "info");
+    EXPECT_FALSE(notes[0]->contains("node"));
+    // A scene with persp needs no such word.
+    for (const Json& record : exampleReport()["log"])
+        EXPECT_EQ(record["text"].get<std::string>().find("No --camera"), std::string::npos);
+}
+
 TEST(Translate_Options, ApiVersionMismatchIsWarnedAndRegistrationGoesOn) {
     const Json& report = exampleReport({"--api-version", "2612"});
     EXPECT_EQ(report["apiVersion"], 2612);

@@ -293,7 +293,7 @@ const OptionSpec kOptions[] = {
      setVerbose,
      {{kForTranslate,
        "on stderr, the function, source file and line of each message of the "
-       "extension too"}}},
+       "extension and the crowd core too"}}},
     {"--node-types",
      nullptr,
      "FILE",
@@ -348,8 +348,8 @@ const OptionSpec kOptions[] = {
      false,
      setMaxMemory,
      {{kForTranslate,
-       "refuse a scene whose proxies would need more memory than SIZE (4G, 512M, bytes; "
-       "default 2G)"}}},
+       "refuse a scene whose files and proxies would need more memory than SIZE (4G, "
+       "512M, bytes; default 2G)"}}},
     {"--repeat",
      nullptr,
      "N",
@@ -408,7 +408,7 @@ const CommandSpec kCommands[] = {
     {"inspect", kForInspect, Command::Inspect, Command::InspectHelp, "BLOCKFILE...",
      "list the items of a parameter block file written by --blocks",
      "Reads each procedural parameter block with the length-checked reader and lists each "
-     "item with its byte offset, size, name and value. With several files, --json prints one "
+     "item with its byte offset, size, kind, name and value. With several files, --json prints one "
      "object per line, each with the \"file\" it lists.",
      "Exit status: 0 every block is whole, 1 a file cannot be read or a block ends early or "
      "runs past its items (the message names the item and the byte offset), 2 wrong usage, 3 "
@@ -423,7 +423,7 @@ const CommandSpec kCommands[] = {
      "units (centimetres, radians; times in frames of the scene's time unit), and every "
      "connection, source first. Values are read as a plug read gives them at the scene's "
      "current time.",
-     "Reader and evaluation warnings go to stderr. Exit status: 0 read, 1 the scene or the "
+     "Reader and evaluation messages go to stderr. Exit status: 0 read, 1 the scene or the "
      "node type file could not be read (the message names the file and the line or byte), 2 "
      "wrong usage, 3 the listing could not be written.",
      "scene takes one scene file", "the scene file name is empty", "scene needs a scene file",

@@ -9,6 +9,7 @@
 #include <mayastub/Scene.h>
 #include <mayastub/SceneDump.h>
 #include <mvkCore/FileRead.h>
+#include <mvkCore/Log.h>
 
 #include <cmath>
 #include <cstdio>
@@ -132,11 +133,12 @@ std::string valueText(const Value& value) {
     return text.str();
 }
 
-// As translate prints them: "scene.ma:18: warning: text" for the readers, escaped.
-void printWarning(const std::string& text, const std::string& file, int line,
-                  const char* function) {
+// As translate prints them: "scene.ma:18: warning: text" for the readers, escaped, at the
+// level translate logs them at.
+void printWarning(const std::string& text, const std::string& file, int line, const char* function,
+                  int severity = mvk::kLogMissingData) {
     LogEntry entry;
-    entry.severity = 1;
+    entry.severity = severity;
     entry.text = text;
     entry.file = file;
     entry.line = line;
@@ -193,7 +195,8 @@ int runScene(const SceneOptions& options) {
             mayaascii::PathMapping{mapping.first, mapping.second});
     SceneRead read = readSceneFile(options.scene, types, readOptions);
     for (const SceneWarning& w : read.warnings)
-        printWarning(w.text, w.file, w.line, w.function);
+        printWarning(w.text, w.file, w.line, w.function,
+                     w.info ? mvk::kLogProgress : mvk::kLogMissingData);
     if (!read.ok) {
         printError("cannot read scene: " + read.error);
         return kExitInputError;

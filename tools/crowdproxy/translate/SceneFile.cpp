@@ -50,7 +50,7 @@ SceneRead readSceneFile(const std::string& path, const mayabinary::NodeTypeTable
     for (mayaascii::Diagnostic& w : read.warnings)
         out.warnings.push_back({std::move(w.text), w.line,
                                 w.line > 0 ? "readMayaAsciiFile" : "readMayaBinaryFile",
-                                w.file.empty() ? path : std::move(w.file)});
+                                w.file.empty() ? path : std::move(w.file), w.info});
     out.ok = read.ok;
     out.error = std::move(read.error);
     return out;

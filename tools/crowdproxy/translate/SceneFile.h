@@ -14,6 +14,7 @@ struct SceneWarning {
     int line = 0;          // 0 for binary files
     const char* function;  // the reader that gave it
     std::string file;      // the file it concerns (the scene or a referenced file)
+    bool info = false;  // nothing is wrong (an unloaded reference): an info, as translate logs it
 };
 
 struct SceneRead {

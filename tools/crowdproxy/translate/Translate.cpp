@@ -215,6 +215,15 @@ CameraChoice chooseCamera(const TranslateOptions& options) {
                 mvk::kLogSerious,
                 "Camera " + wanted + why + ": translating without a camera" + sceneCameras(),
                 "crowdproxy", 0, "translate");
+        } else if (status.statusCode() != MStatus::kInvalidParameter &&
+                   !mayastub::nodesOfType("camera").empty()) {
+            // Nothing is wrong yet, but a shot without persp is translated without its
+            // camera, and the extension's complaint about that does not say why.
+            hostMessage(mvk::kLogProgress,
+                        "No --camera given and the scene has no persp: translating without a "
+                        "camera" +
+                            sceneCameras(),
+                        "crowdproxy", 0, "translate");
         }
         return choice;
     }
