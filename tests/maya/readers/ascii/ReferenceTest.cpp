@@ -452,6 +452,8 @@ TEST_F(ReferenceFolder, AShotsLimitsSpanAllItsReferencesAndNameTheChain) {
 // What a reference names must be a Maya scene and a path of sane length; its namespace too.
 TEST_F(ReferenceFolder, ReferencesThatAreNoSceneOrTooLongAreRefusedWithOneShortMessage) {
     write("secret.txt", "PASSWORD=hunter2\ncreateNode transform -n \"planted\";\n");
+    // A gzip header, then bytes that would read as a statement if the file were taken as text.
+    write("packed.ma", std::string("\x1f\x8b\x08\0", 4) + "createNode transform -n \"planted\";\n");
     writeScene("asset.ma", "createNode transform -n \"a\";\n");
 #ifdef _WIN32
     _putenv_s("MVK_TEST_LONG_PART", std::string(1000, 'p').c_str());
@@ -468,6 +470,8 @@ TEST_F(ReferenceFolder, ReferencesThatAreNoSceneOrTooLongAreRefusedWithOneShortM
         const char* says;
     } rows[] = {
         {"not a scene", "-ns \"s\" \"secret.txt\"", "not a Maya scene", "is not a Maya scene"},
+        {"compressed", "-ns \"z\" \"packed.ma\"", "gzip-compressed",
+         "is gzip-compressed, not a Maya scene; decompress it first"},
         {"expanded past the bound",
          "-ns \"e\" \"$MVK_TEST_LONG_PART/$MVK_TEST_LONG_PART/$MVK_TEST_LONG_PART/"
          "$MVK_TEST_LONG_PART/$MVK_TEST_LONG_PART.ma\"",
@@ -493,6 +497,16 @@ TEST_F(ReferenceFolder, ReferencesThatAreNoSceneOrTooLongAreRefusedWithOneShortM
         EXPECT_LT(result.warnings[0].text.size(), 2000u) << result.warnings[0].text;
         EXPECT_FALSE(exists("s:planted"));
     }
+}
+
+TEST_F(ReferenceFolder, AGzipCompressedSceneIsAnErrorThatSaysSo) {
+    write("packed.ma", std::string("\x1f\x8b\x08\0", 4) + "createNode transform -n \"a\";\n");
+    const ReadResult result = read("packed.ma");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, path("packed.ma") +
+                                ": the file is gzip-compressed, not a Maya ASCII scene; "
+                                "decompress it first (gunzip)");
+    EXPECT_TRUE(result.warnings.empty());
 }
 
 TEST_F(ReferenceFolder, EditsNeverRunMoreThanTheStatementTheyStandFor) {

@@ -318,6 +318,15 @@ ReadResult readMayaAsciiFile(const std::string& path, const ReadOptions& options
         result.error = path + ": cannot open: " + why;
         return result;
     }
+    // Maya can save .ma files compressed; read as text they would only give pages of noise.
+    std::string head;
+    if (detail::readFileStart(path, 2, head) && head == "\x1f\x8b") {
+        ReadResult result;
+        result.error = path +
+                       ": the file is gzip-compressed, not a Maya ASCII scene; decompress it "
+                       "first (gunzip)";
+        return result;
+    }
     detail::ReferenceSession session(options);
     attachAsciiReader(session);
     session.openScene(path);

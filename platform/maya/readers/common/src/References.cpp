@@ -447,6 +447,13 @@ void FileScope::load(const FileStatement& statement, ScopeNotes& notes) {
             return;
         }
     }
+    if (head.rfind("\x1f\x8b", 0) == 0) {
+        refuse("gzip-compressed",
+               "referenced file " + shown +
+                   " is gzip-compressed, not a Maya scene; decompress it first; not read",
+               false);
+        return;
+    }
     if (!startsLikeMayaScene(head)) {
         refuse("not a Maya scene",
                "referenced file " + shown +
