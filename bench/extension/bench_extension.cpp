@@ -166,10 +166,10 @@ SceneOfSize& scene(int size) {
               "translate " + n);
         MObject proxy = mayastub::createNode("CrowdRenderProxy", "crowdShape" + n, transform);
         for (const Attr& attr : attrs) {
-            mayastub::AttrSpec spec;
-            spec.longName = attr.name;
-            spec.type = attr.type;
-            check(mayastub::addAttribute(proxy, spec) &&
+            mayastub::AttrSpec added;
+            added.longName = attr.name;
+            added.type = attr.type;
+            check(mayastub::addAttribute(proxy, added) &&
                       mayastub::setAttr(proxy, attr.name, attr.value),
                   std::string(attr.name) + " on proxy " + n);
         }

@@ -61,7 +61,7 @@ BEGIN {
             "vrr visibleInRefractions bool|rset rsEnableTesselation bool|rssr rsSubdivisionRule short|" \
             "rssa rsScreenSpaceAdaptive bool|rsss rsSmoothSubdiv bool|rsmel rsMinEdgeLength float|" \
             "rsmx rsMaxSubdivisions long|rsoff rsOutOfFrustumFactor float|rsem rsEnableMatte bool|" \
-            "rsmb rsMatteShowBackground bool|rsma rsMatteAlpha float", spec, "|")
+            "rsmb rsMatteShowBackground bool|rsma rsMatteAlpha float", attrs, "|")
   print "//Maya ASCII 2024 scene"
   print "requires maya \"2024\";"
   print "currentUnit -l centimeter -a degree -t film;"
@@ -76,7 +76,7 @@ BEGIN {
     printf "createNode transform -n \"crowd%d\";\n", i
     printf "\tsetAttr \".t\" -type \"double3\" %d 0 %d ;\n", (i % 40) * 50, int(i / 40) * 50
     printf "createNode CrowdRenderProxy -n \"crowdShape%d\" -p \"crowd%d\";\n", i, i
-    for (k = 1; k <= n; ++k) { split(spec[k], f, " "); attr(f[1], f[2], f[3]) }
+    for (k = 1; k <= n; ++k) { split(attrs[k], f, " "); attr(f[1], f[2], f[3]) }
     print "\taddAttr -ci true -sn \"pvm\" -ln \"previewMesh\" -at \"message\";"
     print "\tsetAttr \".fra\" 1;"
     printf "\tsetAttr \".cnm\" -type \"string\" \"crowd_%d\";\n", i

@@ -135,10 +135,10 @@ inline const std::vector<std::pair<std::string, int>>& missingAttributeReports()
 // Adds the attribute (when absent) and sets its value.
 inline void setProxyAttr(const MObject& node, const Attr& attr) {
     if (!mayastub::hasAttribute(node, attr.name)) {
-        mayastub::AttrSpec spec;
-        spec.longName = attr.name;
-        spec.type = attr.type;
-        ASSERT_TRUE(mayastub::addAttribute(node, spec)) << attr.name;
+        mayastub::AttrSpec added;
+        added.longName = attr.name;
+        added.type = attr.type;
+        ASSERT_TRUE(mayastub::addAttribute(node, added)) << attr.name;
     }
     ASSERT_TRUE(mayastub::setAttr(node, attr.name, attr.value)) << attr.name;
 }

@@ -406,11 +406,11 @@ MObject connectMesh(const MObject& proxy, const std::string& name, const MObject
                                           mayastub::ConnectOptions{true, false}));
     }
     if (!mayastub::hasAttribute(proxy, "inputMeshes")) {
-        mayastub::AttrSpec spec;
-        spec.longName = "inputMeshes";
-        spec.type = AttrType::kMessage;
-        spec.multi = true;
-        EXPECT_TRUE(mayastub::addAttribute(proxy, spec));
+        mayastub::AttrSpec added;
+        added.longName = "inputMeshes";
+        added.type = AttrType::kMessage;
+        added.multi = true;
+        EXPECT_TRUE(mayastub::addAttribute(proxy, added));
     }
     EXPECT_TRUE(mayastub::connectAttr(mesh, "message", proxy, "inputMeshes",
                                       mayastub::ConnectOptions{true, false}));

@@ -28,11 +28,11 @@ class SceneQueryTest : public ::testing::Test {
 };
 
 void addMessageArray(const MObject& node, const std::string& name) {
-    mayastub::AttrSpec spec;
-    spec.longName = name;
-    spec.type = mayastub::AttrType::kMessage;
-    spec.multi = true;
-    ASSERT_TRUE(mayastub::addAttribute(node, spec));
+    mayastub::AttrSpec added;
+    added.longName = name;
+    added.type = mayastub::AttrType::kMessage;
+    added.multi = true;
+    ASSERT_TRUE(mayastub::addAttribute(node, added));
 }
 
 void connect(const MObject& src, const std::string& srcPlug, const MObject& dst,

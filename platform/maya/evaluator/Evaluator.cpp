@@ -1,5 +1,5 @@
-// The one evaluator behind every read of a connected plug: compute table, cache, cycles,
-// warnings.
+// The one evaluator behind every read of a connected plug: the node types' records, cache,
+// cycles, warnings.
 
 #include "Evaluator.h"
 

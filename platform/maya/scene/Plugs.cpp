@@ -537,51 +537,52 @@ bool validAttrName(const std::string& name) {
 
 }  // namespace
 
-MStatus addAttribute(const MObject& object, const AttrSpec& spec) {
+MStatus addAttribute(const MObject& object, const AttrSpec& added) {
     Node* node = nodeOf(object);
     if (!node)
         return MS::kFailure;
-    const std::string& shortName = spec.shortName.empty() ? spec.longName : spec.shortName;
-    if (!validAttrName(spec.longName) || !validAttrName(shortName) ||
-        spec.type == AttrType::kInvalid)
+    const std::string& shortName = added.shortName.empty() ? added.longName : added.shortName;
+    if (!validAttrName(added.longName) || !validAttrName(shortName) ||
+        added.type == AttrType::kInvalid)
         return MS::kInvalidParameter;
-    if (node->findAttr(spec.longName) != kNoAttr || node->findAttr(shortName) != kNoAttr)
+    if (node->findAttr(added.longName) != kNoAttr || node->findAttr(shortName) != kNoAttr)
         return MS::kInvalidParameter;
     int32_t parent = kNoAttr;
-    if (!spec.parent.empty()) {
-        parent = node->findAttr(spec.parent);
+    if (!added.parent.empty()) {
+        parent = node->findAttr(added.parent);
         if (parent == kNoAttr || static_cast<size_t>(parent) < node->staticCount())
             return MS::kInvalidParameter;
         const AttrDef& p = node->attr(static_cast<uint32_t>(parent));
         unsigned int slots = tupleSizeOf(p.type);
         if (p.type != AttrType::kCompound) {
-            if (slots == 0 || p.children.size() >= slots || !isScalarType(spec.type) || spec.multi)
+            if (slots == 0 || p.children.size() >= slots || !isScalarType(added.type) ||
+                added.multi)
                 return MS::kInvalidParameter;
         }
     }
     Value defaultValue;
-    if (spec.defaultValue.isEmpty()) {
-        defaultValue = Value::zeroOf(spec.type);
+    if (added.defaultValue.isEmpty()) {
+        defaultValue = Value::zeroOf(added.type);
     } else {
-        defaultValue = spec.type == AttrType::kTime && isScalarType(spec.defaultValue.type())
-                           ? Value::time(spec.defaultValue.asDouble())
-                           : spec.defaultValue.convertedTo(spec.type);
-        if (defaultValue.isEmpty() && spec.type != AttrType::kMessage &&
-            spec.type != AttrType::kCompound)
+        defaultValue = added.type == AttrType::kTime && isScalarType(added.defaultValue.type())
+                           ? Value::time(added.defaultValue.asDouble())
+                           : added.defaultValue.convertedTo(added.type);
+        if (defaultValue.isEmpty() && added.type != AttrType::kMessage &&
+            added.type != AttrType::kCompound)
             return MS::kInvalidParameter;
     }
     ++scene().attrRevision;
     attrsMoveTo(*node);
     const uint32_t index = static_cast<uint32_t>(node->attrCount());
     if (parent == kNoAttr &&
-        followSharedTable(*node, {spec.longName, shortName, spec.type, spec.multi, index,
-                                  defaultValue, !spec.defaultValue.isEmpty()}))
+        followSharedTable(*node, {added.longName, shortName, added.type, added.multi, index,
+                                  defaultValue, !added.defaultValue.isEmpty()}))
         return MS::kSuccess;
     AttrDef d;
-    d.longName = spec.longName;
+    d.longName = added.longName;
     d.shortName = shortName;
-    d.type = spec.type;
-    d.multi = spec.multi;
+    d.type = added.type;
+    d.multi = added.multi;
     d.parent = parent;
     d.defaultValue = std::move(defaultValue);
     if (parent == kNoAttr && d.multi)
@@ -592,7 +593,7 @@ MStatus addAttribute(const MObject& object, const AttrSpec& spec) {
         d.multiChain = p.multiChain;
         if (p.type != AttrType::kCompound) {
             d.component = static_cast<int32_t>(p.children.size());
-            if (!spec.defaultValue.isEmpty())
+            if (!added.defaultValue.isEmpty())
                 p.defaultValue =
                     withComponent(p.defaultValue, static_cast<unsigned int>(d.component),
                                   d.defaultValue.asDouble());
@@ -601,7 +602,7 @@ MStatus addAttribute(const MObject& object, const AttrSpec& spec) {
         if (d.multi)
             d.multiChain.push_back(index);
     }
-    noteAddedAttr(table, d, !spec.defaultValue.isEmpty());
+    noteAddedAttr(table, d, !added.defaultValue.isEmpty());
     table.byName.emplace(d.longName, index);
     table.byName.emplace(d.shortName, index);
     table.defs.push_back(std::move(d));

@@ -49,9 +49,9 @@ void parseArguments(const ItemList& items, const CommandSpec& command, ParsedArg
             out.args.push_back(item);
             continue;
         }
-        const FlagSpec* spec = findFlag(command, item.text);
-        if (spec != nullptr) {
-            const size_t arity = size_t(spec->arity);
+        const FlagSpec* def = findFlag(command, item.text);
+        if (def != nullptr) {
+            const size_t arity = size_t(def->arity);
             size_t taken = 0;
             while (taken < arity && i + 1 < count && items[i + 1].kind != TokenKind::Flag) {
                 ++taken;
@@ -60,8 +60,8 @@ void parseArguments(const ItemList& items, const CommandSpec& command, ParsedArg
             if (taken < arity) {
                 out.withoutValues.emplace_back(item.text);
             }
-            out.flags.emplace_back(spec, &item + 1, taken, item.line);
-            out.given |= ParsedArgs::keyBit(spec->shortKey);
+            out.flags.emplace_back(def, &item + 1, taken, item.line);
+            out.given |= ParsedArgs::keyBit(def->shortKey);
             continue;
         }
         size_t end = i + 1;

@@ -111,10 +111,10 @@ class ItemRefs {
 
 struct FlagUse {
     // Built in place: a FlagUse assembled on the stack and copied in stalled the parse.
-    FlagUse(const FlagSpec* spec_, const Item* values_, size_t count_, int line_)
-        : spec(spec_), values(values_), count(count_), line(line_) {}
+    FlagUse(const FlagSpec* def_, const Item* values_, size_t count_, int line_)
+        : def(def_), values(values_), count(count_), line(line_) {}
 
-    const FlagSpec* spec;
+    const FlagSpec* def;
     const Item* values;  // the items after the flag
     size_t count;        // as many as the flag's arity, unless the statement ran short
     int line;
@@ -146,7 +146,7 @@ struct ParsedArgs {
             return nullptr;  // most flags asked for are not given
         }
         for (auto it = flags.rbegin(); it != flags.rend(); ++it) {
-            if (key != 0 ? it->spec->shortKey == key : it->spec->shortName == shortName) {
+            if (key != 0 ? it->def->shortKey == key : it->def->shortName == shortName) {
                 return &*it;
             }
         }

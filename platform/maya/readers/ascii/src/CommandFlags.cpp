@@ -296,9 +296,9 @@ constexpr CommandSpec kCommands[] = {
 }  // namespace
 
 const CommandSpec* findCommand(std::string_view name) {
-    for (const CommandSpec& spec : kCommands) {
-        if (sameText(spec.name, name)) {
-            return &spec;
+    for (const CommandSpec& entry : kCommands) {
+        if (sameText(entry.name, name)) {
+            return &entry;
         }
     }
     return nullptr;
@@ -363,8 +363,8 @@ constexpr size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
 const NameIndex* indexFor(const CommandSpec& command) {
     static const std::vector<NameIndex> indexes = [] {
         std::vector<NameIndex> all;
-        for (const CommandSpec& spec : kCommands) {
-            all.push_back(indexOf(spec));
+        for (const CommandSpec& entry : kCommands) {
+            all.push_back(indexOf(entry));
         }
         return all;
     }();
@@ -385,17 +385,17 @@ const FlagSpec* findFlag(const CommandSpec& command, std::string_view flag) {
             return index->find(key);
         }
         for (size_t i = 0; i < command.flagCount; ++i) {
-            const FlagSpec& spec = command.flags[i];
-            if (spec.shortKey == key || spec.longKey == key) {
-                return &spec;
+            const FlagSpec& def = command.flags[i];
+            if (def.shortKey == key || def.longKey == key) {
+                return &def;
             }
         }
         return nullptr;
     }
     for (size_t i = 0; i < command.flagCount; ++i) {
-        const FlagSpec& spec = command.flags[i];
-        if (spec.longName == name || spec.shortName == name) {
-            return &spec;
+        const FlagSpec& def = command.flags[i];
+        if (def.longName == name || def.shortName == name) {
+            return &def;
         }
     }
     return nullptr;

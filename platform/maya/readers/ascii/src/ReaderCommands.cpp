@@ -426,43 +426,43 @@ void Reader::doAddAttr(const ParsedArgs& parsed) {
         return;
     }
     // Reused: its strings keep their storage from one attribute to the next.
-    mayastub::AttrSpec& spec = addedSpec_;
+    mayastub::AttrSpec& added = addedSpec_;
     const Item* longName = parsed.value("ln");
     const Item* shortName = parsed.value("sn");
     if (longName != nullptr && !longName->text.empty()) {
-        spec.longName = longName->text;
+        added.longName = longName->text;
     } else if (shortName != nullptr) {
-        spec.longName = shortName->text;
+        added.longName = shortName->text;
     } else {
-        spec.longName.clear();
+        added.longName.clear();
     }
-    if (spec.longName.empty()) {
+    if (added.longName.empty()) {
         warn("addAttr needs -ln or -sn");
         return;
     }
-    if (shortName == nullptr || shortName->text == spec.longName) {
-        spec.shortName.clear();
+    if (shortName == nullptr || shortName->text == added.longName) {
+        added.shortName.clear();
     } else {
-        spec.shortName = shortName->text;
+        added.shortName = shortName->text;
     }
     UnitKind unit = UnitKind::kNone;
-    spec.type = AttrType::kDouble;
+    added.type = AttrType::kDouble;
     if (const Item* typeName = parsed.value("at")) {
-        if (!attrTypeOf(typeName->text, false, spec.type, unit)) {
-            warn("addAttr " + spec.longName + ": attribute type '" + std::string(typeName->text) +
+        if (!attrTypeOf(typeName->text, false, added.type, unit)) {
+            warn("addAttr " + added.longName + ": attribute type '" + std::string(typeName->text) +
                  "' not known");
             return;
         }
     } else if (const Item* dataName = parsed.value("dt")) {
-        attrTypeOf(dataName->text, true, spec.type, unit);
+        attrTypeOf(dataName->text, true, added.type, unit);
     }
-    spec.multi = parsed.has("m");
+    added.multi = parsed.has("m");
     if (const Item* parent = parsed.value("p")) {
-        spec.parent = parent->text;
+        added.parent = parent->text;
     } else {
-        spec.parent.clear();
+        added.parent.clear();
     }
-    spec.defaultValue = Value();
+    added.defaultValue = Value();
     if (const Item* value = parsed.value("dv")) {
         if (value->kind == TokenKind::Number) {
             double number = value->number;
@@ -471,23 +471,23 @@ void Reader::doAddAttr(const ParsedArgs& parsed) {
             } else if (unit == UnitKind::kAngular) {
                 number *= angularFactor_;
             }
-            spec.defaultValue = Value(number).convertedTo(spec.type);
+            added.defaultValue = Value(number).convertedTo(added.type);
         } else {
-            warn("addAttr " + spec.longName + ": -dv needs a number");
+            warn("addAttr " + added.longName + ": -dv needs a number");
         }
     }
-    const MStatus status = mayastub::addAttribute(node, spec);
+    const MStatus status = mayastub::addAttribute(node, added);
     tally_->addMemory(ReadTally::kAttributeBytes);
     if (!status) {
-        warn("addAttr " + spec.longName + " failed: " + statusText(status));
+        warn("addAttr " + added.longName + " failed: " + statusText(status));
         return;
     }
     if (unit != UnitKind::kNone) {
-        dynamicUnits_[mayastub::nodeName(node) + "." + spec.longName] = unit;
-        if (!spec.parent.empty()) {
+        dynamicUnits_[mayastub::nodeName(node) + "." + added.longName] = unit;
+        if (!added.parent.empty()) {
             // A double3 of distances takes the distance unit as a whole too.
             mayastub::AttrInfo parentInfo;
-            if (mayastub::attributeInfo(node, spec.parent, parentInfo)) {
+            if (mayastub::attributeInfo(node, added.parent, parentInfo)) {
                 dynamicUnits_[mayastub::nodeName(node) + "." + parentInfo.longName] = unit;
             }
         }

@@ -128,8 +128,8 @@ bool Reader::doSetAttr() {
             return true;  // flags only: sizes, locks, keyable state
         }
         if (token.kind == TokenKind::Flag) {
-            const FlagSpec* spec = findFlag(*setAttrSpec_, token.text);
-            if (spec == nullptr) {
+            const FlagSpec* def = findFlag(*setAttrSpec_, token.text);
+            if (def == nullptr) {
                 // Only a flag followed by another flag or the end is plainly without values.
                 const std::string flag(token.text);
                 const int line = token.line;
@@ -142,10 +142,10 @@ bool Reader::doSetAttr() {
                 }
                 continue;
             }
-            if (spec->arity == 0) {
+            if (def->arity == 0) {
                 continue;
             }
-            const bool isType = spec->shortName == "typ";
+            const bool isType = def->shortName == "typ";
             const Token& argument = lexer_.next();
             if (argument.kind == TokenKind::EndOfFile || argument.kind == TokenKind::Error) {
                 return lexerFailure();

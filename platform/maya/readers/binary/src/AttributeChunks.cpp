@@ -411,18 +411,18 @@ bool decodeAddedAttribute(std::string_view data, AddedAttribute& out, std::strin
         return false;
     }
     out.known = type != AttrType::kInvalid;
-    out.spec.longName = std::string(longName);
-    out.spec.shortName = std::string(shortName);
-    out.spec.type = out.known ? type : AttrType::kMessage;
-    out.spec.parent = std::string(parent);
-    out.spec.multi = (flags & 0x01u) != 0;  // addAttr -m
+    out.attr.longName = std::string(longName);
+    out.attr.shortName = std::string(shortName);
+    out.attr.type = out.known ? type : AttrType::kMessage;
+    out.attr.parent = std::string(parent);
+    out.attr.multi = (flags & 0x01u) != 0;  // addAttr -m
     // A number's default (addAttr -dv) closes the chunk, after its limits: "DBLE" and a double.
     const bool number = type == AttrType::kBool || type == AttrType::kShort ||
                         type == AttrType::kInt || type == AttrType::kFloat ||
                         type == AttrType::kDouble;
     if (number && c.remaining() >= 12 && data.substr(data.size() - 12, 4) == "DBLE") {
         Cursor tail(data.substr(data.size() - 8));
-        out.spec.defaultValue = Value(tail.f64());
+        out.attr.defaultValue = Value(tail.f64());
     }
     return true;
 }

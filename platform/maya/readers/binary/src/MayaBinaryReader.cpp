@@ -706,14 +706,14 @@ void Reader::doAddAttr(const Chunk& chunk, std::string_view data) {
         return;
     }
     if (!added.known)
-        warn(chunk.offset, "attribute kind '" + added.kind + "' of '" + added.spec.longName +
+        warn(chunk.offset, "attribute kind '" + added.kind + "' of '" + added.attr.longName +
                                "' is not known; added without a value type");
-    if (mayastub::hasAttribute(current_, added.spec.longName))
+    if (mayastub::hasAttribute(current_, added.attr.longName))
         return;
-    const MStatus status = mayastub::addAttribute(current_, added.spec);
+    const MStatus status = mayastub::addAttribute(current_, added.attr);
     tally_->addMemory(ReadTally::kAttributeBytes);
     if (!status)
-        warn(chunk.offset, "attribute '" + added.spec.longName + "' could not be added to " +
+        warn(chunk.offset, "attribute '" + added.attr.longName + "' could not be added to " +
                                mayastub::nodeName(current_) + ": " + statusText(status));
 }
 

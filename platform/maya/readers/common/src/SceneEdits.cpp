@@ -172,33 +172,33 @@ Created createMissingAttributes(const MObject& node, const std::string& plugPath
             parent = info.longName;
             continue;
         }
-        mayastub::AttrSpec spec;
-        spec.longName = parts[i].first;
+        mayastub::AttrSpec added;
+        added.longName = parts[i].first;
         if (i == 0) {
             for (const auto& entry : kShortToLong) {
-                if (spec.longName == entry.first) {
-                    spec.longName = entry.second;
-                    spec.shortName = entry.first;
+                if (added.longName == entry.first) {
+                    added.longName = entry.second;
+                    added.shortName = entry.first;
                 }
             }
             const std::string type = mayastub::nodeType(node);
             for (const TypedName& entry : kTypedNames) {
-                if (spec.shortName.empty() && spec.longName == entry.shortName &&
+                if (added.shortName.empty() && added.longName == entry.shortName &&
                     parts[i].second == entry.indexed &&
                     type.compare(0, std::string(entry.typePrefix).size(), entry.typePrefix) == 0) {
-                    spec.longName = entry.longName;
-                    spec.shortName = entry.shortName;
+                    added.longName = entry.longName;
+                    added.shortName = entry.shortName;
                 }
             }
         }
         // What lies between the node and the value can only be a compound.
-        spec.type = last ? leafType : AttrType::kCompound;
-        spec.multi = parts[i].second || (last && leafMulti);
-        spec.parent = parent;
-        if (!mayastub::addAttribute(node, spec)) {
+        added.type = last ? leafType : AttrType::kCompound;
+        added.multi = parts[i].second || (last && leafMulti);
+        added.parent = parent;
+        if (!mayastub::addAttribute(node, added)) {
             return Created::kFailed;
         }
-        parent = spec.longName;
+        parent = added.longName;
         created = true;
     }
     return created ? Created::kCreated : Created::kNothingMissing;
