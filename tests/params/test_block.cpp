@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BlockTestSupport.h"
+#include "ExpectedCrowdData.h"
 #include "ProceduralParameterBlock.h"
 
 using namespace mvk::redshiftplugin;
@@ -68,46 +69,14 @@ TEST(Block, ListerNamesEveryItemAtItsOffsetWithItsValue) {
     std::vector<BlockItem> items;
     ASSERT_TRUE(readBlockItems(block.data(), block.size(), items));
 
-    const std::vector<std::string> expected = {"version",
-                                               "crowdFields",
-                                               "cacheName",
-                                               "cacheFileDir",
-                                               "characterFiles",
-                                               "dirmap",
-                                               "shadingNamespaces",
-                                               "proxyShadingEngine",
-                                               "shadingEngineNames",
-                                               "frame",
-                                               "objectIDBase",
-                                               "objectIDMode",
-                                               "motionBlur",
-                                               "proxyWorldMatrix",
-                                               "proxyWorldInverseMatrix",
-                                               "enableFrustumCulling",
-                                               "enableLOD",
-                                               "renderEntityFraction",
-                                               "geometryTag",
-                                               "instancingEnabled",
-                                               "logLevel",
-                                               "enableLayout",
-                                               "layoutFile",
-                                               "terrainFile",
-                                               "primaryVisibility",
-                                               "castsShadows",
-                                               "receiveShadows",
-                                               "visibleInReflections",
-                                               "visibleInRefractions",
-                                               "rsEnableTesselation",
-                                               "rsSubdivisionRule",
-                                               "rsScreenSpaceAdaptive",
-                                               "rsSmoothSubdiv",
-                                               "rsMinEdgeLength",
-                                               "rsMaxSubdivisions",
-                                               "rsOutOfFrustumFactor",
-                                               "rsEnableMatte",
-                                               "rsMatteShowBackground",
-                                               "rsMatteAlpha"};
-    ASSERT_EQ(itemNames(block), expected);
+    std::vector<std::string> defaultItems;
+    for (const expected::BlockItemName& item : expected::kBlockItems) {
+        if (!item.conditional) {
+            defaultItems.push_back(item.name);
+        }
+    }
+    ASSERT_EQ(defaultItems.size(), 39u);
+    ASSERT_EQ(itemNames(block), defaultItems);
 
     uint64_t next = 0;
     for (const BlockItem& item : items) {

@@ -1,5 +1,6 @@
 // What several suites expect of the extension, written out once: the texts of its two
-// best-known messages, the crowd procedural's type id and the attributes Eval looks up.
+// best-known messages, the crowd procedural's type id, the attributes Eval looks up and the
+// parameter block's item order.
 #pragma once
 
 #include <cstdint>
@@ -62,5 +63,64 @@ inline constexpr const char* kLookedUpAttributes[] = {"frame",
                                                       "rsMatteAlpha"};
 static_assert(sizeof kLookedUpAttributes / sizeof kLookedUpAttributes[0] == 36,
               "Eval looks up 36 attributes");
+
+// The parameter block's items in the order the block holds them, each marked when it belongs to
+// a section written only when it applies (motion blur samples, the culling camera, the level of
+// detail camera position): a default record's block holds only the unmarked ones.
+struct BlockItemName {
+    const char* name;
+    bool conditional;
+};
+inline constexpr BlockItemName kBlockItems[] = {
+    {"version", false},
+    {"crowdFields", false},
+    {"cacheName", false},
+    {"cacheFileDir", false},
+    {"characterFiles", false},
+    {"dirmap", false},
+    {"shadingNamespaces", false},
+    {"proxyShadingEngine", false},
+    {"shadingEngineNames", false},
+    {"frame", false},
+    {"objectIDBase", false},
+    {"objectIDMode", false},
+    {"motionBlur", false},
+    {"motionBlurStart", true},
+    {"motionBlurWindowSize", true},
+    {"motionBlurSamples", true},
+    {"proxyWorldMatrix", false},
+    {"proxyWorldInverseMatrix", false},
+    {"enableFrustumCulling", false},
+    {"cameraIsOrtho", true},
+    {"frustumMargin", true},
+    {"cameraMargin", true},
+    {"cameraMatrixA", true},
+    {"cameraMatrixB", true},
+    {"enableLOD", false},
+    {"cameraLocalPosition", true},
+    {"renderEntityFraction", false},
+    {"geometryTag", false},
+    {"instancingEnabled", false},
+    {"logLevel", false},
+    {"enableLayout", false},
+    {"layoutFile", false},
+    {"terrainFile", false},
+    {"primaryVisibility", false},
+    {"castsShadows", false},
+    {"receiveShadows", false},
+    {"visibleInReflections", false},
+    {"visibleInRefractions", false},
+    {"rsEnableTesselation", false},
+    {"rsSubdivisionRule", false},
+    {"rsScreenSpaceAdaptive", false},
+    {"rsSmoothSubdiv", false},
+    {"rsMinEdgeLength", false},
+    {"rsMaxSubdivisions", false},
+    {"rsOutOfFrustumFactor", false},
+    {"rsEnableMatte", false},
+    {"rsMatteShowBackground", false},
+    {"rsMatteAlpha", false},
+};
+static_assert(sizeof kBlockItems / sizeof kBlockItems[0] == 48, "the full block has 48 items");
 
 }  // namespace expected

@@ -142,54 +142,11 @@ TEST(Translate_Example, ParamsFollowTheBlockOrderAndCarryOnlyPresentSections) {
     const Json& report = exampleReport();
     const Json& plaza = report["procedurals"][1]["params"];
     // Every conditional section is present for the plaza: the full item list, in block order.
-    EXPECT_EQ(keys(plaza), (std::vector<std::string>{"version",
-                                                     "crowdFields",
-                                                     "cacheName",
-                                                     "cacheFileDir",
-                                                     "characterFiles",
-                                                     "dirmap",
-                                                     "shadingNamespaces",
-                                                     "proxyShadingEngine",
-                                                     "shadingEngineNames",
-                                                     "frame",
-                                                     "objectIDBase",
-                                                     "objectIDMode",
-                                                     "motionBlur",
-                                                     "motionBlurStart",
-                                                     "motionBlurWindowSize",
-                                                     "motionBlurSamples",
-                                                     "proxyWorldMatrix",
-                                                     "proxyWorldInverseMatrix",
-                                                     "enableFrustumCulling",
-                                                     "cameraIsOrtho",
-                                                     "frustumMargin",
-                                                     "cameraMargin",
-                                                     "cameraMatrixA",
-                                                     "cameraMatrixB",
-                                                     "enableLOD",
-                                                     "cameraLocalPosition",
-                                                     "renderEntityFraction",
-                                                     "geometryTag",
-                                                     "instancingEnabled",
-                                                     "logLevel",
-                                                     "enableLayout",
-                                                     "layoutFile",
-                                                     "terrainFile",
-                                                     "primaryVisibility",
-                                                     "castsShadows",
-                                                     "receiveShadows",
-                                                     "visibleInReflections",
-                                                     "visibleInRefractions",
-                                                     "rsEnableTesselation",
-                                                     "rsSubdivisionRule",
-                                                     "rsScreenSpaceAdaptive",
-                                                     "rsSmoothSubdiv",
-                                                     "rsMinEdgeLength",
-                                                     "rsMaxSubdivisions",
-                                                     "rsOutOfFrustumFactor",
-                                                     "rsEnableMatte",
-                                                     "rsMatteShowBackground",
-                                                     "rsMatteAlpha"}));
+    std::vector<std::string> everyItem;
+    for (const expected::BlockItemName& item : expected::kBlockItems) {
+        everyItem.push_back(item.name);
+    }
+    EXPECT_EQ(keys(plaza), everyItem);
     const Json& march = report["procedurals"][0]["params"];
     EXPECT_FALSE(march.contains("motionBlurStart"));
     EXPECT_FALSE(march.contains("cameraIsOrtho"));
