@@ -62,7 +62,8 @@ TEST(MvkString, OperationsGiveTheExpectedText) {
     s += nullptr;
     s += "";
     EXPECT_STREQ(s.c_str(), "|crowd1|proxyShape1RedShift");
-    s = s;
+    const MvkString& same = s;  // through a reference, as a self-assignment comes in real code
+    s = same;
     EXPECT_STREQ(s.c_str(), "|crowd1|proxyShape1RedShift");
     s += s;
     EXPECT_EQ(s.size(), 54u);
