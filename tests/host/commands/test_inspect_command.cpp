@@ -44,4 +44,31 @@ TEST(InspectCommand, SeveralFilesInTurnADamagedOneFailsWithoutHidingTheOthers) {
     EXPECT_EQ(files, (std::vector<std::string>{march, plaza}));
 }
 
+// A file name with control bytes cannot drive the terminal, whether its block is listed, damaged
+// or missing.
+TEST(InspectCommand, ControlBytesOfAFileNameAreWrittenAsHex) {
+    const std::string folder = hosttest::freshFolder("inspect-escape");
+    ASSERT_EQ(runTool({"translate", "--blocks", folder, "-q"}).exitCode, 0);
+    const std::string whole = hosttest::readFile(folder + "/0__crowdMarch_crowdMarchShape.block");
+    const std::string name = "b\033[2J";
+    const std::string shown = folder + "/b\\x1B[2J";
+    hosttest::writeFile(folder + "/" + name + ".block", whole);
+    hosttest::writeFile(folder + "/" + name + "cut.block", whole.substr(0, 10));
+    const struct {
+        std::string file;
+        int exitCode;
+        std::string says;
+    } rows[] = {
+        {name + ".block", 0, "Block " + shown + ".block: "},
+        {name + "cut.block", 1, "crowdproxy: " + shown + "cut.block: damaged block"},
+        {name + "gone.block", 1, "crowdproxy: cannot read block file " + shown + "gone.block: "},
+    };
+    for (const auto& row : rows) {
+        const ToolRun run = runTool({"inspect", folder + "/" + row.file});
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.says;
+        EXPECT_EQ((run.out + run.err).find(row.says), 0u) << run.out << run.err;
+        EXPECT_EQ((run.out + run.err).find('\033'), std::string::npos) << row.says;
+    }
+}
+
 }  // namespace

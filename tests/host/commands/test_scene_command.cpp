@@ -208,6 +208,35 @@ TEST(SceneCommand, ReaderWarningsAsTranslatePrintsThemEscaped) {
 
 namespace {
 
+// A --search-path that is no folder (a typo, a file) finds nothing: both commands say so once
+// each, as a warning, and read the scene all the same.
+TEST(SceneCommand, SearchPathsThatAreNoFoldersAreWarnedAboutByBothCommands) {
+    const std::string folder = hosttest::freshFolder("search-paths");
+    const std::string scene = folder + "/s.ma";
+    hosttest::writeFile(scene, "//Maya ASCII 2024 scene\ncreateNode transform -n \"t\";\n");
+    const std::string gone = folder + "/gone";
+    const std::vector<std::string> paths = {"--search-path", gone,  "--search-path", scene,
+                                            "--search-path", folder};
+    for (const char* command : {"scene", "translate"}) {
+        std::vector<std::string> args = {command, scene};
+        args.insert(args.end(), paths.begin(), paths.end());
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitCode, 0) << command << run.err;
+        EXPECT_EQ(run.err.find("warning: --search-path " + gone +
+                               " does not exist: nothing is looked for there\n"
+                               "warning: --search-path " +
+                               scene + " is not a folder: nothing is looked for there\n"),
+                  0u)
+            << command << "\n"
+            << run.err;
+        EXPECT_EQ(run.err.find("--search-path " + folder + " "), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // Thirty levels of groups, each instanced under both groups of the level above: 2^30 DAG paths
 // to the deepest nodes. Each parent is listed by its first path, made alone.
 TEST(SceneCommand, InstancedGroupsAreListedByTheirFirstPathWithoutEnumeratingTheRest) {

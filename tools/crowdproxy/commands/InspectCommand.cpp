@@ -13,6 +13,7 @@
 #include "report/JsonWriter.h"
 #include "ProceduralParameterBlock.h"
 #include "report/Formatting.h"
+#include "report/StderrLog.h"
 
 namespace crowdproxy {
 
@@ -25,12 +26,20 @@ namespace {
 // mistake is refused instead of filling memory.
 constexpr uint64_t kMaxBlockFileBytes = uint64_t(1) << 30;
 
+// A file name as the terminal may show it: control bytes as \xNN, as every other message does.
+std::string visible(const std::string& path) {
+    std::string out;
+    appendVisible(out, path);
+    return out;
+}
+
 // One block file: its listing, or its JSON (one line with its "file" when several are listed).
 int inspectOne(const std::string& path, bool json, bool several) {
     std::string contents;
     std::string error;
     if (!mvk::readRegularFile(path, kMaxBlockFileBytes, contents, error)) {
-        std::cerr << "crowdproxy: cannot read block file " << path << ": " << error << "\n";
+        std::cerr << "crowdproxy: cannot read block file " << visible(path) << ": " << error
+                  << "\n";
         return kExitInputError;
     }
     const auto* data = reinterpret_cast<const uint8_t*>(contents.data());
@@ -38,7 +47,7 @@ int inspectOne(const std::string& path, bool json, bool several) {
     std::vector<BlockItem> items;
     BlockReadError readError;
     if (!mvk::redshiftplugin::readBlockItems(data, bytes.size(), items, &readError)) {
-        std::cerr << "crowdproxy: " << path << ": damaged block (" << bytes.size()
+        std::cerr << "crowdproxy: " << visible(path) << ": damaged block (" << bytes.size()
                   << " bytes): item " << readError.item << " at byte offset " << readError.offset
                   << ": " << readError.message << "\n";
         return kExitInputError;
@@ -56,7 +65,7 @@ int inspectOne(const std::string& path, bool json, bool several) {
         json.endLine();
         return kExitOk;
     }
-    std::cout << "Block " << path << ": " << bytes.size() << " bytes, " << items.size()
+    std::cout << "Block " << visible(path) << ": " << bytes.size() << " bytes, " << items.size()
               << " items\n";
     char line[160];
     std::snprintf(line, sizeof line, "%8s %6s  %-8s %-26s %s\n", "offset", "size", "kind", "item",

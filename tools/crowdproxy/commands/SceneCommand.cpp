@@ -186,6 +186,8 @@ int runScene(const SceneOptions& options) {
         printError("cannot read scene " + options.scene + ": " + why);
         return kExitInputError;
     }
+    for (const std::string& warning : searchFolderWarnings(options.searchPaths))
+        printWarning(warning, "crowdproxy", 0, "scene");
     mayastub::resetScene();
     mayastub::addDefaultNodes();
     mayaascii::ReadOptions readOptions;

@@ -6,7 +6,26 @@
 #include <mayabinary/MayaSceneReader.h>
 #include <mvkCore/FileRead.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace crowdproxy {
+
+std::vector<std::string> searchFolderWarnings(const std::vector<std::string>& folders) {
+    std::vector<std::string> out;
+    for (const std::string& folder : folders) {
+        std::error_code ec;
+        const std::filesystem::path path = std::filesystem::u8path(folder);
+        if (std::filesystem::is_directory(path, ec)) {
+            continue;
+        }
+        const bool exists = std::filesystem::exists(path, ec);
+        out.push_back("--search-path " + folder +
+                      (exists ? " is not a folder" : " does not exist") +
+                      ": nothing is looked for there");
+    }
+    return out;
+}
 
 bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, std::string& error,
                    mayabinary::NodeTypeTableCheck& check) {

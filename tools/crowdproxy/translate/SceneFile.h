@@ -34,6 +34,10 @@ bool loadNodeTypes(const std::string& path, mayabinary::NodeTypeTable& table, st
 // attributes only a crowd render proxy carries.
 const mayabinary::TypeGuesses& proxyTypeGuesses();
 
+// One warning for each --search-path that is not a folder: a mistyped one would otherwise find
+// nothing without a word.
+std::vector<std::string> searchFolderWarnings(const std::vector<std::string>& folders);
+
 // Whether the file opens with a FOR4/FOR8 group (Maya binary), whatever its name ends with.
 bool isMayaBinaryFile(const std::string& path);
 

@@ -428,6 +428,9 @@ int TranslationRun::readScene() {
     for (const std::string& warning : typesCheck.warnings) {
         hostMessage(mvk::kLogMissingData, warning, options_.nodeTypesFile, 0, "loadNodeTypes");
     }
+    for (const std::string& warning : searchFolderWarnings(options_.searchPaths)) {
+        hostMessage(mvk::kLogMissingData, warning, "crowdproxy", 0, "translate");
+    }
     mayaascii::ReadOptions readOptions;
     // What the readers keep is part of the budget the translation then lives in.
     readOptions.limits.memory = options_.maxMemory;
