@@ -50,8 +50,14 @@ TEST(InspectCommand, ControlBytesOfAFileNameAreWrittenAsHex) {
     const std::string folder = hosttest::freshFolder("inspect-escape");
     ASSERT_EQ(runTool({"translate", "--blocks", folder, "-q"}).exitCode, 0);
     const std::string whole = hosttest::readFile(folder + "/0__crowdMarch_crowdMarchShape.block");
+#ifdef _WIN32
+    // Windows file names cannot hold bytes below 0x20.
+    const std::string name = "b\x7F";
+    const std::string shown = folder + "/b\\x7F";
+#else
     const std::string name = "b\033[2J";
     const std::string shown = folder + "/b\\x1B[2J";
+#endif
     hosttest::writeFile(folder + "/" + name + ".block", whole);
     hosttest::writeFile(folder + "/" + name + "cut.block", whole.substr(0, 10));
     const struct {
@@ -67,7 +73,7 @@ TEST(InspectCommand, ControlBytesOfAFileNameAreWrittenAsHex) {
         const ToolRun run = runTool({"inspect", folder + "/" + row.file});
         EXPECT_EQ(run.exitCode, row.exitCode) << row.says;
         EXPECT_EQ((run.out + run.err).find(row.says), 0u) << run.out << run.err;
-        EXPECT_EQ((run.out + run.err).find('\033'), std::string::npos) << row.says;
+        EXPECT_EQ((run.out + run.err).find(name[1]), std::string::npos) << row.says;
     }
 }
 
