@@ -42,7 +42,9 @@ TEST(CorpusRigOutputs, DrivenPlugsEvaluateToWhatMayaStored) {
         for (const mayastub::Connection& c : mayastub::connections()) {
             if (!kDrivers.count(mayastub::nodeType(c.source.node())))
                 continue;
-            // What the file stored; a plug left at its default may never have been written.
+            // Maya writes no value for a plug a connection drives (none of the shared scenes'
+            // thousands of connected plugs has one): only a file from a tool that stores its
+            // evaluated state gives one here. A plug left at its default was never written.
             const mayastub::Value stored = mayastub::getAttr(c.destination);
             mayastub::AttrInfo info;
             const std::string plug = c.destination.partialName().asChar();
@@ -61,7 +63,8 @@ TEST(CorpusRigOutputs, DrivenPlugsEvaluateToWhatMayaStored) {
     }
     mayastub::resetScene();
     if (compared == 0)
-        GTEST_SKIP() << "no shared scene stores a plug that these nodes drive";
+        GTEST_SKIP() << "no shared scene stores a value for a plug that these nodes drive (Maya "
+                        "writes none for a plug a connection drives)";
 }
 
 }  // namespace
