@@ -73,7 +73,13 @@ TEST(ProceduralInputs, EachFileWithWhetherItExistsAfterTheMap) {
         std::vector<std::string> options;
         std::vector<std::vector<Json>> inputs;  // per procedural: kind, path, exists
     };
-    const Row rows[] = {
+    // A search folder given relative to where the tool runs: what it finds is still named from
+    // the root, as the report's "resolved" files are.
+    std::error_code ec;
+    const std::string relative = std::filesystem::relative(std::filesystem::u8path(s.studio),
+                                                           std::filesystem::current_path(), ec)
+                                     .generic_u8string();
+    std::vector<Row> rows = {
         {"mapped",
          {"--map", "//farm/proj=" + s.studio},
          {{{"characterFile", s.studio + "/chars/soldier.json", true},
@@ -91,6 +97,16 @@ TEST(ProceduralInputs, EachFileWithWhetherItExistsAfterTheMap) {
            {"terrainFile", "//farm/proj/terrain/ground.obj", false}},
           {{"cacheFolder", folder + "/caches/local", true}}}},
     };
+    if (!relative.empty()) {
+        rows.push_back({"found through a relative search folder",
+                        {"--search-path", relative},
+                        {{{"characterFile", s.studio + "/chars/soldier.json", true},
+                          {"characterFile", "//farm/proj/chars/gone.json", false},
+                          {"cacheFolder", s.studio + "/caches/shot", true},
+                          {"layoutFile", s.studio + "/layouts/square.layout", true},
+                          {"terrainFile", "//farm/proj/terrain/ground.obj", false}},
+                         {{"cacheFolder", folder + "/caches/local", true}}}});
+    }
     const char* const nodes[] = {"|laid|laidShape", "|plain|plainShape"};
     for (const Row& row : rows) {
         std::vector<std::string> args = {"translate", s.scene, "--json"};
@@ -132,6 +148,9 @@ TEST(ProceduralInputs, EachFileWithWhetherItExistsAfterTheMap) {
             }
         }
         EXPECT_EQ(warned, missing) << row.what;
+    }
+    if (relative.empty()) {
+        GTEST_SKIP() << "relative search folder not tried: the scratch folder is on another drive";
     }
 }
 

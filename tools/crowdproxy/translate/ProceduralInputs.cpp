@@ -43,7 +43,15 @@ void add(std::vector<ProxyInput>& inputs, ProxyInput::Kind kind, const std::stri
     input.written = written;
     input.path = mvk::resolveCrowdPath(written, folder);
     std::error_code ec;
-    const std::filesystem::path path = std::filesystem::u8path(input.path);
+    std::filesystem::path path = std::filesystem::u8path(input.path);
+    // As the report's "resolved": a file found from a relative folder is named from the root.
+    if (path.is_relative()) {
+        const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+        if (!ec) {
+            path = absolute.lexically_normal();
+            input.path = path.generic_u8string();
+        }
+    }
     input.exists = folder ? std::filesystem::is_directory(path, ec)
                           : std::filesystem::is_regular_file(path, ec);
     inputs.push_back(std::move(input));
