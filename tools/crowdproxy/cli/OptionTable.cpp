@@ -245,11 +245,11 @@ const OptionSpec kOptions[] = {
      false,
      setSearchPath,
      {{kForTranslate,
-       "also look for referenced files (and character files) in DIR, by their written path "
-       "and then by file name (repeatable)"},
+       "also look for referenced files (and character files) in DIR, by their written path, "
+       "its shorter trailing parts and then by file name (repeatable)"},
       {kForScene,
-       "also look for referenced files in DIR, by their written path and then by "
-       "file name (repeatable)"}}},
+       "also look for referenced files in DIR, by their written path, its shorter trailing "
+       "parts and then by file name (repeatable)"}}},
     {"--map",
      nullptr,
      "FROM=TO",
