@@ -98,7 +98,8 @@ TEST(SceneCommand, TimeEvaluatesAnimatedPlugs) {
     const Json& b = (*nodeNamed(later, "pCube1"))["attributes"];
     ASSERT_TRUE(b.contains("translateZ"));
     EXPECT_NE(a["translateZ"], b["translateZ"]);
-    // A plug the stand-in cannot compute keeps its stored value, and the listing says so once.
+    // A plug the stand-in cannot compute keeps its stored value, and the listing says so once,
+    // as the error translate logs it as.
     const std::string folder = hosttest::freshFolder("scene-expression");
     const std::string expression = folder + "/expression.ma";
     hosttest::writeFile(expression,
@@ -111,7 +112,7 @@ TEST(SceneCommand, TimeEvaluatesAnimatedPlugs) {
     const Json listed = sceneJson({expression}, &run);
     EXPECT_EQ((*nodeNamed(listed, "t"))["attributes"]["translateX"], 7.0);
     EXPECT_EQ(run.err, expression +
-                           ": warning: expression1: \"`currentTime -q`\" on line 1 cannot be "
+                           ": error: expression1: \"`currentTime -q`\" on line 1 cannot be "
                            "evaluated: its outputs keep their stored values\n");
 }
 

@@ -210,10 +210,11 @@ int runScene(const SceneOptions& options) {
 
     const std::vector<MObject> nodes = mayastub::allNodes();
     const std::vector<mayastub::Connection> connections = mayastub::connections();
-    // A driven plug listed with its stored value says why, as translate does.
+    // A driven plug listed with its stored value says why, at the level translate gives it:
+    // what renders from such a plug is wrong.
     auto evaluationWarnings = [&options] {
         for (const std::string& text : mayastub::evaluationWarnings())
-            printWarning(text, options.scene, 0, "evaluate");
+            printWarning(text, options.scene, 0, "evaluate", mvk::kLogSerious);
     };
     if (options.json) {
         JsonWriter json(std::cout);
