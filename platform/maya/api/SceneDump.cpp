@@ -1,4 +1,4 @@
-// A node's UUID and the listing of its stored values, for tools that show what a reader built.
+// The listing of a node's stored values, for tools that show what a reader built.
 
 #include <mayastub/SceneDump.h>
 
@@ -10,19 +10,6 @@
 namespace mayastub {
 
 using namespace detail;
-
-MStatus setNodeUuid(const MObject& node, const std::string& uuid) {
-    Node* n = nodeOf(node);
-    if (!n)
-        return MS::kInvalidParameter;
-    n->uuid = uuid;
-    return MS::kSuccess;
-}
-
-std::string nodeUuid(const MObject& node) {
-    const Node* n = nodeOf(node);
-    return n ? n->uuid : std::string();
-}
 
 std::vector<StoredValue> storedValues(const MObject& node) {
     std::vector<StoredValue> out;

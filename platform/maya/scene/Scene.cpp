@@ -632,6 +632,19 @@ std::string nodeType(const MObject& node) {
     return n ? n->type->name : std::string();
 }
 
+MStatus setNodeUuid(const MObject& node, const std::string& uuid) {
+    Node* n = nodeOf(node);
+    if (!n)
+        return MS::kInvalidParameter;
+    n->uuid = uuid;
+    return MS::kSuccess;
+}
+
+std::string nodeUuid(const MObject& node) {
+    const Node* n = nodeOf(node);
+    return n ? n->uuid : std::string();
+}
+
 MStatus retypeNode(const MObject& node, const std::string& type) {
     Node* n = nodeOf(node);
     // Only between types the stand-in knows nothing of: neither has attributes of its own, so

@@ -205,6 +205,10 @@ MAYA_STUB_EXPORT bool isAlive(const MObject& node);
 MAYA_STUB_EXPORT bool isDagNode(const MObject& node);
 MAYA_STUB_EXPORT std::string nodeName(const MObject& node);
 MAYA_STUB_EXPORT std::string nodeType(const MObject& node);
+// A node's UUID as a scene file gives it ("97D44983-42C6-68B1-0C0B-6CA5DEEBF0CD"); "" when the
+// file gave none. The stand-in keeps the text and never makes one up.
+MAYA_STUB_EXPORT MStatus setNodeUuid(const MObject& node, const std::string& uuid);
+MAYA_STUB_EXPORT std::string nodeUuid(const MObject& node);
 // Gives a node of a type the stand-in does not know another such type (a reader that learnt
 // what a plug-in's id stands for); kInvalidParameter when either type is a known one.
 MAYA_STUB_EXPORT MStatus retypeNode(const MObject& node, const std::string& type);

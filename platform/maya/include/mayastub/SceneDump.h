@@ -1,7 +1,7 @@
 #pragma once
 
-// What a scene holds, as a listing: node identifiers and the values that were set, for tools
-// that show what a reader built. Part of the scene builder (mayastub/Scene.h).
+// What a scene holds, as a listing: the values that were set, for tools that show what a reader
+// built. Part of the scene builder (mayastub/Scene.h), which also keeps each node's UUID.
 
 #include <mayastub/Export.h>
 #include <mayastub/Scene.h>
@@ -13,11 +13,6 @@
 #include <vector>
 
 namespace mayastub {
-
-// A node's UUID as a scene file gives it ("97D44983-42C6-68B1-0C0B-6CA5DEEBF0CD"); "" when the
-// file gave none. The stand-in keeps the text and never makes one up.
-MAYA_STUB_EXPORT MStatus setNodeUuid(const MObject& node, const std::string& uuid);
-MAYA_STUB_EXPORT std::string nodeUuid(const MObject& node);
 
 struct StoredValue {
     std::string plug;  // long names with indices: "instObjGroups[0].objectGroups[1].objectGroupId"

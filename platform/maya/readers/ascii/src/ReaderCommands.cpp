@@ -6,7 +6,6 @@
 // Maya stand-in
 #include <maya/MString.h>
 #include <maya/MTime.h>
-#include <mayastub/SceneDump.h>
 #include <mayareaders/SceneEdits.h>
 
 #include "GeometryData.h"

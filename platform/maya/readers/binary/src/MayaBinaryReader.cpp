@@ -8,7 +8,6 @@
 #include <maya/MTime.h>
 #include <mayareaders/SceneEdits.h>
 #include <mayastub/Scene.h>
-#include <mayastub/SceneDump.h>
 
 // reader
 #include "AttributeChunks.h"
