@@ -9,6 +9,7 @@
 #include <maya/MDagPath.h>
 #include <maya/MObjectArray.h>
 #include <maya/MTime.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 #include <mvkCore/Character.h>
 #include <mvkCore/Log.h>

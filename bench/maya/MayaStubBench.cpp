@@ -1,6 +1,7 @@
 // Benchmarks of the Maya stand-in: building scenes, connections, plug reads, selection,
 // matrices.
 
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 #include <maya/MDGContext.h>
 #include <maya/MDagPath.h>

@@ -1,6 +1,7 @@
 // A frame of a crowd placed by rigs: every proxy's transform parent-constrained to an animated
 // anchor, against the same crowd whose transforms are keyed directly.
 
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 #include <maya/MDagPath.h>
 #include <maya/MTime.h>

@@ -9,6 +9,7 @@
 #include <maya/MObject.h>
 #include <maya/MObjectHandle.h>
 #include <maya/MTime.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 #include <mvkCore/Log.h>
 #include <redshift/RSExtensionInterface.h>

@@ -5,6 +5,7 @@
 #include <maya/MDagPath.h>
 #include <maya/MObject.h>
 #include <maya/MObjectHandle.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include "SceneQueries.h"

@@ -6,6 +6,7 @@
 #include <maya/MMatrix.h>
 #include <maya/MString.h>
 #include <mayaascii/MayaAsciiReader.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <maya/MString.h>
 #include <mayabinary/MayaBinaryReader.h>
 #include <mayabinary/MayaSceneReader.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 #include <mayastub/SceneDump.h>
 

@@ -2,6 +2,7 @@
 
 // Test fixture shared by the Maya stand-in tests: a fresh scene around every test.
 
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include <gtest/gtest.h>

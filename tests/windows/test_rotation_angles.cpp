@@ -6,6 +6,7 @@
 #include <maya/MDagPath.h>
 #include <maya/MMatrix.h>
 #include <maya/MObject.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include <ostream>

@@ -7,6 +7,7 @@
 #include "PlugInternals.h"
 #include "SceneGraph.h"
 
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/RigMath.h>
 
 using namespace mayastub;

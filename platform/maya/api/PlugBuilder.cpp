@@ -1,6 +1,8 @@
 // The scene builder's plug calls (plugs as MPlug, and by text) and its DAG paths: the API's side
 // of the store, where an MPlug or MDagPath is made from the store's keys and taken apart again.
 
+#include <mayastub/PlugBuilder.h>
+
 #include "PlugInternals.h"
 #include "SceneGraph.h"
 

@@ -8,6 +8,7 @@
 #include <maya/MStringArray.h>
 #include <maya/MTime.h>
 #include <maya/MUintArray.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 #include <mvkCore/Log.h>
 #include <redshift/RSExtensionInterface.h>

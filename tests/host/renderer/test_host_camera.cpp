@@ -5,6 +5,7 @@
 #include <maya/MDagPath.h>
 #include <maya/MSelectionList.h>
 #include <mayaascii/MayaAsciiReader.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include <gtest/gtest.h>

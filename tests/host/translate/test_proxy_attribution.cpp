@@ -6,6 +6,7 @@
 
 #include <maya/MDagPath.h>
 #include <maya/MFnDependencyNode.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 #include <mvkCore/Character.h>
 #include <mvkCore/Log.h>

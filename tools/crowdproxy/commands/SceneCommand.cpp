@@ -6,6 +6,7 @@
 #include <maya/MMatrix.h>
 #include <maya/MTime.h>
 #include <mayabinary/MayaBinaryReader.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 #include <mayastub/SceneDump.h>
 #include <mvkCore/FileRead.h>

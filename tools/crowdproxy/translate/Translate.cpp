@@ -15,6 +15,7 @@
 #include <maya/MUintArray.h>
 #include <mayaascii/MayaAsciiReader.h>
 #include <mayabinary/MayaSceneReader.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 // Renderer core and crowd core

@@ -2,7 +2,8 @@
 
 // Scene builder of the OpenMaya stand-in: the one process-wide scene that every MObject, MPlug
 // and MDagPath of this library refers to. Tests, the Maya ASCII reader and the host build scenes
-// with it; the extension itself only sees the Maya classes.
+// with it; the extension itself only sees the Maya classes. Everything here is values, names and
+// node handles; the calls that take or give MPlug and MDagPath are in mayastub/PlugBuilder.h.
 //
 // Names: a node name may carry namespaces ("charA:lod0:skinSG"); a leading ':' (root namespace)
 // is accepted wherever a name is looked up and never stored. DAG nodes may share a short name
@@ -17,10 +18,8 @@
 
 #include <mayastub/CurveData.h>
 #include <mayastub/Export.h>
-#include <maya/MDagPath.h>
 #include <maya/MMatrix.h>
 #include <maya/MObject.h>
-#include <maya/MPlug.h>
 #include <maya/MStatus.h>
 #include <maya/MTime.h>
 
@@ -185,8 +184,6 @@ MAYA_STUB_EXPORT MObject createNode(const std::string& type, const std::string& 
 // A node by name ("ns:name", ":name") or DAG path ("|a|b", "a|b"). kNotFound when nothing
 // matches, kInvalidParameter when a short name names several DAG nodes.
 MAYA_STUB_EXPORT MObject findNode(const std::string& nameOrPath, MStatus* status = nullptr);
-// The DAG path a name or path stands for (instance 0 for a plain name of an instanced node).
-MAYA_STUB_EXPORT MStatus findDagPath(const std::string& nameOrPath, MDagPath& path);
 
 // Renames a node; a taken name gets its trailing number raised. Returns the name given.
 MAYA_STUB_EXPORT std::string renameNode(const MObject& node, const std::string& newName,
@@ -216,8 +213,6 @@ MAYA_STUB_EXPORT std::vector<MObject> parentsOf(const MObject& node);
 // True when maybeAncestor is node itself or lies above it on some DAG path.
 MAYA_STUB_EXPORT bool isSelfOrAncestor(const MObject& maybeAncestor, const MObject& node);
 MAYA_STUB_EXPORT std::vector<MObject> childrenOf(const MObject& node);
-// Every DAG path of the node, in instance order.
-MAYA_STUB_EXPORT std::vector<MDagPath> dagPaths(const MObject& node);
 // Live nodes, in creation order.
 MAYA_STUB_EXPORT std::vector<MObject> allNodes();
 MAYA_STUB_EXPORT std::vector<MObject> nodesOfType(const std::string& type);
@@ -256,25 +251,16 @@ MAYA_STUB_EXPORT MStatus attributeInfo(const MObject& node, const std::string& n
                                        AttrInfo& info);
 MAYA_STUB_EXPORT std::vector<AttrInfo> attributesOf(const MObject& node);
 
-// The plug a path names on a node ("t", "iog[0].og[1].gcl"). kInvalidParameter when an
-// attribute is missing or the path is malformed.
-MAYA_STUB_EXPORT MPlug findPlug(const MObject& node, const std::string& plugPath,
-                                MStatus* status = nullptr);
-// "node.plugPath", the node by name or DAG path.
-MAYA_STUB_EXPORT MPlug findPlug(const std::string& nodeDotPlug, MStatus* status = nullptr);
-
 // Stores a value, converted to the attribute's type (Value::convertedTo). Setting a double3
 // child ("tx") changes that component of its parent. kInvalidParameter for a missing
 // attribute, an array or compound plug, or a value that does not convert.
 MAYA_STUB_EXPORT MStatus setAttr(const MObject& node, const std::string& plugPath,
                                  const Value& value);
 MAYA_STUB_EXPORT MStatus setAttr(const std::string& nodeDotPlug, const Value& value);
-MAYA_STUB_EXPORT MStatus setAttr(const MPlug& plug, const Value& value);
 // The stored value, or the attribute's default when none was set. Does not follow connections.
 MAYA_STUB_EXPORT Value getAttr(const MObject& node, const std::string& plugPath,
                                MStatus* status = nullptr);
 MAYA_STUB_EXPORT Value getAttr(const std::string& nodeDotPlug, MStatus* status = nullptr);
-MAYA_STUB_EXPORT Value getAttr(const MPlug& plug, MStatus* status = nullptr);
 
 // Stores `numbers` into the elements first..last of an array plug ("ktv", "iog[0].og"), as a
 // setAttr of an element range does: each element takes as many numbers as its type holds (1 for a
@@ -303,20 +289,7 @@ MAYA_STUB_EXPORT MStatus connectAttr(const MObject& srcNode, const std::string& 
 // "node.plug" forms, nodes by name or DAG path.
 MAYA_STUB_EXPORT MStatus connectAttr(const std::string& src, const std::string& dst,
                                      ConnectOptions options = {});
-MAYA_STUB_EXPORT MStatus connectAttr(const MPlug& src, const MPlug& dst,
-                                     ConnectOptions options = {});
-// The plug actually connected to, for callers that used nextAvailable.
-MAYA_STUB_EXPORT MStatus connectAttr(const MPlug& src, const MPlug& dst, ConnectOptions options,
-                                     MPlug* connectedDst);
 MAYA_STUB_EXPORT MStatus disconnectAttr(const std::string& src, const std::string& dst);
-MAYA_STUB_EXPORT MStatus disconnectAttr(const MPlug& src, const MPlug& dst);
-
-struct Connection {
-    MPlug source;
-    MPlug destination;
-};
-// Every connection of the scene, in the order they were made.
-MAYA_STUB_EXPORT std::vector<Connection> connections();
 
 // ---- time --------------------------------------------------------------------------------
 
@@ -336,10 +309,6 @@ MAYA_STUB_EXPORT bool timeUnitFromString(const std::string& text, MTime::Unit& u
 MAYA_STUB_EXPORT std::string timeUnitName(MTime::Unit unit);
 
 // ---- evaluation --------------------------------------------------------------------------
-
-// What a plug reads at the current time, as MPlug's reads give it: through its connections,
-// computed by the nodes that drive it (animation curves, unit conversions, utility nodes).
-MAYA_STUB_EXPORT Value plugValue(const MPlug& plug, MStatus* status = nullptr);
 
 // Warnings of the evaluation since the last reset (a plug driven by a node the stand-in does not
 // compute, or by a cycle, keeps its stored value), one per plug and driving node, in order.

@@ -5,6 +5,7 @@
 
 #include <maya/MPlug.h>
 #include <maya/MTime.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include <mayaascii/MayaAsciiReader.h>
 
 #include <maya/MString.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include "Arguments.h"

@@ -4,6 +4,7 @@
 
 #include <maya/MDagPath.h>
 #include <maya/MMatrix.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include <gtest/gtest.h>

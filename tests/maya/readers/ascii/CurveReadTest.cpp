@@ -5,6 +5,7 @@
 
 #include <maya/MPlug.h>
 #include <mayastub/CurveData.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include "ReadTextSupport.h"

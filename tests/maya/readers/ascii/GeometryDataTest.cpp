@@ -4,6 +4,7 @@
 #include <mayaascii/MayaAsciiReader.h>
 
 #include <maya/MString.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include "GeometryData.h"

@@ -7,6 +7,7 @@
 #include <maya/MPlug.h>
 #include <maya/MTime.h>
 #include <maya/MString.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include "ReferenceEdits.h"

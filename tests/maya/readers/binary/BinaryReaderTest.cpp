@@ -7,6 +7,7 @@
 #include <maya/MPlug.h>
 #include <maya/MString.h>
 #include <maya/MTime.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 #include <mayastub/SceneDump.h>
 

@@ -5,6 +5,7 @@
 #include <mayabinary/MayaSceneReader.h>
 
 #include <maya/MPlug.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include <gmock/gmock.h>

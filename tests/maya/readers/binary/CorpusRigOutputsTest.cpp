@@ -6,6 +6,7 @@
 
 #include <maya/MPlug.h>
 #include <maya/MString.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include "SharedScenes.h"

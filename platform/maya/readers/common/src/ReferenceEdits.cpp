@@ -8,6 +8,7 @@
 #include <maya/MPlugArray.h>
 #include <maya/MStatus.h>
 #include <mayareaders/SceneEdits.h>
+#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include <algorithm>
