@@ -1,4 +1,5 @@
-// MObject and MObjectHandle: references to scene nodes, their types and liveness.
+// MObject and MObjectHandle: what the node an object refers to is (its types) and whether it
+// lives. The object as a value is values/MObjectValue.cpp.
 
 #include <maya/MObject.h>
 #include <maya/MObjectHandle.h>
@@ -7,23 +8,6 @@
 
 using namespace mayastub;
 using namespace mayastub::detail;
-
-const MObject MObject::kNullObj;
-
-MObject::MObject() {
-    countUp(Counted::kObject);
-}
-MObject::MObject(const MObject& other) : m_slot(other.m_slot), m_serial(other.m_serial) {
-    countUp(Counted::kObject);
-}
-MObject::~MObject() {
-    countDown(Counted::kObject);
-}
-MObject& MObject::operator=(const MObject& other) {
-    m_slot = other.m_slot;
-    m_serial = other.m_serial;
-    return *this;
-}
 
 MFn::Type MObject::apiType() const {
     const Node* n = nodeOf(*this);

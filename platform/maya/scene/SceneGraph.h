@@ -12,6 +12,7 @@
 #include <maya/MTime.h>
 
 #include "LiveTally.h"
+#include "ValueTally.h"
 #include "NameIndex.h"
 #include "NodeNames.h"
 #include "NodeTypeRecord.h"
@@ -316,14 +317,6 @@ bool splitNamespaces(const std::string& name, std::vector<std::string>& segments
 // A name without the root namespace's leading ':'.
 inline std::string stripRoot(const std::string& name) {
     return !name.empty() && name[0] == ':' ? name.substr(1) : name;
-}
-
-using ValueTally = LiveTally<struct ValueTallyOwner>;
-inline void countUp(Counted kind) {
-    ValueTally::add(static_cast<int>(kind), 1);
-}
-inline void countDown(Counted kind) {
-    ValueTally::add(static_cast<int>(kind), -1);
 }
 
 // Fills an optional status out-parameter and hands the status on.

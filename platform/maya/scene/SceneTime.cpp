@@ -1,4 +1,4 @@
-// The scene's time unit and current time.
+// The scene's time unit (MTime's UI unit) and current time.
 
 #include "SceneGraph.h"
 
@@ -96,3 +96,10 @@ std::string timeUnitName(MTime::Unit unit) {
 }
 
 }  // namespace mayastub
+
+MTime::Unit MTime::uiUnit() {
+    return mayastub::timeUnit();
+}
+MStatus MTime::setUIUnit(Unit unit) {
+    return mayastub::setTimeUnit(unit);
+}

@@ -18,6 +18,7 @@
 
 #include <mayastub/CurveData.h>
 #include <mayastub/Export.h>
+#include <mayastub/LiveCount.h>
 #include <maya/MMatrix.h>
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
@@ -333,8 +334,7 @@ MAYA_STUB_EXPORT MMatrix localMatrix(const MObject& node);
 
 // ---- bookkeeping -------------------------------------------------------------------------
 
-// Live instances of the stand-in's value classes, for leak checks.
-enum class Counted { kObject, kPlug, kDagPath, kString, kFunctionSet, kSelectionList, kArray };
+// Live instances of the stand-in's value classes, for leak checks (the kinds: LiveCount.h).
 MAYA_STUB_EXPORT int64_t liveCount(Counted kind);
 
 }  // namespace mayastub

@@ -1,9 +1,7 @@
-// MTime: conversion between time units and the scene's time unit.
+// MTime: a time value and its conversion between units. Its UI unit is the scene's time unit,
+// so uiUnit() and setUIUnit() live with the scene's time (scene/SceneTime.cpp).
 
-#include <maya/MDGContext.h>
 #include <maya/MTime.h>
-
-#include <mayastub/Scene.h>
 
 namespace {
 
@@ -45,13 +43,6 @@ double MTime::as(Unit unit) const {
 
 double MTime::asUnits(Unit unit) const {
     return as(unit);
-}
-
-MTime::Unit MTime::uiUnit() {
-    return mayastub::timeUnit();
-}
-MStatus MTime::setUIUnit(Unit unit) {
-    return mayastub::setTimeUnit(unit);
 }
 
 double MTime::ticksPerSecond(Unit unit) {
@@ -202,20 +193,4 @@ bool MTime::operator>(const MTime& other) const {
 }
 bool MTime::operator>=(const MTime& other) const {
     return seconds(*this) >= seconds(other);
-}
-
-MDGContext MDGContext::fsNormal;
-
-MDGContext::MDGContext() : m_time(0.0, MTime::kFilm), m_normal(true) {}
-MDGContext::MDGContext(const MTime& when) : m_time(when), m_normal(false) {}
-
-bool MDGContext::isNormal(MStatus* status) const {
-    if (status)
-        *status = MS::kSuccess;
-    return m_normal;
-}
-
-MStatus MDGContext::getTime(MTime& when) const {
-    when = m_normal ? mayastub::currentTime() : m_time;
-    return MS::kSuccess;
 }
