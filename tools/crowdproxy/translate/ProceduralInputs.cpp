@@ -44,8 +44,9 @@ void add(std::vector<ProxyInput>& inputs, ProxyInput::Kind kind, const std::stri
     input.path = mvk::resolveCrowdPath(written, folder);
     std::error_code ec;
     std::filesystem::path path = std::filesystem::u8path(input.path);
-    // As the report's "resolved": a file found from a relative folder is named from the root.
-    if (path.is_relative()) {
+    // As the report's "resolved": a file found from a relative folder is named from the root;
+    // a path written from the root stays as written (Windows would put a drive before it).
+    if (!path.has_root_directory()) {
         const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
         if (!ec) {
             path = absolute.lexically_normal();
