@@ -119,8 +119,8 @@ TEST(CommandLine, HelpWinsUnlessItComesAfterTheOperandsMark) {
 // line fits a terminal.
 TEST(CommandLine, HelpIsWrittenFromTheTable) {
     size_t optionCount = 0, commandCount = 0;
-    const OptionSpec* options = optionTable(optionCount);
-    const CommandSpec* commands = commandTable(commandCount);
+    const OptionDef* options = optionTable(optionCount);
+    const CommandDef* commands = commandTable(commandCount);
     const std::string mainHelp = helpText(Command::MainHelp);
     for (size_t c = 0; c < commandCount; ++c) {
         const std::string help = helpText(commands[c].help);

@@ -170,12 +170,12 @@ bool parseFrame(const std::string& text, double& value) {
 
 namespace {
 
-bool takes(const OptionSpec& option, const CommandSpec& command) {
+bool takes(const OptionDef& option, const CommandDef& command) {
     return (option.commands & command.bit) != 0;
 }
 
 // "--name", "-n", or "--name=value" for an option with a value.
-bool names(const OptionSpec& option, const std::string& arg) {
+bool names(const OptionDef& option, const std::string& arg) {
     const std::string name = option.name;
     if (arg == name || (option.shortName && arg == option.shortName)) {
         return true;
@@ -201,10 +201,10 @@ bool takeValue(const std::vector<std::string>& args, size_t& i, const std::strin
     return true;
 }
 
-bool parseCommand(const CommandSpec& command, const std::vector<std::string>& args, size_t first,
+bool parseCommand(const CommandDef& command, const std::vector<std::string>& args, size_t first,
                   ParsedCommandLine& parsed, std::string& error) {
     size_t optionCount = 0;
-    const OptionSpec* options = optionTable(optionCount);
+    const OptionDef* options = optionTable(optionCount);
     std::vector<std::string> operands;
     bool operandsOnly = false;
     for (size_t i = first; i < args.size(); ++i) {
@@ -214,7 +214,7 @@ bool parseCommand(const CommandSpec& command, const std::vector<std::string>& ar
             continue;
         }
         if (!operandsOnly && arg.size() > 1 && arg[0] == '-') {
-            const OptionSpec* option = nullptr;
+            const OptionDef* option = nullptr;
             for (size_t k = 0; k < optionCount && !option; ++k) {
                 if (takes(options[k], command) && names(options[k], arg)) {
                     option = &options[k];
@@ -269,7 +269,7 @@ bool parseCommandLine(const std::vector<std::string>& args, ParsedCommandLine& p
         return false;
     }
     size_t commandCount = 0;
-    const CommandSpec* commands = commandTable(commandCount);
+    const CommandDef* commands = commandTable(commandCount);
     const std::string& word = args[1];
     if (word == "--help" || word == "-h" || word == "help") {
         parsed.command = Command::MainHelp;

@@ -56,7 +56,7 @@ void fill(std::string& out, const std::string& text, size_t column, size_t inden
     out += '\n';
 }
 
-std::string label(const OptionSpec& option) {
+std::string label(const OptionDef& option) {
     std::string text = option.shortName ? std::string(option.shortName) + ", " : std::string();
     text += option.name;
     if (option.value) {
@@ -65,7 +65,7 @@ std::string label(const OptionSpec& option) {
     return text;
 }
 
-const char* helpFor(const OptionSpec& option, unsigned bit) {
+const char* helpFor(const OptionDef& option, unsigned bit) {
     for (const OptionHelp& help : option.help) {
         if (help.text && (help.commands & bit)) {
             return help.text;
@@ -75,12 +75,12 @@ const char* helpFor(const OptionSpec& option, unsigned bit) {
 }
 
 // "[SCENE] [--camera NAME] [--time FRAME | --frames RANGE] ...", one item per bracket.
-std::vector<std::string> synopsisItems(const CommandSpec& command) {
+std::vector<std::string> synopsisItems(const CommandDef& command) {
     size_t count = 0;
-    const OptionSpec* options = optionTable(count);
+    const OptionDef* options = optionTable(count);
     std::vector<std::string> items{command.operand};
     for (size_t k = 0; k < count; ++k) {
-        const OptionSpec& option = options[k];
+        const OptionDef& option = options[k];
         if (!(option.commands & command.bit) || !option.apply) {
             continue;
         }
@@ -101,7 +101,7 @@ std::vector<std::string> synopsisItems(const CommandSpec& command) {
     return items;
 }
 
-void synopsis(std::string& out, const char* lead, const CommandSpec& command) {
+void synopsis(std::string& out, const char* lead, const CommandDef& command) {
     const std::string start = std::string(lead) + "crowdproxy " + command.name + " ";
     out += start;
     size_t column = start.size();
@@ -124,9 +124,9 @@ void synopsis(std::string& out, const char* lead, const CommandSpec& command) {
     out += '\n';
 }
 
-std::string commandHelp(const CommandSpec& command) {
+std::string commandHelp(const CommandDef& command) {
     size_t count = 0;
-    const OptionSpec* options = optionTable(count);
+    const OptionDef* options = optionTable(count);
     size_t widest = 0;
     for (size_t k = 0; k < count; ++k) {
         const size_t length = label(options[k]).size();
@@ -141,7 +141,7 @@ std::string commandHelp(const CommandSpec& command) {
     fill(out, command.about, 0, 0);
     out += "\nOptions:\n";
     for (size_t k = 0; k < count; ++k) {
-        const OptionSpec& option = options[k];
+        const OptionDef& option = options[k];
         if (!(option.commands & command.bit)) {
             continue;
         }
@@ -161,7 +161,7 @@ std::string commandHelp(const CommandSpec& command) {
 
 std::string mainHelp() {
     size_t count = 0;
-    const CommandSpec* commands = commandTable(count);
+    const CommandDef* commands = commandTable(count);
     std::string out;
     for (size_t k = 0; k < count; ++k) {
         synopsis(out, k == 0 ? "Usage: " : "       ", commands[k]);
@@ -190,7 +190,7 @@ std::string mainHelp() {
 
 std::string helpText(Command help) {
     size_t count = 0;
-    const CommandSpec* commands = commandTable(count);
+    const CommandDef* commands = commandTable(count);
     for (size_t k = 0; k < count; ++k) {
         if (commands[k].help == help) {
             return commandHelp(commands[k]);

@@ -174,7 +174,7 @@ bool setExtension(ParsedCommandLine& parsed, Command, const std::string& value,
 }
 
 // In the order the help lists them.
-const OptionSpec kOptions[] = {
+const OptionDef kOptions[] = {
     {"--camera",
      nullptr,
      "NAME",
@@ -390,7 +390,7 @@ void storeSceneFile(ParsedCommandLine& parsed, std::vector<std::string>& operand
     parsed.scene.scene = operands.front();
 }
 
-const CommandSpec kCommands[] = {
+const CommandDef kCommands[] = {
     {"translate", kForTranslate, Command::Translate, Command::TranslateHelp, "[SCENE.ma|SCENE.mb]",
      "translate a scene (the bundled example when none is given)",
      "Reads SCENE (Maya ASCII or binary; the bundled example when none is given), loads the "
@@ -432,12 +432,12 @@ const CommandSpec kCommands[] = {
 
 }  // namespace
 
-const OptionSpec* optionTable(size_t& count) {
+const OptionDef* optionTable(size_t& count) {
     count = sizeof kOptions / sizeof kOptions[0];
     return kOptions;
 }
 
-const CommandSpec* commandTable(size_t& count) {
+const CommandDef* commandTable(size_t& count) {
     count = sizeof kCommands / sizeof kCommands[0];
     return kCommands;
 }

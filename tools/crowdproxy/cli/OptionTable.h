@@ -19,7 +19,7 @@ struct OptionHelp {
     const char* text;
 };
 
-struct OptionSpec {
+struct OptionDef {
     const char* name;       // "--camera"
     const char* shortName;  // "-q", or null
     const char* value;      // what the value is called in the help ("NAME"), null for a flag
@@ -34,7 +34,7 @@ struct OptionSpec {
     OptionHelp help[3];
 };
 
-struct CommandSpec {
+struct CommandDef {
     const char* name;  // "translate"
     unsigned bit;
     Command run;
@@ -52,7 +52,7 @@ struct CommandSpec {
     void (*storeOperands)(ParsedCommandLine& parsed, std::vector<std::string>& operands);
 };
 
-const OptionSpec* optionTable(size_t& count);
-const CommandSpec* commandTable(size_t& count);
+const OptionDef* optionTable(size_t& count);
+const CommandDef* commandTable(size_t& count);
 
 }  // namespace crowdproxy

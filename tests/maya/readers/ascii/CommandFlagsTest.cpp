@@ -17,8 +17,8 @@
 #include <vector>
 
 using mayaascii::ReadResult;
-using mayaascii::detail::CommandSpec;
-using mayaascii::detail::FlagSpec;
+using mayaascii::detail::CommandDef;
+using mayaascii::detail::FlagDef;
 
 namespace {
 
@@ -37,12 +37,12 @@ size_t connectionCount() {
 
 TEST(CommandFlags, NoCommandNamesAFlagTwice) {
     size_t count = 0;
-    const CommandSpec* commands = mayaascii::detail::allCommands(count);
+    const CommandDef* commands = mayaascii::detail::allCommands(count);
     ASSERT_GE(count, 18u);
     for (size_t c = 0; c < count; ++c) {
         std::set<std::string_view> names;
         for (size_t f = 0; f < commands[c].flagCount; ++f) {
-            const FlagSpec& flag = commands[c].flags[f];
+            const FlagDef& flag = commands[c].flags[f];
             EXPECT_TRUE(names.insert(flag.shortName).second)
                 << commands[c].name << " -" << flag.shortName;
             if (flag.longName != flag.shortName) {

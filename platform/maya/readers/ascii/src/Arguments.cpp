@@ -36,7 +36,7 @@ bool ParsedArgs::ambiguous() const {
     return false;
 }
 
-void parseArguments(const ItemList& items, const CommandSpec& command, ParsedArgs& out) {
+void parseArguments(const ItemList& items, const CommandDef& command, ParsedArgs& out) {
     out.flags.clear();
     out.given = 0;
     out.args.clear();
@@ -49,7 +49,7 @@ void parseArguments(const ItemList& items, const CommandSpec& command, ParsedArg
             out.args.push_back(item);
             continue;
         }
-        const FlagSpec* def = findFlag(command, item.text);
+        const FlagDef* def = findFlag(command, item.text);
         if (def != nullptr) {
             const size_t arity = size_t(def->arity);
             size_t taken = 0;

@@ -111,10 +111,10 @@ class ItemRefs {
 
 struct FlagUse {
     // Built in place: a FlagUse assembled on the stack and copied in stalled the parse.
-    FlagUse(const FlagSpec* def_, const Item* values_, size_t count_, int line_)
+    FlagUse(const FlagDef* def_, const Item* values_, size_t count_, int line_)
         : def(def_), values(values_), count(count_), line(line_) {}
 
-    const FlagSpec* def;
+    const FlagDef* def;
     const Item* values;  // the items after the flag
     size_t count;        // as many as the flag's arity, unless the statement ran short
     int line;
@@ -166,6 +166,6 @@ struct ParsedArgs {
 // the values of an unknown flag are therefore the tokens up to the next flag, and they are only
 // uncertain when they run to the end of a statement whose arguments have not been seen yet.
 // out is cleared first; it keeps its storage for the next statement.
-void parseArguments(const ItemList& items, const CommandSpec& command, ParsedArgs& out);
+void parseArguments(const ItemList& items, const CommandDef& command, ParsedArgs& out);
 
 }  // namespace mayaascii::detail

@@ -8,7 +8,7 @@ namespace mayaascii::detail {
 
 namespace {
 
-constexpr FlagSpec kAddAttr[] = {
+constexpr FlagDef kAddAttr[] = {
     {"at", "attributeType", 1},
     {"bt", "binaryTag", 1},
     {"ci", "cachedInternally", 1},
@@ -47,29 +47,29 @@ constexpr FlagSpec kAddAttr[] = {
     {"w", "writable", 1},
 };
 
-constexpr FlagSpec kSetAttr[] = {
+constexpr FlagDef kSetAttr[] = {
     {"av", "alteredValue", 0}, {"ca", "caching", 1}, {"ch", "capacityHint", 1},
     {"cb", "channelBox", 1},   {"c", "clamp", 0},    {"k", "keyable", 1},
     {"l", "lock", 1},          {"s", "size", 1},     {"typ", "type", 1},
 };
 
-constexpr FlagSpec kCreateNode[] = {
+constexpr FlagDef kCreateNode[] = {
     {"n", "name", 1}, {"p", "parent", 1}, {"s", "shared", 0}, {"ss", "skipSelect", 0}};
 
-constexpr FlagSpec kConnectAttr[] = {
+constexpr FlagDef kConnectAttr[] = {
     {"f", "force", 0}, {"l", "lock", 1}, {"na", "nextAvailable", 0}, {"rd", "referenceDest", 1}};
 
-constexpr FlagSpec kDisconnectAttr[] = {{"na", "nextAvailable", 0}};
+constexpr FlagDef kDisconnectAttr[] = {{"na", "nextAvailable", 0}};
 
-constexpr FlagSpec kParent[] = {
+constexpr FlagDef kParent[] = {
     {"a", "absolute", 0},     {"add", "addObject", 0}, {"nc", "noConnections", 0},
     {"nis", "noInvScale", 0}, {"r", "relative", 0},    {"rm", "removeObject", 0},
     {"s", "shape", 0},        {"w", "world", 0},
 };
 
-constexpr FlagSpec kRename[] = {{"is", "ignoreShape", 0}, {"uid", "uuid", 0}};
+constexpr FlagDef kRename[] = {{"is", "ignoreShape", 0}, {"uid", "uuid", 0}};
 
-constexpr FlagSpec kSelect[] = {
+constexpr FlagDef kSelect[] = {
     {"add", "add", 0},
     {"af", "addFirst", 0},
     {"all", "all", 0},
@@ -87,14 +87,14 @@ constexpr FlagSpec kSelect[] = {
     {"vis", "visible", 0},
 };
 
-constexpr FlagSpec kLockNode[] = {{"ic", "ignoreComponents", 0},
-                                  {"l", "lock", 1},
-                                  {"ln", "lockName", 1},
-                                  {"lu", "lockUnpublished", 1}};
+constexpr FlagDef kLockNode[] = {{"ic", "ignoreComponents", 0},
+                                 {"l", "lock", 1},
+                                 {"ln", "lockName", 1},
+                                 {"lu", "lockUnpublished", 1}};
 
-constexpr FlagSpec kRelationship[] = {{"b", "break", 0}, {"rd", "relationshipData", 1}};
+constexpr FlagDef kRelationship[] = {{"b", "break", 0}, {"rd", "relationshipData", 1}};
 
-constexpr FlagSpec kFile[] = {
+constexpr FlagDef kFile[] = {
     {"an", "absoluteName", 0},
     {"a", "activate", 0},
     {"ap", "activeProxy", 0},
@@ -211,17 +211,17 @@ constexpr FlagSpec kFile[] = {
     {"w", "writable", 0},
 };
 
-constexpr FlagSpec kRequires[] = {{"dt", "dataType", 1}, {"nt", "nodeType", 1}};
+constexpr FlagDef kRequires[] = {{"dt", "dataType", 1}, {"nt", "nodeType", 1}};
 
-constexpr FlagSpec kCurrentUnit[] = {{"a", "angle", 1},
-                                     {"f", "fullName", 0},
-                                     {"l", "linear", 1},
-                                     {"t", "time", 1},
-                                     {"ua", "updateAnimation", 1}};
+constexpr FlagDef kCurrentUnit[] = {{"a", "angle", 1},
+                                    {"f", "fullName", 0},
+                                    {"l", "linear", 1},
+                                    {"t", "time", 1},
+                                    {"ua", "updateAnimation", 1}};
 
-constexpr FlagSpec kFileInfo[] = {{"rm", "remove", 1}};
+constexpr FlagDef kFileInfo[] = {{"rm", "remove", 1}};
 
-constexpr FlagSpec kWorkspace[] = {
+constexpr FlagDef kWorkspace[] = {
     {"act", "active", 0},
     {"bw", "baseWorkspace", 1},
     {"cr", "create", 1},
@@ -256,23 +256,22 @@ constexpr FlagSpec kWorkspace[] = {
     {"vl", "variableList", 0},
 };
 
-constexpr FlagSpec kDataStructure[] = {
+constexpr FlagDef kDataStructure[] = {
     {"af", "asFile", 1},  {"as", "asString", 1},         {"dt", "dataType", 0},
     {"fmt", "format", 1}, {"lmn", "listMemberNames", 1}, {"n", "name", 1},
     {"rem", "remove", 0}, {"ra", "removeAll", 0},
 };
 
-constexpr FlagSpec kInstanceable[] = {{"a", "allow", 1}, {"r", "recursive", 0}, {"s", "shape", 1}};
+constexpr FlagDef kInstanceable[] = {{"a", "allow", 1}, {"r", "recursive", 0}, {"s", "shape", 1}};
 
-constexpr FlagSpec kApplyMetadata[] = {
-    {"fmt", "format", 1}, {"scn", "scene", 0}, {"v", "value", 1}};
+constexpr FlagDef kApplyMetadata[] = {{"fmt", "format", 1}, {"scn", "scene", 0}, {"v", "value", 1}};
 
 template <size_t N>
-constexpr CommandSpec command(std::string_view name, const FlagSpec (&flags)[N]) {
-    return CommandSpec{name, flags, N};
+constexpr CommandDef command(std::string_view name, const FlagDef (&flags)[N]) {
+    return CommandDef{name, flags, N};
 }
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandDef kCommands[] = {
     command("setAttr", kSetAttr),
     command("connectAttr", kConnectAttr),
     command("createNode", kCreateNode),
@@ -295,8 +294,8 @@ constexpr CommandSpec kCommands[] = {
 
 }  // namespace
 
-const CommandSpec* findCommand(std::string_view name) {
-    for (const CommandSpec& entry : kCommands) {
+const CommandDef* findCommand(std::string_view name) {
+    for (const CommandDef& entry : kCommands) {
         if (sameText(entry.name, name)) {
             return &entry;
         }
@@ -310,12 +309,12 @@ namespace {
 // found in about one probe instead of a walk over the command's list.
 struct NameIndex {
     std::vector<uint64_t> keys;  // packed names; 0 for an empty slot
-    std::vector<const FlagSpec*> flags;
+    std::vector<const FlagDef*> flags;
     unsigned shift = 0;
 
     size_t slotOf(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ULL) >> shift); }
 
-    void add(uint64_t key, const FlagSpec* flag) {
+    void add(uint64_t key, const FlagDef* flag) {
         if (key == 0) {
             return;
         }
@@ -328,7 +327,7 @@ struct NameIndex {
         flags[slot] = flag;
     }
 
-    const FlagSpec* find(uint64_t key) const {
+    const FlagDef* find(uint64_t key) const {
         const size_t mask = keys.size() - 1;
         for (size_t slot = slotOf(key);; slot = (slot + 1) & mask) {
             if (keys[slot] == key) {
@@ -341,7 +340,7 @@ struct NameIndex {
     }
 };
 
-NameIndex indexOf(const CommandSpec& command) {
+NameIndex indexOf(const CommandDef& command) {
     // At most half full: probes stay short, and an empty slot always ends a search.
     unsigned bits = 2;
     while ((size_t(1) << bits) < 4 * command.flagCount) {
@@ -360,10 +359,10 @@ NameIndex indexOf(const CommandSpec& command) {
 
 constexpr size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
 
-const NameIndex* indexFor(const CommandSpec& command) {
+const NameIndex* indexFor(const CommandDef& command) {
     static const std::vector<NameIndex> indexes = [] {
         std::vector<NameIndex> all;
-        for (const CommandSpec& entry : kCommands) {
+        for (const CommandDef& entry : kCommands) {
             all.push_back(indexOf(entry));
         }
         return all;
@@ -374,7 +373,7 @@ const NameIndex* indexFor(const CommandSpec& command) {
 
 }  // namespace
 
-const FlagSpec* findFlag(const CommandSpec& command, std::string_view flag) {
+const FlagDef* findFlag(const CommandDef& command, std::string_view flag) {
     if (flag.size() < 2 || flag[0] != '-') {
         return nullptr;
     }
@@ -385,7 +384,7 @@ const FlagSpec* findFlag(const CommandSpec& command, std::string_view flag) {
             return index->find(key);
         }
         for (size_t i = 0; i < command.flagCount; ++i) {
-            const FlagSpec& def = command.flags[i];
+            const FlagDef& def = command.flags[i];
             if (def.shortKey == key || def.longKey == key) {
                 return &def;
             }
@@ -393,7 +392,7 @@ const FlagSpec* findFlag(const CommandSpec& command, std::string_view flag) {
         return nullptr;
     }
     for (size_t i = 0; i < command.flagCount; ++i) {
-        const FlagSpec& def = command.flags[i];
+        const FlagDef& def = command.flags[i];
         if (def.longName == name || def.shortName == name) {
             return &def;
         }
@@ -401,7 +400,7 @@ const FlagSpec* findFlag(const CommandSpec& command, std::string_view flag) {
     return nullptr;
 }
 
-const CommandSpec* allCommands(size_t& count) {
+const CommandDef* allCommands(size_t& count) {
     count = sizeof kCommands / sizeof kCommands[0];
     return kCommands;
 }

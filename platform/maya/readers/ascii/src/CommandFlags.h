@@ -51,8 +51,8 @@ inline bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
 }
 
-struct FlagSpec {
-    constexpr FlagSpec(std::string_view shortName_, std::string_view longName_, int arity_)
+struct FlagDef {
+    constexpr FlagDef(std::string_view shortName_, std::string_view longName_, int arity_)
         : shortName(shortName_),
           longName(longName_),
           arity(arity_),
@@ -66,19 +66,19 @@ struct FlagSpec {
     uint64_t longKey;
 };
 
-struct CommandSpec {
+struct CommandDef {
     std::string_view name;
-    const FlagSpec* flags;
+    const FlagDef* flags;
     size_t flagCount;
 };
 
 // The command of that name, or nullptr for one Maya does not write.
-const CommandSpec* findCommand(std::string_view name);
+const CommandDef* findCommand(std::string_view name);
 
 // flag as written, with its '-': "-ln" or "-longName". nullptr when the command has no such flag.
-const FlagSpec* findFlag(const CommandSpec& command, std::string_view flag);
+const FlagDef* findFlag(const CommandDef& command, std::string_view flag);
 
 // Every command above, for tests that check the tables themselves.
-const CommandSpec* allCommands(size_t& count);
+const CommandDef* allCommands(size_t& count);
 
 }  // namespace mayaascii::detail

@@ -254,7 +254,7 @@ void Reader::warnUnknownFlag(std::string_view command, const std::string& flag, 
                      (skipped ? "statement skipped" : "ignored"));
 }
 
-bool Reader::runCommand(const CommandSpec& command, Handler handler) {
+bool Reader::runCommand(const CommandDef& command, Handler handler) {
     items_.clear();
     if (!collect(items_)) {
         return false;

@@ -115,7 +115,7 @@ class Reader {
     static Handler handlerOf(std::string_view command);
     // Finds the command of that name into command_ and handler_; false for one Maya never writes.
     bool knowCommand(std::string_view name);
-    bool runCommand(const CommandSpec& command, Handler handler);
+    bool runCommand(const CommandDef& command, Handler handler);
 
     void doNothing(const ParsedArgs&) {}
     void doCreateNode(const ParsedArgs& parsed);
@@ -141,8 +141,8 @@ class Reader {
     }
 
     Lexer lexer_;
-    const CommandSpec* setAttrSpec_ = findCommand("setAttr");
-    const CommandSpec* command_ = nullptr;  // the last statement's
+    const CommandDef* setAttrSpec_ = findCommand("setAttr");
+    const CommandDef* command_ = nullptr;  // the last statement's
     Handler handler_ = nullptr;
     std::string file_;
     FileScope* scope_;  // null: names as written, references not followed

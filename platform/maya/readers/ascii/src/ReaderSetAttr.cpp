@@ -128,7 +128,7 @@ bool Reader::doSetAttr() {
             return true;  // flags only: sizes, locks, keyable state
         }
         if (token.kind == TokenKind::Flag) {
-            const FlagSpec* def = findFlag(*setAttrSpec_, token.text);
+            const FlagDef* def = findFlag(*setAttrSpec_, token.text);
             if (def == nullptr) {
                 // Only a flag followed by another flag or the end is plainly without values.
                 const std::string flag(token.text);
