@@ -167,14 +167,14 @@ SceneOfSize& scene(int size) {
               "translate " + n);
         MObject proxy = mayastub::createNode("CrowdRenderProxy", "crowdShape" + n, transform);
         for (const Attr& attr : attrs) {
-            mayastub::AttrSpec added;
+            mayastub::AttrDecl added;
             added.longName = attr.name;
             added.type = attr.type;
             check(mayastub::addAttribute(proxy, added) &&
                       mayastub::setAttr(proxy, attr.name, attr.value),
                   std::string(attr.name) + " on proxy " + n);
         }
-        mayastub::AttrSpec previewMesh;
+        mayastub::AttrDecl previewMesh;
         previewMesh.longName = "previewMesh";
         previewMesh.type = mayastub::AttrType::kMessage;
         check(mayastub::addAttribute(proxy, previewMesh), "previewMesh " + n);

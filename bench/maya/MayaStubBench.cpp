@@ -69,7 +69,7 @@ void BM_FindPlugAndRead(benchmark::State& state) {
     std::vector<std::string> names;
     for (int i = 0; i < 39; ++i) {
         names.push_back("attribute" + std::to_string(i));
-        addAttribute(proxy, AttrSpec(names.back(), "a" + std::to_string(i), AttrType::kFloat));
+        addAttribute(proxy, AttrDecl(names.back(), "a" + std::to_string(i), AttrType::kFloat));
     }
     MFnDependencyNode fn(proxy);
     for (auto _ : state) {

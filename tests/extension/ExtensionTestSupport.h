@@ -136,7 +136,7 @@ inline const std::vector<std::pair<std::string, int>>& missingAttributeReports()
 // Adds the attribute (when absent) and sets its value.
 inline void setProxyAttr(const MObject& node, const Attr& attr) {
     if (!mayastub::hasAttribute(node, attr.name)) {
-        mayastub::AttrSpec added;
+        mayastub::AttrDecl added;
         added.longName = attr.name;
         added.type = attr.type;
         ASSERT_TRUE(mayastub::addAttribute(node, added)) << attr.name;

@@ -406,7 +406,7 @@ MObject connectMesh(const MObject& proxy, const std::string& name, const MObject
                                           mayastub::ConnectOptions{true, false}));
     }
     if (!mayastub::hasAttribute(proxy, "inputMeshes")) {
-        mayastub::AttrSpec added;
+        mayastub::AttrDecl added;
         added.longName = "inputMeshes";
         added.type = AttrType::kMessage;
         added.multi = true;

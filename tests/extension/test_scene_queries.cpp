@@ -29,7 +29,7 @@ class SceneQueryTest : public ::testing::Test {
 };
 
 void addMessageArray(const MObject& node, const std::string& name) {
-    mayastub::AttrSpec added;
+    mayastub::AttrDecl added;
     added.longName = name;
     added.type = mayastub::AttrType::kMessage;
     added.multi = true;

@@ -537,7 +537,7 @@ bool validAttrName(const std::string& name) {
 
 }  // namespace
 
-MStatus addAttribute(const MObject& object, const AttrSpec& added) {
+MStatus addAttribute(const MObject& object, const AttrDecl& added) {
     Node* node = nodeOf(object);
     if (!node)
         return MS::kFailure;

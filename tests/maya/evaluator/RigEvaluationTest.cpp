@@ -43,7 +43,7 @@ MMatrix world(const std::string& path) {
 // What a plug gives the plug it drives (an output is computed for its destinations).
 Value through(const std::string& plug, AttrType type) {
     MObject probe = createNode("network", "probe");
-    EXPECT_TRUE(addAttribute(probe, AttrSpec("in", "in", type)));
+    EXPECT_TRUE(addAttribute(probe, AttrDecl("in", "in", type)));
     EXPECT_TRUE(connectAttr(plug, "probe.in")) << plug;
     MStatus status;
     const Value v = plugValue(findPlug("probe.in"), &status);
@@ -189,7 +189,7 @@ TEST_F(RigEvaluationTest, MatrixNodeOutputAddedAsTmatIsComputed) {
     for (const char* type : {"inverseMatrix", "pickMatrix"}) {
         SCOPED_TRACE(type);
         MObject node = createNode(type, std::string(type) + "1");
-        ASSERT_TRUE(addAttribute(node, AttrSpec("tmat", "tmat", AttrType::kMatrix)));
+        ASSERT_TRUE(addAttribute(node, AttrDecl("tmat", "tmat", AttrType::kMatrix)));
         ASSERT_TRUE(connectAttr("a.wm", std::string(type) + "1.imat"));
         const MMatrix expected = std::string(type) == "inverseMatrix"
                                      ? translationMatrix({-4, 0, 0})
@@ -270,7 +270,7 @@ TEST_F(RigEvaluationTest, PointOrientAndScaleConstraintsWithWeightAliases) {
             // The weight alias Maya adds for each target drives its target weight.
             const std::string alias = target + "W" + std::to_string(i);
             ASSERT_TRUE(
-                addAttribute(findNode(name), AttrSpec(alias, "w" + std::to_string(i),
+                addAttribute(findNode(name), AttrDecl(alias, "w" + std::to_string(i),
                                                       AttrType::kDouble, false, "", Value(1.0))));
             rig.in(name + "." + alias, rig.tg("tw"));
         }

@@ -16,10 +16,10 @@ TEST_F(SceneTest, RemoveAttribute_TakesValuesAndConnectionsAndLeavesTheRestAsThe
     MObject nodes[2];
     for (MObject& node : nodes) {
         node = createNode("CrowdRenderProxy", "");
-        ASSERT_TRUE(addAttribute(node, AttrSpec("gone", "g", AttrType::kDouble)));
-        ASSERT_TRUE(addAttribute(node, AttrSpec("pair", "pr", AttrType::kCompound)));
-        ASSERT_TRUE(addAttribute(node, AttrSpec("pairX", "prx", AttrType::kDouble, false, "pair")));
-        ASSERT_TRUE(addAttribute(node, AttrSpec("kept", "k", AttrType::kDouble)));
+        ASSERT_TRUE(addAttribute(node, AttrDecl("gone", "g", AttrType::kDouble)));
+        ASSERT_TRUE(addAttribute(node, AttrDecl("pair", "pr", AttrType::kCompound)));
+        ASSERT_TRUE(addAttribute(node, AttrDecl("pairX", "prx", AttrType::kDouble, false, "pair")));
+        ASSERT_TRUE(addAttribute(node, AttrDecl("kept", "k", AttrType::kDouble)));
         ASSERT_TRUE(setAttr(node, "kept", Value(7.0)));
         ASSERT_TRUE(setAttr(node, "gone", Value(3.0)));
     }
@@ -40,7 +40,7 @@ TEST_F(SceneTest, RemoveAttribute_TakesValuesAndConnectionsAndLeavesTheRestAsThe
     EXPECT_DOUBLE_EQ(getAttr(nodes[1], "gone").asDouble(), 3.0);
     ASSERT_EQ(attributesOf(nodes[0]).size() + 3, attributesOf(nodes[1]).size());
     // The name is free again, with nothing of the old attribute.
-    ASSERT_TRUE(addAttribute(nodes[0], AttrSpec("gone", "g", AttrType::kDouble)));
+    ASSERT_TRUE(addAttribute(nodes[0], AttrDecl("gone", "g", AttrType::kDouble)));
     EXPECT_DOUBLE_EQ(getAttr(nodes[0], "gone").asDouble(), 0.0);
     EXPECT_DOUBLE_EQ(getAttr(nodes[0], "kept").asDouble(), 7.0);
 }

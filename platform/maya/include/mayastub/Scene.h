@@ -220,9 +220,9 @@ MAYA_STUB_EXPORT std::vector<MObject> nodesOfType(const std::string& type);
 
 // ---- attributes --------------------------------------------------------------------------
 
-struct AttrSpec {
-    AttrSpec() = default;
-    AttrSpec(std::string longName_, std::string shortName_, AttrType type_, bool multi_ = false,
+struct AttrDecl {
+    AttrDecl() = default;
+    AttrDecl(std::string longName_, std::string shortName_, AttrType type_, bool multi_ = false,
              std::string parent_ = std::string(), Value defaultValue_ = Value())
         : longName(std::move(longName_)),
           shortName(std::move(shortName_)),
@@ -242,7 +242,7 @@ struct AttrSpec {
 // Adds a dynamic attribute to one node. A child of a double2/3, float2/3, long2/3 or short2/3
 // parent becomes the parent's next component. Fails with kInvalidParameter when either name is
 // already used on the node or the parent is not a compound.
-MAYA_STUB_EXPORT MStatus addAttribute(const MObject& node, const AttrSpec& added);
+MAYA_STUB_EXPORT MStatus addAttribute(const MObject& node, const AttrDecl& added);
 MAYA_STUB_EXPORT bool hasAttribute(const MObject& node, const std::string& name);
 // Removes a dynamic top-level attribute (deleteAttr) with its children, values and connections.
 // kInvalidParameter for a missing attribute, a child of a compound or one of the node's type.

@@ -49,7 +49,7 @@ class IkHandleScene : public SceneTest {
         const MObject node = createNode(solver, "solver");
         // A type the stand-in does not know has no message plug of its own.
         if (!isKnownNodeType(solver)) {
-            ASSERT_TRUE(addAttribute(node, AttrSpec("message", "msg", AttrType::kMessage)));
+            ASSERT_TRUE(addAttribute(node, AttrDecl("message", "msg", AttrType::kMessage)));
         }
         ASSERT_TRUE(connectAttr("solver.msg", "h.hsv"));
     }
@@ -100,7 +100,7 @@ TEST_F(IkHandleScene, IkBlendRunsFromTheJointsOwnRotationToTheSolution) {
     ASSERT_TRUE(setAttr("h.ikb", Value(1.0)));
     const MObject system = createNode("ikSystem", "ikSystem");
     ASSERT_TRUE(addAttribute(
-        system, AttrSpec("globalSolve", "gsv", AttrType::kBool, false, "", Value(true))));
+        system, AttrDecl("globalSolve", "gsv", AttrType::kBool, false, "", Value(true))));
     EXPECT_TRUE(vecNear(rotate("b"), ik, 0.0));
     ASSERT_TRUE(setAttr("ikSystem.gsv", Value(false)));
     EXPECT_TRUE(vecNear(rotate("b"), {0, 0, deg(10)}, 0.0));

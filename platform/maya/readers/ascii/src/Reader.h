@@ -165,7 +165,7 @@ class Reader {
     ParsedArgs parsed_;
     ItemList values_;  // doSetAttr's values
     ItemList joined_;  // doSetAttr's values from a ( "a" + "b" ) on
-    mayastub::AttrSpec addedSpec_;
+    mayastub::AttrDecl addedSpec_;
     // Texts of the busiest commands, reused so that they keep their storage.
     std::string createType_, createName_, createParent_;
     std::string srcText_, dstText_, srcNodeName_, srcPlug_, dstNodeName_, dstPlug_;

@@ -425,7 +425,7 @@ void Reader::doAddAttr(const ParsedArgs& parsed) {
         return;
     }
     // Reused: its strings keep their storage from one attribute to the next.
-    mayastub::AttrSpec& added = addedSpec_;
+    mayastub::AttrDecl& added = addedSpec_;
     const Item* longName = parsed.value("ln");
     const Item* shortName = parsed.value("sn");
     if (longName != nullptr && !longName->text.empty()) {

@@ -53,7 +53,7 @@ bool decodeAttributeChunk(uint32_t tag, const std::string& plug, std::string_vie
 
 // An added attribute (ATTR chunk).
 struct AddedAttribute {
-    mayastub::AttrSpec attr;
+    mayastub::AttrDecl attr;
     bool known = false;  // a kind this reader understands
     std::string kind;    // the chunk's kind code ("aBOL", ...)
 };

@@ -172,7 +172,7 @@ Created createMissingAttributes(const MObject& node, const std::string& plugPath
             parent = info.longName;
             continue;
         }
-        mayastub::AttrSpec added;
+        mayastub::AttrDecl added;
         added.longName = parts[i].first;
         if (i == 0) {
             for (const auto& entry : kShortToLong) {
