@@ -1,4 +1,5 @@
-// Tests of connections as plugs report them: sources, destinations and flags.
+// Tests of connections as plugs report them (sources, destinations, flags) and as the store's
+// calls by text give them.
 
 #include "SceneFixture.h"
 
@@ -164,3 +165,59 @@ TEST_F(ConnectionTest, DeletingANodeRemovesItsConnections) {
 }
 
 }  // namespace
+
+// Plugs asked about by text, as the readers do: the same answers the plug objects give.
+TEST_F(ConnectionTest, PlugsByText_ElementsSourcesAndNames) {
+    EXPECT_TRUE(isArrayPlug("skinSG.dsm"));
+    EXPECT_FALSE(isArrayPlug("skinSG.dsm[1]"));
+    MStatus status;
+    EXPECT_FALSE(isArrayPlug("skinSG.noSuchPlug", &status));
+    EXPECT_FALSE(status);
+    EXPECT_EQ(plugElements(sg, "dsm"), (std::vector<int32_t>{0, 1}));
+    EXPECT_TRUE(plugElements(sg, "message", &status).empty());
+    EXPECT_TRUE(status);
+    EXPECT_EQ(plugSource(sg, "dsm[1]"), "bodyShape.message");
+    EXPECT_EQ(plugSource(sg, "message"), "");
+    EXPECT_EQ(plugName(shape, "iog[0]"), "bodyShape.instObjGroups[0]");
+    EXPECT_EQ(plugName(shape, "iog[0]"), findPlug(shape, "iog[0]").name().asChar());
+}
+
+TEST_F(ConnectionTest, DetachPlugGivesThePeersInConnectionOrder) {
+    ASSERT_TRUE(connectAttr("bodyShape.outMesh", "skinSG.dsm", {true}));
+    EXPECT_EQ(detachPlug("bodyShape.outMesh", false),
+              (std::vector<std::string>{"proxy1.inMeshes[0]", "skinSG.dagSetMembers[2]"}));
+    MPlugArray left;
+    findPlug("bodyShape.outMesh").connectedTo(left, true, true);
+    EXPECT_EQ(left.length(), 0u);
+    EXPECT_EQ(detachPlug("skinSG.dsm[1]", true), (std::vector<std::string>{"bodyShape.message"}));
+    EXPECT_TRUE(detachPlug("skinSG.dsm[1]", true).empty());
+}
+
+TEST_F(ConnectionTest, DisconnectElementsMatchesArraysNamedWithoutIndex) {
+    struct Case {
+        const char* src;
+        const char* dst;
+        size_t removed;
+    };
+    // Each row starts from the fixture's connections.
+    const Case cases[] = {
+        {"bodyShape.msg", "skinSG.dsm", 1},      // destination array: its element counts
+        {"bodyShape.iog", "skinSG.dsm", 1},      // iog alone is instance 0's
+        {"bodyShape.msg", "skinSG.dsm[0]", 0},   // another element
+        {"bodyShape.msg", "skinSG.dsm[1]", 1},   // the element itself
+        {"bodyShape.outMesh", "skinSG.dsm", 0},  // not connected there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.src) + " -> " + c.dst);
+        TearDown();
+        SetUp();
+        MStatus srcFound, dstFound;
+        EXPECT_EQ(disconnectElements(c.src, c.dst, &srcFound, &dstFound), c.removed);
+        EXPECT_TRUE(srcFound && dstFound);
+        EXPECT_EQ(connections().size(), 3u - c.removed);
+    }
+    MStatus srcFound, dstFound;
+    EXPECT_EQ(disconnectElements("bodyShape.msg", "nobody.x", &srcFound, &dstFound), 0u);
+    EXPECT_TRUE(srcFound);
+    EXPECT_FALSE(dstFound);
+}

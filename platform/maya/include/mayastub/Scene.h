@@ -271,6 +271,23 @@ MAYA_STUB_EXPORT MStatus setAttrElements(const MObject& node, const std::string&
                                          int32_t first, int32_t last,
                                          const std::vector<double>& numbers);
 
+// ---- plugs by text ------------------------------------------------------------------------
+
+// What a reader asks of a plug it names. Names given back are spelt as MPlug::name() spells them
+// (the node's name, long attribute names with indices).
+
+// Whether "node.plug" names an array plug (a multi without its index).
+MAYA_STUB_EXPORT bool isArrayPlug(const std::string& nodeDotPlug, MStatus* status = nullptr);
+MAYA_STUB_EXPORT std::string plugName(const MObject& node, const std::string& plugPath,
+                                      MStatus* status = nullptr);
+// Logical indices of an array plug's elements that hold a value or a connection, in order; none
+// for a plug that is not an array.
+MAYA_STUB_EXPORT std::vector<int32_t> plugElements(const MObject& node,
+                                                   const std::string& arrayPlug,
+                                                   MStatus* status = nullptr);
+// The plug driving one; "" when nothing does.
+MAYA_STUB_EXPORT std::string plugSource(const MObject& node, const std::string& plugPath);
+
 // ---- connections -------------------------------------------------------------------------
 
 struct ConnectOptions {
@@ -291,6 +308,14 @@ MAYA_STUB_EXPORT MStatus connectAttr(const MObject& srcNode, const std::string& 
 MAYA_STUB_EXPORT MStatus connectAttr(const std::string& src, const std::string& dst,
                                      ConnectOptions options = {});
 MAYA_STUB_EXPORT MStatus disconnectAttr(const std::string& src, const std::string& dst);
+// Disconnects a plug from its sources (sources true) or from its destinations, in connection
+// order, and gives the names of the plugs that were at their other ends.
+MAYA_STUB_EXPORT std::vector<std::string> detachPlug(const std::string& nodeDotPlug, bool sources,
+                                                     MStatus* status = nullptr);
+// Removes the connections from src to dst where either may be an array named without index: then
+// those of its elements count. The number removed; srcFound/dstFound tell whether each plug is.
+MAYA_STUB_EXPORT size_t disconnectElements(const std::string& src, const std::string& dst,
+                                           MStatus* srcFound, MStatus* dstFound);
 
 // ---- time --------------------------------------------------------------------------------
 

@@ -4,11 +4,9 @@
 #include "ReferenceEdits.h"
 
 // Maya stand-in
-#include <maya/MPlug.h>
-#include <maya/MPlugArray.h>
 #include <maya/MStatus.h>
+#include <maya/MString.h>
 #include <mayareaders/SceneEdits.h>
-#include <mayastub/PlugBuilder.h>
 #include <mayastub/Scene.h>
 
 #include <algorithm>
@@ -102,7 +100,7 @@ class EditReplay {
     void lockEdit();
 
     // The plugs connected to a placeholder, as sources (into it) or destinations (out of it).
-    std::vector<MPlug> placeholderPeers(const std::string& placeholder, bool sources);
+    std::vector<std::string> placeholderPeers(const std::string& placeholder, bool sources);
     // Moves the shot's connections of a placeholder to the referenced plug it stands for.
     void joinPlaceholder(const std::string& real, const std::string& placeholder,
                          bool realIsSource);
@@ -325,24 +323,9 @@ void EditReplay::deleteAttrEdit() {
     }
 }
 
-std::vector<MPlug> EditReplay::placeholderPeers(const std::string& placeholder, bool sources) {
-    std::vector<MPlug> out;
-    MStatus status;
-    MPlug plug = mayastub::findPlug(scope_.mapPlug(placeholder), &status);
-    if (!status) {
-        return out;
-    }
-    MPlugArray peers;
-    plug.connectedTo(peers, sources, !sources);
-    for (unsigned int i = 0; i < peers.length(); ++i) {
-        out.push_back(peers[i]);
-        if (sources) {
-            mayastub::disconnectAttr(peers[i], plug);
-        } else {
-            mayastub::disconnectAttr(plug, peers[i]);
-        }
-    }
-    return out;
+std::vector<std::string> EditReplay::placeholderPeers(const std::string& placeholder,
+                                                      bool sources) {
+    return mayastub::detachPlug(scope_.mapPlug(placeholder), sources);
 }
 
 // Gives both ends of a connection the attributes they lack, of the type the other end has;
@@ -385,7 +368,7 @@ void EditReplay::connect(const std::string& source, const std::string& destinati
     // connectAttr -na makes.
     const auto attempt = [&] {
         MStatus found;
-        const bool array = mayastub::findPlug(destination, &found).isArray();
+        const bool array = mayastub::isArrayPlug(destination, &found);
         return mayastub::connectAttr(source, destination, mayastub::ConnectOptions(found && array));
     };
     MStatus status = attempt();
@@ -402,8 +385,7 @@ void EditReplay::joinPlaceholder(const std::string& real, const std::string& pla
                                  bool realIsSource) {
     // A placeholder linked to another reference's placeholder is joined the same way: whichever
     // of the two references is replayed second finds the first one's real plug at its end.
-    for (const MPlug& peer : placeholderPeers(placeholder, !realIsSource)) {
-        const std::string other = peer.name().asChar();
+    for (const std::string& other : placeholderPeers(placeholder, !realIsSource)) {
         if (realIsSource) {
             connect(real, other, "placeholder connection");
         } else {
@@ -458,20 +440,6 @@ void EditReplay::placeholderEdit() {
     joinPlaceholder(scope_.mapPlug(plug), placeholder, form == 1 || form == 3);
 }
 
-// The plug and, for an array named without an index, every element of it.
-std::vector<MPlug> plugAndElements(const MPlug& plug) {
-    std::vector<MPlug> out;
-    if (!plug.isArray()) {
-        out.push_back(plug);
-        return out;
-    }
-    const unsigned int count = plug.numElements();
-    for (unsigned int i = 0; i < count; ++i) {
-        out.push_back(plug.elementByPhysicalIndex(i));
-    }
-    return out;
-}
-
 void EditReplay::disconnectEdit() {
     std::string source, destination, flags;
     if (!text(source) || !text(destination) || !text(flags)) {
@@ -489,22 +457,7 @@ void EditReplay::disconnectEdit() {
     // "-na" connections name the array they went into ("SG.dagSetMembers"), and instObjGroups
     // may be named without its index: the connection is the one between their elements.
     MStatus fromFound, toFound;
-    const MPlug fromPlug = mayastub::findPlug(from, &fromFound);
-    const MPlug toPlug = mayastub::findPlug(to, &toFound);
-    size_t removed = 0;
-    if (fromFound && toFound) {
-        for (const MPlug& src : plugAndElements(fromPlug)) {
-            MPlugArray destinations;
-            src.connectedTo(destinations, false, true);
-            for (unsigned int i = 0; i < destinations.length(); ++i) {
-                const MPlug& dst = destinations[i];
-                if (dst == toPlug ||
-                    (toPlug.isArray() && dst.isElement() && dst.array() == toPlug)) {
-                    removed += mayastub::disconnectAttr(src, dst) ? 1 : 0;
-                }
-            }
-        }
-    }
+    const size_t removed = mayastub::disconnectElements(from, to, &fromFound, &toFound);
     if (!fromFound || !toFound) {
         fail("disconnectAttr edit: no plug " + (fromFound ? to : from));
     } else if (removed == 0) {
@@ -553,29 +506,38 @@ constexpr LinkKind kLinkKinds[] = {
     {"shadowIgnore", "shadowIgnore", "shadowObjectIgnored", "shadowLightIgnored"},
 };
 
-// "node.attr" of any node the scene has or makes on first use (":defaultLightSet.message").
-MPlug scenePlug(const std::string& path, std::string& why) {
+// A plug of any node the scene has or makes on first use (":defaultLightSet.message"): its node
+// and its path there; no node when it is not a plug of the scene.
+struct ScenePlug {
+    MObject node;
+    std::string path;
+    std::string name;  // as the scene spells it
+};
+
+ScenePlug scenePlug(const std::string& path, std::string& why) {
     const size_t dot = path.find('.');
     if (dot == std::string::npos || dot == 0) {
         why = "'" + path + "' is not a plug";
-        return MPlug();
+        return ScenePlug();
     }
-    const MObject node = resolveSceneNode(path.substr(0, dot), why);
-    if (node.isNull()) {
-        return MPlug();
+    ScenePlug plug;
+    plug.node = resolveSceneNode(path.substr(0, dot), why);
+    if (plug.node.isNull()) {
+        return ScenePlug();
     }
+    plug.path = path.substr(dot + 1);
     MStatus status;
-    MPlug plug = mayastub::findPlug(node, path.substr(dot + 1), &status);
+    plug.name = mayastub::plugName(plug.node, plug.path, &status);
     if (!status) {
         why = "no plug " + path;
+        return ScenePlug();
     }
     return plug;
 }
 
-// One past the highest logical index of an array plug.
-unsigned int nextIndex(const MPlug& array) {
-    const unsigned int count = array.numElements();
-    return count == 0 ? 0 : array.elementByPhysicalIndex(count - 1).logicalIndex() + 1;
+// One past the highest logical index of an array's elements.
+unsigned int nextIndex(const std::vector<int32_t>& elements) {
+    return elements.empty() ? 0 : static_cast<unsigned int>(elements.back()) + 1;
 }
 
 void EditReplay::relationshipEdit(const std::string& kind, const std::string& node,
@@ -596,36 +558,37 @@ void EditReplay::relationshipEdit(const std::string& kind, const std::string& no
     }
     std::string why;
     const MObject linker = resolveSceneNode(scope_.mapName(node), why);
-    const MPlug object = linker.isNull() ? MPlug() : scenePlug(scope_.mapPlug(first[0]), why);
-    const MPlug light = object.isNull() ? MPlug() : scenePlug(scope_.mapPlug(first[1]), why);
+    const ScenePlug object =
+        linker.isNull() ? ScenePlug() : scenePlug(scope_.mapPlug(first[0]), why);
+    const ScenePlug light =
+        object.node.isNull() ? ScenePlug() : scenePlug(scope_.mapPlug(first[1]), why);
     MStatus found;
-    const MPlug array = light.isNull() ? MPlug() : mayastub::findPlug(linker, link->array, &found);
-    if (light.isNull() || !found) {
+    const std::vector<int32_t> elements = light.node.isNull()
+                                              ? std::vector<int32_t>()
+                                              : mayastub::plugElements(linker, link->array, &found);
+    if (light.node.isNull() || !found) {
         return fail(what + ": " + (why.empty() ? "it has no " + std::string(link->array) : why));
     }
     const std::string key = mayastub::nodeName(linker) + "." + link->array;
     auto known = links_.find(key);
     if (known == links_.end()) {
         LinkEntries entries;
-        for (unsigned int i = 0; i < array.numElements(); ++i) {
-            const MPlug entry = array.elementByPhysicalIndex(i);
-            const std::string at =
-                std::string(link->array) + "[" + std::to_string(entry.logicalIndex()) + "].";
-            entries.pairs.emplace(
-                mayastub::findPlug(linker, at + link->object).source().name().asChar(),
-                mayastub::findPlug(linker, at + link->light).source().name().asChar());
+        for (int32_t index : elements) {
+            const std::string at = std::string(link->array) + "[" + std::to_string(index) + "].";
+            entries.pairs.emplace(mayastub::plugSource(linker, at + link->object),
+                                  mayastub::plugSource(linker, at + link->light));
         }
-        entries.next = nextIndex(array);
+        entries.next = nextIndex(elements);
         known = links_.emplace(key, std::move(entries)).first;
     }
     // Maya keeps one entry per pair.
     LinkEntries& entries = known->second;
-    if (!entries.pairs.emplace(object.name().asChar(), light.name().asChar()).second) {
+    if (!entries.pairs.emplace(object.name, light.name).second) {
         return;
     }
     const std::string at = std::string(link->array) + "[" + std::to_string(entries.next++) + "].";
-    if (!mayastub::connectAttr(object, mayastub::findPlug(linker, at + link->object)) ||
-        !mayastub::connectAttr(light, mayastub::findPlug(linker, at + link->light))) {
+    if (!mayastub::connectAttr(object.node, object.path, linker, at + link->object) ||
+        !mayastub::connectAttr(light.node, light.path, linker, at + link->light)) {
         fail(what + ": the connection failed");
     }
 }
@@ -644,16 +607,17 @@ void EditReplay::curveEdit(const std::string& curve, const std::vector<std::stri
         fail(what + ": its second list is not applied");
     }
     MStatus found;
-    const MPlug keys = mayastub::findPlug(node, "keyTimeValue", &found);
+    const std::vector<int32_t> keys = mayastub::plugElements(node, "keyTimeValue", &found);
     if (!found) {
         return fail(what + ": " + mayastub::nodeName(node) + " is not an animation curve");
     }
     auto known = curves_.find(mayastub::nodeName(node));
     if (known == curves_.end()) {
         CurveKeys existing;
-        for (unsigned int i = 0; i < keys.numElements(); ++i) {
-            const MPlug key = keys.elementByPhysicalIndex(i);
-            existing.byTime[mayastub::getAttr(key).component(0)] = key.logicalIndex();
+        for (int32_t index : keys) {
+            const std::string key = "keyTimeValue[" + std::to_string(index) + "]";
+            existing.byTime[mayastub::getAttr(node, key).component(0)] =
+                static_cast<unsigned int>(index);
         }
         existing.next = nextIndex(keys);
         known = curves_.emplace(mayastub::nodeName(node), std::move(existing)).first;
@@ -705,8 +669,8 @@ void EditReplay::lockEdit() {
     if (!now(8)) {
         return;
     }
-    MStatus status;
-    mayastub::findPlug(scope_.mapPlug(node + "." + attribute), &status);
+    MStatus status;  // whether it names a plug at all, array or not
+    mayastub::isArrayPlug(scope_.mapPlug(node + "." + attribute), &status);
     if (!status) {
         fail("lock edit: no plug " + scope_.mapPlug(node + "." + attribute));
     }
