@@ -1,5 +1,5 @@
-// The scene builder's plug calls (plugs as MPlug, and by text) and its DAG paths: the API's side
-// of the store, where an MPlug or MDagPath is made from the store's keys and taken apart again.
+// The scene builder's calls that take or give MPlug and MDagPath: the API's side of the store,
+// where an MPlug or MDagPath is made from the store's keys and taken apart again.
 
 #include <mayastub/PlugBuilder.h>
 
@@ -78,49 +78,11 @@ MStatus setAttr(const MPlug& plug, const Value& value) {
     return storeValue(*node, key, value);
 }
 
-// The plug by text, straight to its key (no MPlug made and taken apart again): a scene file
-// sets and reads plugs by the hundred thousand.
-MStatus setAttr(const MObject& object, const std::string& plugPath, const Value& value) {
-    Node* node = nullptr;
-    PlugKey key;
-    MStatus st = parseObjectPlug(object, plugPath, node, key);
-    return st ? storeValue(*node, key, value) : st;
-}
-
-MStatus setAttr(const std::string& nodeDotPlug, const Value& value) {
-    Node* node = nullptr;
-    PlugKey key;
-    MStatus st = parseNodePlug(nodeDotPlug, node, key);
-    return st ? storeValue(*node, key, value) : st;
-}
-
 Value getAttr(const MPlug& plug, MStatus* status) {
     Node* node = nullptr;
     PlugKey key;
     if (!keyOf(plug, node, key)) {
         setStatus(status, MS::kInvalidParameter);
-        return Value();
-    }
-    return readOwnValue(*node, key, status);
-}
-
-Value getAttr(const MObject& object, const std::string& plugPath, MStatus* status) {
-    Node* node = nullptr;
-    PlugKey key;
-    MStatus st = parseObjectPlug(object, plugPath, node, key);
-    if (!st) {
-        setStatus(status, st);
-        return Value();
-    }
-    return readOwnValue(*node, key, status);
-}
-
-Value getAttr(const std::string& nodeDotPlug, MStatus* status) {
-    Node* node = nullptr;
-    PlugKey key;
-    MStatus st = parseNodePlug(nodeDotPlug, node, key);
-    if (!st) {
-        setStatus(status, st);
         return Value();
     }
     return readOwnValue(*node, key, status);
@@ -144,34 +106,6 @@ MStatus connectAttr(const MPlug& src, const MPlug& dst, ConnectOptions options) 
     return connectAttr(src, dst, options, nullptr);
 }
 
-// Plugs by text, straight to their keys, as setAttr does.
-MStatus connectAttr(const MObject& srcNode, const std::string& srcPlug, const MObject& dstNode,
-                    const std::string& dstPlug, ConnectOptions options) {
-    Node* s = nullptr;
-    Node* d = nullptr;
-    PlugKey sk, dk;
-    MStatus st = parseObjectPlug(srcNode, srcPlug, s, sk);
-    if (!st)
-        return st;
-    st = parseObjectPlug(dstNode, dstPlug, d, dk);
-    if (!st)
-        return st;
-    return connectKeys(*s, sk, *d, dk, options, nullptr);
-}
-
-MStatus connectAttr(const std::string& src, const std::string& dst, ConnectOptions options) {
-    Node* s = nullptr;
-    Node* d = nullptr;
-    PlugKey sk, dk;
-    MStatus st = parseNodePlug(src, s, sk);
-    if (!st)
-        return st;
-    st = parseNodePlug(dst, d, dk);
-    if (!st)
-        return st;
-    return connectKeys(*s, sk, *d, dk, options, nullptr);
-}
-
 MStatus disconnectAttr(const MPlug& src, const MPlug& dst) {
     Node* s = nullptr;
     Node* d = nullptr;
@@ -179,17 +113,6 @@ MStatus disconnectAttr(const MPlug& src, const MPlug& dst) {
     if (!keyOf(src, s, sk) || !keyOf(dst, d, dk))
         return MS::kInvalidParameter;
     return disconnectKeys(*s, sk, *d, dk);
-}
-
-MStatus disconnectAttr(const std::string& src, const std::string& dst) {
-    MStatus st;
-    MPlug s = findPlug(src, &st);
-    if (!st)
-        return st;
-    MPlug d = findPlug(dst, &st);
-    if (!st)
-        return st;
-    return disconnectAttr(s, d);
 }
 
 std::vector<Connection> connections() {
