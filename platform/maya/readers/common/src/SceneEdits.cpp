@@ -5,6 +5,9 @@
 #include <mayastub/Scene.h>
 #include <maya/MStatus.h>
 
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -175,17 +178,29 @@ Created createMissingAttributes(const MObject& node, const std::string& plugPath
         mayastub::AttrDecl added;
         added.longName = parts[i].first;
         if (i == 0) {
+            // A file creates thousands of attributes: a first-letter test spares most compares.
+            const std::string_view written = parts[i].first;
             for (const auto& entry : kShortToLong) {
-                if (added.longName == entry.first) {
+                if (written[0] == entry.first[0] && written == entry.first) {
                     added.longName = entry.second;
                     added.shortName = entry.first;
+                    break;
                 }
             }
-            const std::string type = mayastub::nodeType(node);
+            // Most created attributes match no typed name: the node's type is asked only then.
+            std::string type;
+            bool typeKnown = false;
             for (const TypedName& entry : kTypedNames) {
-                if (added.shortName.empty() && added.longName == entry.shortName &&
-                    parts[i].second == entry.indexed &&
-                    type.compare(0, std::string(entry.typePrefix).size(), entry.typePrefix) == 0) {
+                if (!added.shortName.empty() || added.longName != entry.shortName ||
+                    parts[i].second != entry.indexed) {
+                    continue;
+                }
+                if (!typeKnown) {
+                    type = mayastub::nodeType(node);
+                    typeKnown = true;
+                }
+                if (std::string_view(type).substr(0, std::strlen(entry.typePrefix)) ==
+                    entry.typePrefix) {
                     added.longName = entry.longName;
                     added.shortName = entry.shortName;
                 }
