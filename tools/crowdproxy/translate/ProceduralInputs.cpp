@@ -3,6 +3,8 @@
 
 #include "ProceduralInputs.h"
 
+#include <mayareaders/PathResolver.h>
+
 #include <mvkCore/Character.h>
 
 #include <filesystem>
@@ -41,18 +43,10 @@ void add(std::vector<ProxyInput>& inputs, ProxyInput::Kind kind, const std::stri
     ProxyInput input;
     input.kind = kind;
     input.written = written;
-    input.path = mvk::resolveCrowdPath(written, folder);
+    // Named as the report's "resolved" files are.
+    input.path = mayaascii::absolutePath(mvk::resolveCrowdPath(written, folder));
     std::error_code ec;
-    std::filesystem::path path = std::filesystem::u8path(input.path);
-    // As the report's "resolved": a file found from a relative folder is named from the root;
-    // a path written from the root stays as written (Windows would put a drive before it).
-    if (!path.has_root_directory()) {
-        const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-        if (!ec) {
-            path = absolute.lexically_normal();
-            input.path = path.generic_u8string();
-        }
-    }
+    const std::filesystem::path path = std::filesystem::u8path(input.path);
     input.exists = folder ? std::filesystem::is_directory(path, ec)
                           : std::filesystem::is_regular_file(path, ec);
     inputs.push_back(std::move(input));

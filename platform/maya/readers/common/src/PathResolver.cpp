@@ -233,4 +233,19 @@ Resolution PathResolver::resolve(const std::string& written,
     return result;
 }
 
+std::string absolutePath(const std::string& path) {
+    std::error_code ec;
+    // A UNC path keeps its two slashes, which folding would take for one.
+    if (path.size() > 2 && (path[0] == '/' || path[0] == '\\') &&
+        (path[1] == '/' || path[1] == '\\'))
+        return path;
+    // A path from the root stays as written (on Windows, "/work/a.ma" would otherwise gain the
+    // current drive); only a relative one is made absolute.
+    const fs::path given = fs::u8path(path);
+    if (given.has_root_directory())
+        return path;
+    const fs::path absolute = fs::absolute(given, ec);
+    return ec ? path : absolute.lexically_normal().generic_u8string();
+}
+
 }  // namespace mayaascii

@@ -43,20 +43,6 @@ std::string triedText(const std::vector<std::string>& tried) {
 }
 
 // Maya names a reference without namespace or prefix after its file.
-std::string absolutePath(const std::string& path) {
-    std::error_code ec;
-    // A UNC path keeps its two slashes, which folding would take for one.
-    if (path.size() > 2 && (path[0] == '/' || path[0] == '\\') &&
-        (path[1] == '/' || path[1] == '\\'))
-        return path;
-    // A path from the root stays as written (on Windows, "/work/a.ma" would otherwise gain the
-    // current drive); only a relative one is made absolute.
-    const fs::path given = fs::u8path(path);
-    if (given.has_root_directory())
-        return path;
-    const fs::path absolute = fs::absolute(given, ec);
-    return ec ? path : absolute.lexically_normal().generic_u8string();
-}
 
 std::string baseNameOf(const std::string& written) {
     std::string name = fs::u8path(written).stem().u8string();

@@ -44,6 +44,10 @@ std::string applyPathMappings(const std::string& path, const std::vector<PathMap
 // a caller tells a cut path by its length.
 std::string expandEnvironment(const std::string& path, size_t maxBytes = kMaxResolvedPathBytes);
 
+// A found file as reports name it: a relative path made absolute, one written from the root (or
+// a UNC path) kept as written.
+std::string absolutePath(const std::string& path);
+
 class PathResolver {
   public:
     explicit PathResolver(ResolverOptions options) : options_(std::move(options)) {}
