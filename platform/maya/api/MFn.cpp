@@ -171,19 +171,22 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& plugs) const {
     Scene& s = scene();
     // Most nodes have a few connected plugs, told apart by a look over those met so far; a node
     // with many gets a set.
+    // The keys met are the connection records' own, which stay put during the walk.
     constexpr size_t kFew = 16;
-    PlugKey few[kFew];
+    const PlugKey* few[kFew];
     size_t fewCount = 0;
     std::set<PlugKey> many;
     auto firstMeeting = [&](const PlugKey& key) {
         if (many.empty()) {
-            if (std::find(few, few + fewCount, key) != few + fewCount)
-                return false;
+            for (size_t i = 0; i < fewCount; ++i)
+                if (*few[i] == key)
+                    return false;
             if (fewCount < kFew) {
-                few[fewCount++] = key;
+                few[fewCount++] = &key;
                 return true;
             }
-            many.insert(few, few + fewCount);
+            for (size_t i = 0; i < fewCount; ++i)
+                many.insert(*few[i]);
         }
         return many.insert(key).second;
     };

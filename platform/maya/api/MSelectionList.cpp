@@ -92,6 +92,20 @@ std::vector<uint32_t> candidates(const std::vector<std::string>& pattern) {
     return out;
 }
 
+// Bytes that make a selection text more than a plain name.
+constexpr unsigned char kPlugByte = 1;     // . [ ]
+constexpr unsigned char kPatternByte = 2;  // | * ?
+struct ByteClasses {
+    unsigned char of[256] = {};
+    constexpr ByteClasses() {
+        of[static_cast<unsigned char>('.')] = of[static_cast<unsigned char>('[')] =
+            of[static_cast<unsigned char>(']')] = kPlugByte;
+        of[static_cast<unsigned char>('|')] = of[static_cast<unsigned char>('*')] =
+            of[static_cast<unsigned char>('?')] = kPatternByte;
+    }
+};
+constexpr ByteClasses kByteClasses;
+
 // A name made of non-empty namespace segments (what splitNamespaces accepts).
 bool segmentsValid(std::string_view name) {
     return !name.empty() && name.front() != ':' && name.back() != ':' &&
@@ -129,20 +143,23 @@ MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespac
     int byteCount = 0;
     const char* bytes = matchString.asChar(byteCount);
     const std::string_view asGiven(bytes, static_cast<size_t>(byteCount));
-    // One look over the text for what only paths, plugs and wildcards hold.
-    bool plugLike = false;
-    bool plain = true;
+    // One look over the text for what only paths, plugs and wildcards hold, and for an empty
+    // namespace segment.
+    unsigned char seen = 0;
+    bool doubleColon = false;
+    char previous = '\0';
     for (char c : asGiven) {
-        plugLike = plugLike || c == '.' || c == '[' || c == ']';
-        plain = plain && c != '|' && c != '*' && c != '?';
+        seen |= kByteClasses.of[static_cast<unsigned char>(c)];
+        doubleColon = doubleColon || (c == ':' && previous == ':');
+        previous = c;
     }
-    if (asGiven.empty() || plugLike)
+    if (asGiven.empty() || (seen & kPlugByte))
         return MS::kInvalidParameter;
     size_t before = m_items.size();
-    if (plain) {
+    if (!(seen & kPatternByte)) {
         // A plain name, as most lookups are: the general way below without its copies.
         const std::string_view pattern = asGiven[0] == ':' ? asGiven.substr(1) : asGiven;
-        if (!segmentsValid(pattern))
+        if (pattern.empty() || pattern.front() == ':' || pattern.back() == ':' || doubleColon)
             return MS::kInvalidParameter;
         const size_t colon = pattern.rfind(':');
         const std::string_view leaf =

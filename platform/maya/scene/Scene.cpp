@@ -53,9 +53,12 @@ bool nameCharOk(char c) {
 
 }  // namespace
 
-Scene& scene() {
+std::atomic<Scene*> g_madeScene{nullptr};
+
+Scene& makeScene() {
     // Never destroyed: objects in other libraries' statics may still ask about it at exit.
     static Scene* s = new Scene();
+    g_madeScene.store(s, std::memory_order_release);
     return *s;
 }
 
@@ -63,18 +66,6 @@ const SlotList* nodesNamed(std::string_view name) {
     Scene& s = scene();
     NameEntry* entry = s.names.find(name);
     return entry ? &entry->whole : nullptr;
-}
-
-Node* nodeAt(uint32_t slot) {
-    Scene& s = scene();
-    return slot < s.slots.size() ? s.slots[slot].get() : nullptr;
-}
-
-Node* nodeOf(const MObject& object) {
-    if (object.isNull())
-        return nullptr;
-    Node* n = nodeAt(ObjectInternals::slot(object));
-    return n && n->serial == ObjectInternals::serial(object) ? n : nullptr;
 }
 
 MObject objectOf(const Node& node) {

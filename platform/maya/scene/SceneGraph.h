@@ -16,7 +16,9 @@
 #include "NameIndex.h"
 #include "NodeNames.h"
 #include "NodeTypeRecord.h"
+#include "ObjectInternals.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -254,7 +256,14 @@ struct Scene {
     std::weak_ptr<AttrTable> lastShared;  // the table the last node done with added ones holds
 };
 
-Scene& scene();
+// The store is made on first use and never destroyed. Nodes are looked up by the million, so the
+// way to it once it exists is inline.
+extern std::atomic<Scene*> g_madeScene;
+Scene& makeScene();
+inline Scene& scene() {
+    Scene* s = g_madeScene.load(std::memory_order_acquire);
+    return s ? *s : makeScene();
+}
 // The nodes named so (null for none).
 const SlotList* nodesNamed(std::string_view name);
 
@@ -263,8 +272,16 @@ void addConnection(Node& src, const PlugKey& srcKey, Node& dst, const PlugKey& d
 void removeConnection(uint32_t id);
 // Ids of the live connections at one plug of a node, in the order they were made (or null).
 const std::vector<uint32_t>* connectionsAt(const Node& node, const PlugKey& key);
-Node* nodeOf(const MObject& object);
-Node* nodeAt(uint32_t slot);
+inline Node* nodeAt(uint32_t slot) {
+    Scene& s = scene();
+    return slot < s.slots.size() ? s.slots[slot].get() : nullptr;
+}
+inline Node* nodeOf(const MObject& object) {
+    if (object.isNull())
+        return nullptr;
+    Node* n = nodeAt(ObjectInternals::slot(object));
+    return n && n->serial == ObjectInternals::serial(object) ? n : nullptr;
+}
 MObject objectOf(const Node& node);
 
 // Paths: every path is the chain of slots from the top of the DAG down to the node.
