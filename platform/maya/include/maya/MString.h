@@ -4,11 +4,13 @@
 
 #include <mayastub/Export.h>
 
+#include <cstddef>
 #include <iosfwd>
-#include <string>
 
 // Text is held as UTF-8 bytes; asChar() and asUTF8() hand out the same buffer, which is what a
-// UTF-8 or C locale gives in Maya too.
+// UTF-8 or C locale gives in Maya too. Names, unique names and plug texts are made and dropped
+// by the million, so texts up to kInlineBytes - 1 bytes live in the object itself and only
+// longer ones take a heap block.
 class MAYA_FOUNDATION_EXPORT MString {
   public:
     MString();
@@ -46,7 +48,7 @@ class MAYA_FOUNDATION_EXPORT MString {
     // Byte count, and character count of the UTF-8 text.
     unsigned int length() const;
     unsigned int numChars() const;
-    bool isEmpty() const { return m_text.empty(); }
+    bool isEmpty() const { return m_size == 0; }
 
     MString& set(const char* text);
     MString& set(double value, int decimalPlaces);
@@ -57,7 +59,22 @@ class MAYA_FOUNDATION_EXPORT MString {
     MString toUpperCase() const;
 
   private:
-    std::string m_text;
+    static constexpr unsigned int kInlineBytes = 48;  // the object stays 64 bytes
+
+    // Inline in MString.cpp, the only place that calls them.
+    inline void assign(const char* text, std::size_t byteCount);
+    inline void append(const char* text, std::size_t byteCount);
+    // Room for byteCount bytes besides the NUL, the text kept. Returns the heap block given up
+    // (or null), for the caller to free once its source, which may lie in it, has been copied.
+    char* grow(std::size_t byteCount);
+    inline void becomeEmptyInline() noexcept;
+    inline MString joined(const char* text, std::size_t byteCount) const;  // one block at most
+
+    // Always NUL-terminated; points at m_inline unless the text outgrew it.
+    char* m_data = m_inline;
+    unsigned int m_size = 0;
+    unsigned int m_capacity = kInlineBytes - 1;  // bytes the buffer holds besides the NUL
+    char m_inline[kInlineBytes];
 };
 
 MAYA_FOUNDATION_EXPORT MString operator+(const char* text, const MString& s);

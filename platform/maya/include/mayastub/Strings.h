@@ -5,10 +5,12 @@
 #include <maya/MString.h>
 
 #include <string>
+#include <string_view>
 
 namespace mayastub {
 
-inline MString toMString(const std::string& text) {
+// One copy, straight into the MString (no heap block for a short text); takes std::string too.
+inline MString toMString(std::string_view text) {
     return MString(text.data(), static_cast<int>(text.size()));
 }
 
