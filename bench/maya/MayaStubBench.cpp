@@ -6,6 +6,7 @@
 #include <maya/MDGContext.h>
 #include <maya/MDagPath.h>
 #include <maya/MFnDependencyNode.h>
+#include <maya/MObjectHandle.h>
 #include <maya/MPlug.h>
 #include <maya/MPlugArray.h>
 #include <maya/MSelectionList.h>
@@ -100,6 +101,57 @@ void BM_SelectAcrossNamespaces(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SelectAcrossNamespaces)->Arg(1000)->Arg(10000);
+
+// The stand-in calls the extension makes for every shading engine it reaches through a
+// character's shading group name: the selection, the engines connected to what it selects, the
+// engine's name twice and its unique name, over a scene of 50 materials and their engines.
+void BM_ShadingEngineReach(benchmark::State& state) {
+    resetScene();
+    std::vector<std::string> groups;
+    for (int i = 0; i < 50; ++i) {
+        groups.push_back("mat" + std::to_string(i));
+        MObject material = createNode("lambert", groups.back());
+        MObject engine = createNode("shadingEngine", groups.back() + "SG");
+        connectAttr(findPlug(material, "oc"), findPlug(engine, "ss"));
+    }
+    size_t bytes = 0;
+    size_t reaches = 0;
+    for (auto _ : state) {
+        for (const std::string& group : groups) {
+            MObject holder;
+            MSelectionList list;
+            list.add(MString(group.c_str()), true);
+            for (unsigned int k = 0; k < list.length(); ++k) {
+                list.getDependNode(k, holder);
+                MFnDependencyNode fn(holder);
+                MPlugArray plugs;
+                fn.getConnections(plugs);
+                for (unsigned int i = 0; i < plugs.length(); ++i) {
+                    MPlugArray others;
+                    plugs[i].connectedTo(others, true, true);
+                    for (unsigned int j = 0; j < others.length(); ++j) {
+                        MObject engine = others[j].node();
+                        if (!engine.hasFn(MFn::kShadingEngine))
+                            continue;
+                        MFnDependencyNode engineFn;
+                        engineFn.setObject(engine);
+                        bytes += engineFn.name().length();
+                        MFnDependencyNode uniqueFn(engine);
+                        MString unique = uniqueFn.name();
+                        unique += "<";
+                        unique += MObjectHandle(engine).hashCode();
+                        unique += ">";
+                        bytes += unique.length() + engineFn.name().length();
+                        ++reaches;
+                    }
+                }
+            }
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(static_cast<int64_t>(reaches));
+}
+BENCHMARK(BM_ShadingEngineReach);
 
 void BM_InclusiveMatrixDeepChain(benchmark::State& state) {
     resetScene();

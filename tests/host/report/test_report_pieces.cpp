@@ -277,16 +277,17 @@ TEST(HostLog, KeepsEachRecordsOwnNames) {
     for (const auto& part : parts) {
         runs.writeParts(part[0], part[1], "same", "f.cpp", part[2], "F");
     }
-    // One buffer of the sender's, rewritten between messages.
+    // One buffer of the sender's, rewritten between messages: texts again, texts in a run that
+    // repeats, and a run that goes another way at its second text.
     char buffer[] = "text 0";
-    for (char digit : {'1', '2', '1', '1', '3'}) {
+    const std::string digits = "12113123124221";
+    for (char digit : digits) {
         buffer[5] = digit;
         runs.writeParts(1, 2, buffer, "f.cpp", 10, "F");
     }
-    const char* rewritten[] = {"text 1", "text 2", "text 1", "text 1", "text 3"};
-    ASSERT_EQ(runs.size(), 11u);
-    for (size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(runs[6 + i].text, rewritten[i]) << i;
+    ASSERT_EQ(runs.size(), 6u + digits.size());
+    for (size_t i = 0; i < digits.size(); ++i) {
+        EXPECT_EQ(runs[6 + i].text, std::string("text ") + digits[i]) << i;
     }
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(runs[i].module, parts[i][0]) << i;

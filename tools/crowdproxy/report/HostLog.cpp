@@ -66,15 +66,26 @@ uint32_t HostLog::textId(std::string_view text) {
         (reinterpret_cast<uintptr_t>(text.data()) ^ (uint64_t(text.size()) << 48)) *
         0x9E3779B97F4A7C15ull;
     uint32_t& byAddress = textsByAddress_[(address >> 40) % textsByAddress_.size()];
-    if (byAddress != UINT32_MAX && texts_[byAddress] == text) {
-        return byAddress;
+    uint32_t id = byAddress;
+    if (id == UINT32_MAX || texts_[id] != text) {
+        // A sender that composes every message in one buffer misses above; the text that
+        // followed the previous one last time is the likeliest, and spares hashing the bytes.
+        id = lastText_ != UINT32_MAX ? followers_[lastText_] : UINT32_MAX;
+        if (id == UINT32_MAX || texts_[id] != text) {
+            uint32_t& recent = recentTexts_[textHash(text) % recentTexts_.size()];
+            if (recent == UINT32_MAX || texts_[recent] != text) {
+                recent = static_cast<uint32_t>(texts_.size());
+                texts_.push_back(std::string_view(storeText(text), text.size()));
+                followers_.push_back(UINT32_MAX);
+            }
+            id = recent;
+        }
+        byAddress = id;
     }
-    uint32_t& recent = recentTexts_[textHash(text) % recentTexts_.size()];
-    if (recent == UINT32_MAX || texts_[recent] != text) {
-        recent = static_cast<uint32_t>(texts_.size());
-        texts_.push_back(std::string_view(storeText(text), text.size()));
+    if (lastText_ != UINT32_MAX) {
+        followers_[lastText_] = id;
     }
-    return byAddress = recent;
+    return lastText_ = id;
 }
 
 const char* HostLog::storeText(std::string_view text) {

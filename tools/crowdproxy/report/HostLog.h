@@ -94,6 +94,10 @@ class HostLog : public mvk::LogSink {
     std::deque<std::string_view> texts_;
     std::vector<uint32_t> recentTexts_;
     std::vector<uint32_t> textsByAddress_;  // the same, found by where the text was
+    // For each text, the one that came right after it last time, and the text before this one:
+    // a proxy's messages come in the order the proxy before it gave the same ones.
+    std::vector<uint32_t> followers_;
+    uint32_t lastText_ = UINT32_MAX;
     std::vector<std::string> names_;
     std::vector<bool> plainNames_;  // without a NUL inside, so comparable as C strings
     std::unordered_map<std::string, uint32_t> nameIds_;
