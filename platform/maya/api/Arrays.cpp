@@ -193,17 +193,6 @@ MStatus MObjectArray::clear() {
     return MS::kSuccess;
 }
 
-unsigned int MObjectArray::length() const {
-    return static_cast<unsigned int>(m_items.size());
-}
-
-MObject& MObjectArray::operator[](unsigned int index) {
-    return m_items[index];
-}
-const MObject& MObjectArray::operator[](unsigned int index) const {
-    return m_items[index];
-}
-
 MPlugArray::MPlugArray() {
     countUp(Counted::kArray);
 }
@@ -255,17 +244,6 @@ MStatus MPlugArray::setLength(unsigned int length) {
 MStatus MPlugArray::clear() {
     m_items.clear();
     return MS::kSuccess;
-}
-
-unsigned int MPlugArray::length() const {
-    return static_cast<unsigned int>(m_items.size());
-}
-
-MPlug& MPlugArray::operator[](unsigned int index) {
-    return m_items[index];
-}
-const MPlug& MPlugArray::operator[](unsigned int index) const {
-    return m_items[index];
 }
 
 int MStringArray::indexOf(const MString& value) const {

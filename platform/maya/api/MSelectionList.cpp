@@ -276,16 +276,6 @@ MStatus MSelectionList::clear() {
     return MS::kSuccess;
 }
 
-bool MSelectionList::isEmpty(MStatus* status) const {
-    setStatus(status, MS::kSuccess);
-    return m_items.empty();
-}
-
-unsigned int MSelectionList::length(MStatus* status) const {
-    setStatus(status, MS::kSuccess);
-    return static_cast<unsigned int>(m_items.size());
-}
-
 MStatus MSelectionList::getDependNode(unsigned int index, MObject& object) const {
     if (index >= m_items.size())
         return MS::kInvalidParameter;

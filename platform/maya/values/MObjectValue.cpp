@@ -18,8 +18,3 @@ MObject::MObject(const MObject& other) : m_slot(other.m_slot), m_serial(other.m_
 MObject::~MObject() {
     countDown(Counted::kObject);
 }
-MObject& MObject::operator=(const MObject& other) {
-    m_slot = other.m_slot;
-    m_serial = other.m_serial;
-    return *this;
-}

@@ -19,7 +19,12 @@ class MAYA_STUB_EXPORT MObject {
     MObject();
     MObject(const MObject& other);
     ~MObject();
-    MObject& operator=(const MObject& other);
+    // Inline: assignment changes no count, and objects are assigned by the million.
+    MObject& operator=(const MObject& other) {
+        m_slot = other.m_slot;
+        m_serial = other.m_serial;
+        return *this;
+    }
 
     bool isNull() const { return m_serial == 0; }
     MFn::Type apiType() const;

@@ -22,10 +22,11 @@ class MAYA_STUB_EXPORT MObjectArray {
     MStatus set(const MObject& value, unsigned int index);
     MStatus setLength(unsigned int length);
     MStatus clear();
-    unsigned int length() const;
+    // Inline: read for every item of every query.
+    unsigned int length() const { return static_cast<unsigned int>(m_items.size()); }
 
-    MObject& operator[](unsigned int index);
-    const MObject& operator[](unsigned int index) const;
+    MObject& operator[](unsigned int index) { return m_items[index]; }
+    const MObject& operator[](unsigned int index) const { return m_items[index]; }
 
   private:
     std::vector<MObject> m_items;

@@ -21,10 +21,11 @@ class MAYA_STUB_EXPORT MPlugArray {
     MStatus set(const MPlug& value, unsigned int index);
     MStatus setLength(unsigned int length);
     MStatus clear();
-    unsigned int length() const;
+    // Inline: read for every item of every query.
+    unsigned int length() const { return static_cast<unsigned int>(m_items.size()); }
 
-    MPlug& operator[](unsigned int index);
-    const MPlug& operator[](unsigned int index) const;
+    MPlug& operator[](unsigned int index) { return m_items[index]; }
+    const MPlug& operator[](unsigned int index) const { return m_items[index]; }
 
   private:
     friend class mayastub::PlugInternals;

@@ -31,8 +31,17 @@ class MAYA_STUB_EXPORT MSelectionList {
                 bool mergeWithExisting = false);
     MStatus remove(unsigned int index);
     MStatus clear();
-    bool isEmpty(MStatus* status = nullptr) const;
-    unsigned int length(MStatus* status = nullptr) const;
+    // Inline: asked before every item of a selection is read.
+    bool isEmpty(MStatus* status = nullptr) const {
+        if (status)
+            *status = MS::kSuccess;
+        return m_items.empty();
+    }
+    unsigned int length(MStatus* status = nullptr) const {
+        if (status)
+            *status = MS::kSuccess;
+        return static_cast<unsigned int>(m_items.size());
+    }
 
     MStatus getDependNode(unsigned int index, MObject& object) const;
     MStatus getDagPath(unsigned int index, MDagPath& path) const;
