@@ -106,16 +106,11 @@ struct ByteClasses {
 };
 constexpr ByteClasses kByteClasses;
 
-// A name made of non-empty namespace segments (what splitNamespaces accepts).
-bool segmentsValid(std::string_view name) {
-    return !name.empty() && name.front() != ':' && name.back() != ':' &&
-           name.find("::") == std::string_view::npos;
-}
-
 // nameMatches for a pattern without wildcards, on views: the name's last segments are the
-// pattern's, and without children it has no others.
+// pattern's, and without children it has no others. A stored name is made of non-empty segments
+// (the store takes no other), so it needs no check of its own.
 bool plainNameMatches(std::string_view pattern, std::string_view name, bool children) {
-    if (!segmentsValid(name) || name.size() < pattern.size() ||
+    if (name.size() < pattern.size() ||
         name.compare(name.size() - pattern.size(), pattern.size(), pattern) != 0)
         return false;
     if (name.size() == pattern.size())
