@@ -77,15 +77,18 @@ State& state() {
     return *s;
 }
 
-// Empties the cache when the scene or the time changed since it was filled.
+// Empties the cache when the scene or the time changed since it was filled. A change of the DAG
+// alone (a node given another parent) changes world matrices and everything they drive.
 void sync(State& st) {
     const Scene& s = scene();
-    if (st.dagRevision != s.dagRevision || st.attrRevision != s.attrRevision) {
+    const bool shapeChanged = st.dagRevision != s.dagRevision || st.attrRevision != s.attrRevision;
+    if (shapeChanged) {
         st.sceneMemo.clear();
         st.dagRevision = s.dagRevision;
         st.attrRevision = s.attrRevision;
     }
-    if (st.revision == s.revision && st.timeValue == s.currentValue && st.timeUnit == s.currentUnit)
+    if (!shapeChanged && st.revision == s.revision && st.timeValue == s.currentValue &&
+        st.timeUnit == s.currentUnit)
         return;
     if (st.revision != s.revision)
         st.sceneMemo.clear();

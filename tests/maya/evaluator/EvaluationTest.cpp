@@ -235,3 +235,22 @@ TEST_F(EvaluationTest, CurvesTheStandInEvaluatesApproximatelySaySoOnce) {
         "box_translateX has a key with tangent type 28, which is evaluated as auto"};
     EXPECT_EQ(evaluationWarnings(), expected);
 }
+
+TEST_F(EvaluationTest, WorldMatrixReadAfterAReparentIsReadAgain) {
+    // A change of parents alone moves a node in the world, and what its world matrix drives.
+    MObject a = createNode("transform", "a");
+    MObject b = createNode("transform", "b");
+    ASSERT_TRUE(setAttr(a, "t", Value(Double3{1, 0, 0})));
+    ASSERT_TRUE(setAttr(b, "t", Value(Double3{0, 5, 0})));
+    createNode("transform", "follower");
+    ASSERT_TRUE(connectAttr("a.wm[0]", "follower.opm"));
+    const auto expectA = [&](const MMatrix& world) {
+        EXPECT_EQ(plugValue(findPlug(a, "wm[0]")).asMatrix(), world);
+        EXPECT_EQ(worldOf("follower"), world);
+    };
+    expectA(translated(1, 0, 0));
+    ASSERT_TRUE(setParent(a, b));
+    expectA(translated(1, 5, 0));
+    ASSERT_TRUE(setParent(a, MObject()));
+    expectA(translated(1, 0, 0));
+}
