@@ -120,6 +120,10 @@ bool plainNameMatches(std::string_view pattern, std::string_view name, bool chil
 
 }  // namespace
 
+MDagPath MSelectionList::pathOf(const Item& item) {
+    return PlugInternals::makePath(item.node, item.instance);
+}
+
 MSelectionList::MSelectionList() {
     countUp(Counted::kSelectionList);
 }
@@ -179,9 +183,8 @@ MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespac
                 // Made in place: a selection by name is made for every shading group reached.
                 Item& item = m_items.emplace_back();
                 ObjectInternals::point(item.node, n->slot, n->serial);
+                item.instance = 0;
                 item.hasPath = n->dag;
-                if (n->dag)
-                    item.path = PlugInternals::makePath(item.node, 0);
             }
         }
         return m_items.size() > before ? MS::kSuccess : MS::kInvalidParameter;
@@ -195,10 +198,7 @@ MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespac
             const Node* n = nodeAt(slot);
             if (!n || !nameMatches(pattern, n->name, searchChildNamespacesToo))
                 continue;
-            Item item{objectOf(*n), MDagPath(), n->dag};
-            if (n->dag)
-                item.path = PlugInternals::makePath(item.node, 0);
-            m_items.push_back(item);
+            m_items.push_back(Item{objectOf(*n), 0, n->dag});
         }
     } else {
         bool absolute = text[0] == '|';
@@ -225,9 +225,7 @@ MStatus MSelectionList::add(const MString& matchString, bool searchChildNamespac
                                      searchChildNamespacesToo);
                 if (!ok)
                     continue;
-                MObject obj = objectOf(*n);
-                m_items.push_back(
-                    Item{obj, PlugInternals::makePath(obj, static_cast<unsigned int>(inst)), true});
+                m_items.push_back(Item{objectOf(*n), static_cast<unsigned int>(inst), true});
             }
         }
     }
@@ -240,10 +238,7 @@ MStatus MSelectionList::add(const MObject& object, bool mergeWithExisting) {
         return MS::kInvalidParameter;
     if (mergeWithExisting && hasItem(object))
         return MS::kSuccess;
-    Item item{object, MDagPath(), n->dag};
-    if (n->dag)
-        item.path = PlugInternals::makePath(object, 0);
-    m_items.push_back(item);
+    m_items.push_back(Item{object, 0, n->dag});
     return MS::kSuccess;
 }
 
@@ -253,9 +248,9 @@ MStatus MSelectionList::add(const MDagPath& path, const MObject& component,
         return MS::kInvalidParameter;
     if (mergeWithExisting)
         for (const Item& i : m_items)
-            if (i.hasPath && i.path == path)
+            if (i.hasPath && pathOf(i) == path)
                 return MS::kSuccess;
-    m_items.push_back(Item{path.node(), path, true});
+    m_items.push_back(Item{path.node(), path.instanceNumber(), true});
     return MS::kSuccess;
 }
 
@@ -283,9 +278,12 @@ MStatus MSelectionList::getDependNode(unsigned int index, MObject& object) const
 MStatus MSelectionList::getDagPath(unsigned int index, MDagPath& path) const {
     if (index >= m_items.size())
         return MS::kInvalidParameter;
-    if (!m_items[index].hasPath || !m_items[index].path.isValid())
+    if (!m_items[index].hasPath)
         return MS::kFailure;
-    path = m_items[index].path;
+    const MDagPath found = pathOf(m_items[index]);
+    if (!found.isValid())
+        return MS::kFailure;
+    path = found;
     return MS::kSuccess;
 }
 
@@ -293,7 +291,7 @@ MStatus MSelectionList::getSelectionStrings(MStringArray& strings) const {
     strings.clear();
     for (const Item& i : m_items) {
         if (i.hasPath)
-            strings.append(i.path.partialPathName());
+            strings.append(pathOf(i).partialPathName());
         else
             strings.append(toMString(nodeName(i.node)));
     }

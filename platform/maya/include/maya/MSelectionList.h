@@ -49,10 +49,12 @@ class MAYA_STUB_EXPORT MSelectionList {
     bool hasItem(const MObject& object, MStatus* status = nullptr) const;
 
   private:
+    // A DAG item's path is its node and instance number, made into an MDagPath when asked for.
     struct Item {
         MObject node;
-        MDagPath path;
+        unsigned int instance;
         bool hasPath;
     };
+    static MDagPath pathOf(const Item& item);
     mayastub::InlineVector<Item, 1> m_items;
 };
