@@ -3,7 +3,7 @@
 #include "ProxyAttribution.h"
 
 #include <maya/MObjectHandle.h>
-#include <mayastub/Scene.h>
+#include <mayastub/PlugBuilder.h>
 #include <mvkCore/Character.h>
 
 namespace crowdproxy {

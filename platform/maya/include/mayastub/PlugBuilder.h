@@ -2,7 +2,8 @@
 
 // The scene builder's calls that take or give MPlug and MDagPath: plugs and DAG paths found by
 // text, values set and read through a plug, connections between plugs, and what a plug reads
-// once evaluated. The API's side of the scene builder (mayastub/Scene.h), for the host and tests.
+// once evaluated; and the observer from which a host learns the nodes a plug-in works on. The
+// API's side of the scene builder (mayastub/Scene.h), for the host and tests.
 
 #include <mayastub/Export.h>
 #include <mayastub/Scene.h>
@@ -56,5 +57,13 @@ MAYA_STUB_EXPORT std::vector<Connection> connections();
 // What a plug reads at the current time, as MPlug's reads give it: through its connections,
 // computed by the nodes that drive it (animation curves, unit conversions, utility nodes).
 MAYA_STUB_EXPORT Value plugValue(const MPlug& plug, MStatus* status = nullptr);
+
+// ---- what a plug-in asks of the scene -----------------------------------------------------
+
+// Told of each node a plug is looked up on through a function set (instance -1) and of each DAG
+// path whose node or inclusive matrix is asked for (its instance number): a host learns from it
+// which node a plug-in is working on. Null: nobody is told.
+using NodeUseObserver = void (*)(void* user, const MObject& node, int instance);
+MAYA_STUB_EXPORT void setNodeUseObserver(NodeUseObserver observer, void* user);
 
 }  // namespace mayastub

@@ -343,14 +343,6 @@ MAYA_STUB_EXPORT std::vector<std::string> evaluationWarnings();
 using EvaluationWarningHandler = void (*)(const std::string& text, void* user);
 MAYA_STUB_EXPORT void setEvaluationWarningHandler(EvaluationWarningHandler handler, void* user);
 
-// ---- what a plug-in asks of the scene -----------------------------------------------------
-
-// Told of each node a plug is looked up on through a function set (instance -1) and of each DAG
-// path whose node or inclusive matrix is asked for (its instance number): a host learns from it
-// which node a plug-in is working on. Null: nobody is told.
-using NodeUseObserver = void (*)(void* user, const MObject& node, int instance);
-MAYA_STUB_EXPORT void setNodeUseObserver(NodeUseObserver observer, void* user);
-
 // ---- transforms --------------------------------------------------------------------------
 
 // A node's local matrix: Maya's transform composition for transform nodes
