@@ -2,19 +2,12 @@
 
 #include "StderrLog.h"
 
-#include <charconv>
-
+#include "AppendInt.h"
 #include "Levels.h"
 
 namespace crowdproxy {
 
 namespace {
-
-void appendInt(std::string& out, int value) {
-    char text[16];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    out.append(text, static_cast<size_t>(end - text));
-}
 
 void appendHexByte(std::string& out, unsigned char c) {
     static const char kDigits[] = "0123456789ABCDEF";

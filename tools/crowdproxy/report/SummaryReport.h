@@ -2,12 +2,12 @@
 // messages that name it.
 #pragma once
 
-#include <charconv>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "AppendInt.h"
 #include "ProxyRenderParams.h"
 #include "ReportStream.h"
 
@@ -24,9 +24,7 @@ class TextOut {
                                             !std::is_same_v<T, char>,
                                         int> = 0>
     TextOut& operator<<(T value) {
-        char digits[24];
-        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        text_.append(digits, static_cast<size_t>(end - digits));
+        appendInt(text_, value);
         return *this;
     }
     size_t size() const { return text_.size(); }
