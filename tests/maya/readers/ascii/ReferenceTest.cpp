@@ -508,6 +508,11 @@ TEST_F(ReferenceFolder, AGzipCompressedSceneIsAnErrorThatSaysSo) {
                                 ": the file is gzip-compressed, not a Maya ASCII scene; "
                                 "decompress it first (gunzip)");
     EXPECT_TRUE(result.warnings.empty());
+    // Still the scene's record, first, not read.
+    ASSERT_EQ(result.files.size(), 1u);
+    EXPECT_EQ(result.files[0].path, path("packed.ma"));
+    EXPECT_FALSE(result.files[0].loaded);
+    EXPECT_EQ(result.files[0].reason, result.error);
 }
 
 TEST_F(ReferenceFolder, EditsNeverRunMoreThanTheStatementTheyStandFor) {

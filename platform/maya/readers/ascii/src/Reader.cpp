@@ -318,18 +318,21 @@ ReadResult readMayaAsciiFile(const std::string& path, const ReadOptions& options
         result.error = path + ": cannot open: " + why;
         return result;
     }
+    detail::ReferenceSession session(options);
+    attachAsciiReader(session);
+    session.openScene(path);
     // Maya can save .ma files compressed; read as text they would only give pages of noise.
+    // The scene is still the first file of the result, read not at all.
     std::string head;
     if (detail::readFileStart(path, 2, head) && head == "\x1f\x8b") {
         ReadResult result;
         result.error = path +
                        ": the file is gzip-compressed, not a Maya ASCII scene; decompress it "
                        "first (gunzip)";
+        session.files[0].loaded = false;
+        session.closeScene(result);
         return result;
     }
-    detail::ReferenceSession session(options);
-    attachAsciiReader(session);
-    session.openScene(path);
     const detail::ReadingMark mark(session.readingShown);
     ReadResult result;
     if (options.followReferences) {
