@@ -92,8 +92,8 @@ class Reader {
     void guessUnknownTypes();
     bool keepsRange(const std::string& plug) const;
     // Called for every chunk and every value, each from one place in the file defining it, and
-    // inlined there as a function of that file alone would be (a call each slows a file of
-    // many values by 2%).
+    // inlined there as a function of that file alone would be (a call each costs the read of a
+    // file of many values 1% more instructions).
     [[gnu::always_inline]] inline bool readChunk(const Chunk& chunk, const Chunk& group);
     [[gnu::always_inline]] inline void setValue(const Chunk& chunk, const std::string& plug,
                                                 const Value& value);
