@@ -188,7 +188,8 @@ MString& MString::operator+=(const char* text) {
         append(text, std::strlen(text));
     return *this;
 }
-MString& MString::operator+=(int value) {
+template <class Integer>
+void MString::appendInteger(Integer value) {
     if (char* end = digitsInPlace(m_data + m_size, m_data + m_capacity, value)) {
         m_size = static_cast<unsigned int>(end - m_data);
         *end = '\0';
@@ -197,17 +198,13 @@ MString& MString::operator+=(int value) {
         end = std::to_chars(digits, digits + sizeof digits, value).ptr;
         append(digits, static_cast<size_t>(end - digits));
     }
+}
+MString& MString::operator+=(int value) {
+    appendInteger(value);
     return *this;
 }
 MString& MString::operator+=(unsigned int value) {
-    if (char* end = digitsInPlace(m_data + m_size, m_data + m_capacity, value)) {
-        m_size = static_cast<unsigned int>(end - m_data);
-        *end = '\0';
-    } else {
-        char digits[16];
-        end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        append(digits, static_cast<size_t>(end - digits));
-    }
+    appendInteger(value);
     return *this;
 }
 MString& MString::operator+=(float value) {

@@ -69,6 +69,8 @@ class MAYA_FOUNDATION_EXPORT MString {
     char* grow(std::size_t byteCount);
     inline void becomeEmptyInline() noexcept;
     inline MString joined(const char* text, std::size_t byteCount) const;  // one block at most
+    template <class Integer>
+    void appendInteger(Integer value);  // in the spare room when it fits
 
     // Always NUL-terminated; points at m_inline unless the text outgrew it.
     char* m_data = m_inline;
