@@ -169,9 +169,8 @@ MStatus MFnDependencyNode::getConnections(MPlugArray& plugs) const {
     if (!n)
         return MS::kFailure;
     Scene& s = scene();
-    // Most nodes have a few connected plugs, told apart by a look over those met so far; a node
-    // with many gets a set.
-    // The keys met are the connection records' own, which stay put during the walk.
+    // Most nodes have a few connected plugs, told apart by a look over those met so far (the
+    // connection records' own keys, which stay put during the walk); a node with many gets a set.
     constexpr size_t kFew = 16;
     const PlugKey* few[kFew];
     size_t fewCount = 0;

@@ -81,20 +81,17 @@ State& state() {
 // alone (a node given another parent) changes world matrices and everything they drive.
 void sync(State& st) {
     const Scene& s = scene();
-    const bool shapeChanged = st.dagRevision != s.dagRevision || st.attrRevision != s.attrRevision;
-    if (shapeChanged) {
-        st.sceneMemo.clear();
-        st.dagRevision = s.dagRevision;
-        st.attrRevision = s.attrRevision;
-    }
-    if (!shapeChanged && st.revision == s.revision && st.timeValue == s.currentValue &&
-        st.timeUnit == s.currentUnit)
+    const bool sceneChanged = st.revision != s.revision || st.dagRevision != s.dagRevision ||
+                              st.attrRevision != s.attrRevision;
+    if (!sceneChanged && st.timeValue == s.currentValue && st.timeUnit == s.currentUnit)
         return;
-    if (st.revision != s.revision)
+    if (sceneChanged)
         st.sceneMemo.clear();
     st.frameMemo.clear();
     st.cache.clear();
     st.revision = s.revision;
+    st.dagRevision = s.dagRevision;
+    st.attrRevision = s.attrRevision;
     st.timeValue = s.currentValue;
     st.timeUnit = s.currentUnit;
 }

@@ -60,30 +60,32 @@ MStatus connectAttr(const MObject& srcNode, const std::string& srcPlug, const MO
     return connectKeys(*s, sk, *d, dk, options, nullptr);
 }
 
+namespace {
+
+// Both ends of a connection given as "node.plug" texts.
+struct Ends {
+    Node* src = nullptr;
+    Node* dst = nullptr;
+    PlugKey srcKey, dstKey;
+};
+
+MStatus parseEnds(const std::string& src, const std::string& dst, Ends& ends) {
+    const MStatus st = parseNodePlug(src, ends.src, ends.srcKey);
+    return st ? parseNodePlug(dst, ends.dst, ends.dstKey) : st;
+}
+
+}  // namespace
+
 MStatus connectAttr(const std::string& src, const std::string& dst, ConnectOptions options) {
-    Node* s = nullptr;
-    Node* d = nullptr;
-    PlugKey sk, dk;
-    MStatus st = parseNodePlug(src, s, sk);
-    if (!st)
-        return st;
-    st = parseNodePlug(dst, d, dk);
-    if (!st)
-        return st;
-    return connectKeys(*s, sk, *d, dk, options, nullptr);
+    Ends e;
+    const MStatus st = parseEnds(src, dst, e);
+    return st ? connectKeys(*e.src, e.srcKey, *e.dst, e.dstKey, options, nullptr) : st;
 }
 
 MStatus disconnectAttr(const std::string& src, const std::string& dst) {
-    Node* s = nullptr;
-    Node* d = nullptr;
-    PlugKey sk, dk;
-    MStatus st = parseNodePlug(src, s, sk);
-    if (!st)
-        return st;
-    st = parseNodePlug(dst, d, dk);
-    if (!st)
-        return st;
-    return disconnectKeys(*s, sk, *d, dk);
+    Ends e;
+    const MStatus st = parseEnds(src, dst, e);
+    return st ? disconnectKeys(*e.src, e.srcKey, *e.dst, e.dstKey) : st;
 }
 
 }  // namespace mayastub

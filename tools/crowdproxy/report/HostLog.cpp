@@ -60,32 +60,36 @@ size_t HostLog::SiteHash::operator()(const Site& site) const {
 }
 
 uint32_t HostLog::textId(std::string_view text) {
+    const uint32_t id = findText(text);
+    if (lastText_ != UINT32_MAX) {
+        followers_[lastText_] = id;
+    }
+    return lastText_ = id;
+}
+
+uint32_t HostLog::findText(std::string_view text) {
     // A message kept by its sender comes back from the same address: looked up by address
     // first (and still compared), which spares hashing its bytes.
     const uint64_t address =
         (reinterpret_cast<uintptr_t>(text.data()) ^ (uint64_t(text.size()) << 48)) *
         0x9E3779B97F4A7C15ull;
     uint32_t& byAddress = textsByAddress_[(address >> 40) % textsByAddress_.size()];
-    uint32_t id = byAddress;
-    if (id == UINT32_MAX || texts_[id] != text) {
-        // A sender that composes every message in one buffer misses above; the text that
-        // followed the previous one last time is the likeliest, and spares hashing the bytes.
-        id = lastText_ != UINT32_MAX ? followers_[lastText_] : UINT32_MAX;
-        if (id == UINT32_MAX || texts_[id] != text) {
-            uint32_t& recent = recentTexts_[textHash(text) % recentTexts_.size()];
-            if (recent == UINT32_MAX || texts_[recent] != text) {
-                recent = static_cast<uint32_t>(texts_.size());
-                texts_.push_back(std::string_view(storeText(text), text.size()));
-                followers_.push_back(UINT32_MAX);
-            }
-            id = recent;
-        }
-        byAddress = id;
+    if (byAddress != UINT32_MAX && texts_[byAddress] == text) {
+        return byAddress;
     }
-    if (lastText_ != UINT32_MAX) {
-        followers_[lastText_] = id;
+    // A sender that composes every message in one buffer misses above; the text that followed
+    // the previous one last time is the likeliest, and spares hashing the bytes.
+    const uint32_t follower = lastText_ != UINT32_MAX ? followers_[lastText_] : UINT32_MAX;
+    if (follower != UINT32_MAX && texts_[follower] == text) {
+        return byAddress = follower;
     }
-    return lastText_ = id;
+    uint32_t& recent = recentTexts_[textHash(text) % recentTexts_.size()];
+    if (recent == UINT32_MAX || texts_[recent] != text) {
+        recent = static_cast<uint32_t>(texts_.size());
+        texts_.push_back(std::string_view(storeText(text), text.size()));
+        followers_.push_back(UINT32_MAX);
+    }
+    return byAddress = recent;
 }
 
 const char* HostLog::storeText(std::string_view text) {

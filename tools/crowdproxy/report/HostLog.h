@@ -79,6 +79,7 @@ class HostLog : public mvk::LogSink {
     void add(int module, int severity, std::string_view text, uint32_t file, int line,
              uint32_t function);
     uint32_t textId(std::string_view text);
+    uint32_t findText(std::string_view text);  // textId without noting what came before
     const char* storeText(std::string_view text);
     uint32_t nameId(std::string_view name, uint32_t& last);
 
