@@ -137,8 +137,15 @@ ToolRun runCommand(const std::string& prefix, const std::vector<std::string>& ar
     command += " >" + quote(outFile) + " 2>" + quote(errFile);
     ToolRun run;
 #if defined(_WIN32)
-    // cmd /c drops the outermost quotes of a command that starts with one.
-    run.exitCode = std::system(("\"" + command + "\"").c_str());
+    // cmd /c drops the outermost quotes of a command that starts with one. Under wine, on a
+    // loaded machine, the command interpreter now and then fails to start the tool at all (-1,
+    // or 9009: "not recognized"); the tool itself never exits so, and the run is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        run.exitCode = std::system(("\"" + command + "\"").c_str());
+        if (run.exitCode != -1 && run.exitCode != 9009) {
+            break;
+        }
+    }
 #else
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
