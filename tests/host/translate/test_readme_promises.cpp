@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -56,11 +58,19 @@ std::string proxyScene(const std::string& extra) {
 }
 
 // The written size of a file made sparse, so that a limit can be passed without the disk.
-bool sparseFile(const std::string& path, uint64_t size) {
-    hosttest::writeFile(path, "");
+// Under wine on a loaded machine a file just written is now and then still held when it is
+// resized; the resize is tried again, and a last failure says why.
+::testing::AssertionResult sparseFile(const std::string& path, uint64_t size) {
     std::error_code ec;
-    fs::resize_file(fs::u8path(path), size, ec);
-    return !ec;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        hosttest::writeFile(path, "");
+        fs::resize_file(fs::u8path(path), size, ec);
+        if (!ec) {
+            return ::testing::AssertionSuccess();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return ::testing::AssertionFailure() << "cannot make " << path << ": " << ec.message();
 }
 
 // 64-bit FNV-1a, written out here from its definition.
